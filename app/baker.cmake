@@ -1,0 +1,18 @@
+# The asset baker: every source under app/baker/ is one program; it runs at
+# build time and writes into the build's assets folder. The stamp depends on the
+# baker itself and on everything under assets/ except the configuration and
+# streaming data, so art is re-baked when a source changes.
+file(GLOB_RECURSE baker_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/baker/*.cpp)
+add_executable(baker ${baker_sources})
+target_compile_options(baker PRIVATE ${TW_WARNINGS})
+target_link_libraries(baker PRIVATE engine)
+
+file(GLOB_RECURSE baker_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sound/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/baked.stamp
+  COMMAND baker ${CMAKE_SOURCE_DIR}/assets ${TW_ASSETS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/baked.stamp
+  DEPENDS baker ${baker_inputs}
+  COMMENT "Baking art and sound")
+add_custom_target(bake ALL DEPENDS ${CMAKE_BINARY_DIR}/baked.stamp)
+add_dependencies(assets bake)
