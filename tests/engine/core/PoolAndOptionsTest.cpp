@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Random.h"
+
+using namespace engine;
+
+TEST(ObjectPool, HandsOutFirstInactiveAndGrowsByStep) {
+    Engine engine;
+    int made = 0;
+    GameObjectPool pool([&] { return GameObject::Create("u" + std::to_string(made++)); }, 3);
+    pool.Prewarm(2);
+    GameObject* a = pool.Get();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name(), "u0");
+    a->SetActive(true);
+    GameObject* b = pool.Get();
+    EXPECT_EQ(b->name(), "u1");
+    b->SetActive(true);
+    GameObject* c = pool.Get();  // exhausted: grows by 3
+    EXPECT_EQ(c->name(), "u2");
+    EXPECT_EQ(pool.size(), 5u);
+    GameObjectPool::Return(a);
+    EXPECT_EQ(pool.Get(), a);  // returned objects are reused first
+}
+
+TEST(ObjectPool, StepZeroRefusesWhenExhausted) {
+    Engine engine;
+    GameObjectPool pool([] { return GameObject::Create("u"); }, 0);
+    pool.Prewarm(1);
+    pool.Get()->SetActive(true);
+    EXPECT_EQ(pool.Get(), nullptr);
+}
+
+TEST(LaunchOptions, ParsesFlagsAndRefusesBadOnes) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {{"x", "--headless", "--frames", "600", "--seed", "7", "--screenshot", "3:a.png", "--env", "development"}, true},
+        {{"x", "--frames", "-1"}, false},
+        {{"x", "--frames"}, false},
+        {{"x", "--env", "staging"}, false},
+        {{"x", "--screenshot", "a.png"}, false},
+        {{"x", "--nope"}, false},
+    };
+    for (const auto& c : cases) {
+        LaunchOptions o;
+        std::string error;
+        EXPECT_EQ(ParseLaunchOptions(int(c.args.size()), c.args.data(), o, error), c.ok) << c.args.back();
+        EXPECT_EQ(error.empty(), c.ok);
+    }
+    LaunchOptions o;
+    std::string error;
+    const char* args[] = {"x", "--headless", "--frames", "600", "--seed", "7", "--screenshot", "3:a.png"};
+    ASSERT_TRUE(ParseLaunchOptions(8, args, o, error));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_EQ(o.screenshots.at(0), (std::pair<std::int64_t, std::string>{3, "a.png"}));
+}
+
+TEST(Random, SeededStreamsRepeatAndStayInRange) {
+    Random a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        int x = a.Range(-3, 4);
+        EXPECT_EQ(x, b.Range(-3, 4));
+        EXPECT_GE(x, -3);
+        EXPECT_LT(x, 4);
+        float f = a.Range(0.5f, 1.5f);
+        b.Range(0.5f, 1.5f);
+        EXPECT_GE(f, 0.5f);
+        EXPECT_LE(f, 1.5f);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
