@@ -67,6 +67,12 @@ struct Settings::Impl {
     }
 
     void Open() {
+        // An empty name would make SQLite open a private temporary file: a
+        // store that silently forgets everything.
+        if (path.empty()) {
+            Fail("settings: no file name given (use \":memory:\" for a store in memory)");
+            return;
+        }
         // No URI flag: the path is always a plain file name (or ":memory:").
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

@@ -146,7 +146,8 @@ TEST_F(SettingsFile, UnopenableFilesFailClearlyAndAreLeftAlone) {
     const std::string garbage = "this is a text file, not a database\n" + std::string(4096, 'x');
     ASSERT_TRUE(engine::io::WriteText(path, garbage));
     fs::create_directory(dir / "folder");
-    const std::string paths[] = {path, (dir / "missing" / "s.db").string(), (dir / "folder").string()};
+    const std::string paths[] = {path, (dir / "missing" / "s.db").string(), (dir / "folder").string(),
+                                 ""};
     for (const std::string& p : paths) {
         SCOPED_TRACE(p);
         ErrorCapture log;
