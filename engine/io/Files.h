@@ -8,8 +8,8 @@
 
 namespace engine::io {
 
-// Root of the build's assets (baked art, sound, fonts, the configuration asset).
-// Defaults to the build's folder, then $TRENCHWORK_ASSETS when set.
+// Root of the build's assets (baked art, sound, fonts, the configuration asset):
+// the path given to SetAssetsPath, else $TRENCHWORK_ASSETS when set, else the build's folder.
 std::string AssetsPath();
 void SetAssetsPath(const std::string& path);
 
@@ -27,6 +27,7 @@ bool WriteText(const std::string& path, const std::string& text);
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool Exists(const std::string& path);
 bool CreateDirectories(const std::string& path);
+// Path rules: an absolute `b` replaces `a`. Never join text from outside (hash it).
 std::string Join(const std::string& a, const std::string& b);
 
 }  // namespace engine::io
