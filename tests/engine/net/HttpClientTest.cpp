@@ -1,0 +1,269 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/pem.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "LoopbackServer.h"
+
+using namespace engine::net;
+using namespace std::chrono_literals;
+
+int UnusedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    socklen_t len = sizeof(addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+namespace {
+
+// Pumps until the request's callback ran; gives up (and fails) after a generous bound.
+HttpResponse Exchange(HttpClient& client, HttpRequest request, RequestId* id = nullptr) {
+    std::optional<HttpResponse> result;
+    RequestId sent = client.Send(std::move(request), [&](const HttpResponse& r) { result = r; });
+    if (id) *id = sent;
+    auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (!result && std::chrono::steady_clock::now() < giveUp) {
+        client.WaitForCompletion(1s);
+        client.PumpCompletions();
+    }
+    EXPECT_TRUE(result.has_value()) << "no completion";
+    return result.value_or(HttpResponse{});
+}
+
+HttpRequest Get(const std::string& url, std::size_t maxBody = 1u << 20) {
+    HttpRequest r;
+    r.url = url;
+    r.maxBodyBytes = maxBody;
+    r.totalTimeout = 10s;
+    return r;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::SetEcho(false); }
+    void TearDown() override { engine::Log::SetEcho(true); }
+    LoopbackServer server;
+    HttpClient client;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, RepliesAndBodyLimits) {
+    struct Case {
+        const char* path;
+        std::size_t maxBody;
+        RequestState state;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/ok", 1000, RequestState::Finished, 200, "hello"},
+        {"/missing", 1000, RequestState::Finished, 404, "nope"},
+        {"/big", 1000, RequestState::Error, 0, ""},         // announced length over the limit
+        {"/bigchunked", 1000, RequestState::Error, 0, ""},  // streamed past the limit
+        {"/big", 10000, RequestState::Finished, 200, std::string(10000, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.maxBody));
+        HttpResponse r = Exchange(client, Get(server.Url(c.path), c.maxBody));
+        EXPECT_EQ(r.state, c.state) << r.error;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.body);
+        if (c.state == RequestState::Error) {
+            EXPECT_NE(r.error.find("larger than"), std::string::npos) << r.error;
+        }
+    }
+    HttpResponse ok = Exchange(client, Get(server.Url("/ok")));
+    EXPECT_EQ(ok.Header("x-test"), "yes");
+}
+
+TEST_F(HttpClientTest, PostsBodyAndHeaders) {
+    HttpRequest r = Get(server.Url("/echo"));
+    r.method = "POST";
+    r.body = "{\"a\":1}";
+    r.SetHeader("Content-Type", "application/json; charset=UTF-8").SetHeader("X-Echo", "yes");
+    HttpResponse res = Exchange(client, r);
+    EXPECT_EQ(res.state, RequestState::Finished);
+    EXPECT_EQ(res.body, "POST {\"a\":1} yes");
+}
+
+TEST_F(HttpClientTest, RefusesBadInputWithoutSending) {
+    HttpRequest injected = Get(server.Url("/echo"));
+    injected.method = "POST";
+    injected.SetHeader("X-Echo", "a\r\nX-Evil: 1");
+    HttpRequest badUrl = Get("ftp://127.0.0.1/x");
+    HttpRequest badMethod = Get(server.Url("/ok"));
+    badMethod.method = "GET /x HTTP/1.1\r\n";
+    for (const HttpRequest& r : {injected, badUrl, badMethod}) {
+        HttpResponse res = Exchange(client, r);
+        EXPECT_EQ(res.state, RequestState::Error);
+        EXPECT_EQ(res.status, 0);
+        EXPECT_FALSE(res.error.empty());
+    }
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsAnError) {
+    HttpResponse r = Exchange(client, Get("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/ok"));
+    EXPECT_EQ(r.state, RequestState::Error);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
+    HttpRequest r = Get(server.Url("/hang"));
+    r.totalTimeout = 200ms;
+    HttpResponse res = Exchange(client, r);
+    EXPECT_EQ(res.state, RequestState::TimedOut) << res.error;
+    EXPECT_TRUE(res.body.empty());
+}
+
+TEST_F(HttpClientTest, CompletionsArriveOnlyInsidePump) {
+    int calls = 0;
+    client.Send(Get(server.Url("/ok")), [&](const HttpResponse& r) {
+        ++calls;
+        EXPECT_EQ(r.body, "hello");
+    });
+    ASSERT_TRUE(client.WaitForCompletion(10s));
+    EXPECT_EQ(calls, 0);  // finished on a worker, not delivered yet
+    EXPECT_EQ(client.Outstanding(), 1u);
+    EXPECT_EQ(client.PumpCompletions(), 1u);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(client.PumpCompletions(), 0u);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(client.Outstanding(), 0u);
+}
+
+TEST_F(HttpClientTest, AbortByHandle) {
+    HttpRequest r = Get(server.Url("/hang"));
+    r.totalTimeout = 60s;
+    std::optional<HttpResponse> result;
+    RequestId id = client.Send(r, [&](const HttpResponse& res) { result = res; });
+    EXPECT_TRUE(client.Abort(id));
+    auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (!result && std::chrono::steady_clock::now() < giveUp) {
+        client.WaitForCompletion(1s);
+        client.PumpCompletions();
+    }
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->state, RequestState::Aborted);
+    EXPECT_FALSE(client.Abort(id));  // delivered already
+    EXPECT_FALSE(client.Abort(RequestId{id.value + 1000}));
+}
+
+TEST_F(HttpClientTest, AbortOfAFinishedButUndeliveredRequestReportsAborted) {
+    std::optional<HttpResponse> result;
+    RequestId id = client.Send(Get(server.Url("/ok")), [&](const HttpResponse& res) { result = res; });
+    ASSERT_TRUE(client.WaitForCompletion(10s));
+    EXPECT_TRUE(client.Abort(id));
+    client.PumpCompletions();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->state, RequestState::Aborted);
+    EXPECT_TRUE(result->body.empty());
+}
+
+TEST_F(HttpClientTest, ShutdownStopsAHangingTransferAndDropsItsCallback) {
+    bool called = false;
+    {
+        HttpClient local;
+        HttpRequest r = Get(server.Url("/hang"));
+        r.totalTimeout = 60s;
+        local.Send(r, [&](const HttpResponse&) { called = true; });
+        ASSERT_TRUE(server.WaitHanging(1));  // the transfer is under way
+    }  // must return long before the 60 s time-out
+    EXPECT_FALSE(called);
+}
+
+TEST_F(HttpClientTest, SecretsNeverReachTheLog) {
+    std::vector<std::string> logged;
+    std::mutex m;
+    int token = engine::Log::AddListener([&](const engine::LogMessage& msg) {
+        std::lock_guard lock(m);
+        logged.push_back(msg.text + " " + msg.context);
+    });
+    std::string base = "http://127.0.0.1:" + std::to_string(UnusedPort());
+    HttpRequest plain = Get(base + "/path?token=SECRET-QUERY");
+    plain.SetHeader("Authorization", "Bearer SECRET-AUTH").SetHeader("x-auth", "SECRET-XAUTH");
+    plain.SetHeader("X-Custom", "SECRET-FLAGGED", true);
+    HttpRequest hook = Get(base + "/hooks/SECRET-PATH/SECRET-PATH2");
+    hook.secretUrl = true;
+    for (const HttpRequest& r : {plain, hook}) EXPECT_EQ(Exchange(client, r).state, RequestState::Error);
+    engine::Log::RemoveListener(token);
+    ASSERT_FALSE(logged.empty());  // the failures were logged...
+    for (const auto& line : logged) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;  // ...without secrets
+    EXPECT_TRUE(IsSecretHeader({"AUTHORIZATION", "x", false}));
+    EXPECT_TRUE(IsSecretHeader({"X-Auth", "x", false}));
+    EXPECT_FALSE(IsSecretHeader({"Content-Type", "x", false}));
+}
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1 that nobody trusts.
+struct SelfSigned {
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+    SelfSigned() {
+        key = EVP_EC_gen("P-256");
+        cert = X509_new();
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509_sign(cert, key, EVP_sha256());
+    }
+    ~SelfSigned() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+};
+
+}  // namespace
+
+TEST(HttpClientTls, CertificatesAreVerified) {
+    engine::Log::SetEcho(false);
+    SelfSigned id;
+    LoopbackServer tls(std::make_unique<httplib::SSLServer>(id.cert, id.key), "https");
+    {
+        HttpClient client;
+        HttpResponse r = Exchange(client, Get(tls.Url("/ok")));
+        EXPECT_EQ(r.state, RequestState::Error);
+        EXPECT_EQ(r.error, "server certificate not trusted");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.body.empty());
+    }
+    // The same server is accepted once its certificate is a trust anchor.
+    auto pem = std::filesystem::temp_directory_path() / ("tw-test-ca-" + std::to_string(::getpid()) + ".pem");
+    FILE* f = std::fopen(pem.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    PEM_write_X509(f, id.cert);
+    std::fclose(f);
+    {
+        HttpClient client(HttpClient::Options{1, pem.string()});
+        HttpResponse r = Exchange(client, Get(tls.Url("/ok")));
+        EXPECT_EQ(r.state, RequestState::Finished) << r.error;
+        EXPECT_EQ(r.body, "hello");
+    }
+    std::filesystem::remove(pem);
+    engine::Log::SetEcho(true);
+}
