@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/NetworkSystem.h"
 
 namespace engine {
 namespace {
@@ -44,7 +46,9 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
         if (auto t = Clock::ParseIso8601(options_.clock)) Clock::Set(std::make_shared<FrameClock>(*t));
         else Log::Error("--clock: \"" + options_.clock + "\" is not an ISO 8601 date-time; using the system clock");
     }
+    http_ = std::make_unique<net::HttpClient>();
     engine_ = std::make_unique<Engine>();
+    engine_->AddSystem(std::make_unique<net::NetworkSystem>(*http_));
     screenshots_ = options_.screenshots;
     if (!options_.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -60,6 +64,7 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
     engine_.reset();  // scene teardown may still use systems that need the window
+    http_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (!options_.clock.empty()) Clock::Set(nullptr);
     if (g_app == this) g_app = nullptr;

@@ -17,6 +17,9 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
+namespace net {
+class HttpClient;
+}
 
 class Application {
 public:
@@ -33,6 +36,8 @@ public:
 
     const LaunchOptions& options() const { return options_; }
     Engine& engine() { return *engine_; }
+    // The process's HTTP client; its completions arrive at the frame's network stage.
+    net::HttpClient& http() { return *http_; }
     bool headless() const { return options_.headless; }
     SDL_Window* window() const { return window_; }
     int windowWidth() const { return width_; }
@@ -63,6 +68,7 @@ private:
     bool RunScriptLines(std::string& error);
 
     LaunchOptions options_;
+    std::unique_ptr<net::HttpClient> http_;  // outlives the engine and its network system
     std::unique_ptr<Engine> engine_;
     SDL_Window* window_ = nullptr;
     int width_ = 1280, height_ = 720;
