@@ -99,7 +99,7 @@ void Skeleton::Sample(float t) {
         rot[i] = bones[i].rotation;
         scl[i] = bones[i].scale;
     }
-    std::fill(alpha_.begin(), alpha_.end(), 1.f);
+    for (size_t i = 0; i < alpha_.size(); ++i) alpha_[i] = data_->attachments[i].alpha;
     if (current_) {
         for (const auto& tl : current_->bones) {
             size_t b = size_t(tl.bone);
@@ -111,7 +111,8 @@ void Skeleton::Sample(float t) {
             scl[b] = {scl[b].x * sc.x, scl[b].y * sc.y};
         }
         for (const auto& tl : current_->attachments)
-            alpha_[size_t(tl.attachment)] = math::Clamp01(SampleKeys(tl.alpha, t, {0, 1, 0}).x);
+            alpha_[size_t(tl.attachment)] =
+                math::Clamp01(SampleKeys(tl.alpha, t, {0, data_->attachments[size_t(tl.attachment)].alpha, 0}).x);
     }
     for (size_t i = 0; i < bones.size(); ++i) {
         Affine2D local = Affine2D::TRS(pos[i], rot[i], scl[i]);
@@ -218,7 +219,7 @@ void Skeleton::Draw(DrawList& list, const SortKey& key, const Affine2D& toWorld,
             case AttachmentKind::Sprite: {
                 if (!a.sprite || !a.sprite->texture) break;
                 Rect r = LocalRect(a), uv = a.sprite->uvRect();
-                list.BeginItem(key, a.sprite->texture.get());
+                list.BeginItem(key, a.sprite->texture);
                 int v0 = list.AddVertex(m.Apply({r.x, r.y}), c, {uv.x, uv.y});
                 int v1 = list.AddVertex(m.Apply({r.xMax(), r.y}), c, {uv.xMax(), uv.y});
                 int v2 = list.AddVertex(m.Apply({r.xMax(), r.yMax()}), c, {uv.xMax(), uv.yMax()});

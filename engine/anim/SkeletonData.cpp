@@ -121,6 +121,7 @@ std::shared_ptr<SkeletonData> Parse(const json& root, const std::string& spriteD
             ad.rotation = Num(a, "rotation", 0, where);
             ad.scale = {Num(a, "scaleX", 1, where), Num(a, "scaleY", 1, where)};
             ad.size = {Num(a, "width", 0, where), Num(a, "height", 0, where)};
+            ad.alpha = math::Clamp01(Num(a, "alpha", 1, where));
             std::string color = Str(a, "color", where, false);
             if (!color.empty()) ad.color = ParseColor(color, where);
             if (a.contains("visible")) {

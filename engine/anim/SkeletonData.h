@@ -37,6 +37,7 @@ struct AttachmentData {
     std::vector<Vector2> points;    // polygon, in the attachment's space
     SpritePtr sprite;
     bool visible = true;            // the setup pose's visibility
+    float alpha = 1;                // the setup pose's opacity (animations may key it)
 };
 
 struct PointData {
@@ -61,7 +62,7 @@ struct BoneTimeline {
 
 struct AttachmentTimeline {
     int attachment = 0;
-    std::vector<Key> alpha;  // multiplies the colour's alpha; 0 hides
+    std::vector<Key> alpha;  // replaces the setup opacity while the animation runs
 };
 
 struct AnimationData {

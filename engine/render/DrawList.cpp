@@ -17,14 +17,14 @@ void DrawList::Clear() {
     nextSequence_ = 0;
 }
 
-void DrawList::BeginItem(const SortKey& key, const Texture* texture) {
+void DrawList::BeginItem(const SortKey& key, TexturePtr texture) {
     Item it;
     it.key = key;
-    it.texture = texture;
+    it.texture = std::move(texture);
     it.firstVertex = int(vertices_.size());
     it.firstIndex = int(indices_.size());
     it.sequence = nextSequence_++;
-    items_.push_back(it);
+    items_.push_back(std::move(it));
 }
 
 int DrawList::AddVertex(Vector2 worldPosition, Color color, Vector2 uv) {
@@ -63,9 +63,9 @@ void DrawList::Submit(RenderBackend& backend, const OrthoView& view) const {
     };
     for (const Item& it : items_) {
         if (it.indexCount == 0) continue;
-        if (it.texture != batchTexture) {
+        if (it.texture.get() != batchTexture) {
             flush();
-            batchTexture = it.texture;
+            batchTexture = it.texture.get();
         }
         const int base = int(verts.size());
         for (int i = 0; i < it.vertexCount; ++i) {

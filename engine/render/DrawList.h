@@ -30,7 +30,7 @@ public:
     };
     struct Item {
         SortKey key;
-        const Texture* texture = nullptr;
+        TexturePtr texture;  // kept alive until the list is cleared
         int firstVertex = 0, vertexCount = 0;
         int firstIndex = 0, indexCount = 0;
         std::uint64_t sequence = 0;
@@ -39,7 +39,7 @@ public:
     void Clear();
     // Starts an item; following vertices and indices belong to it. Indices are
     // relative to the item's first vertex.
-    void BeginItem(const SortKey& key, const Texture* texture);
+    void BeginItem(const SortKey& key, TexturePtr texture);
     int AddVertex(Vector2 worldPosition, Color color, Vector2 uv = {});
     void AddTriangle(int a, int b, int c);
     // Two triangles over vertices a b c d given around the quad.

@@ -25,8 +25,8 @@ TexturePtr Checker() {
 }
 
 // A quad covering the world rect, uvs from uv0 to uv1.
-void AddQuad(DrawList& list, SortKey key, const Texture* tex, Rect r, Vector2 uv0, Vector2 uv1, Color c = Color::White()) {
-    list.BeginItem(key, tex);
+void AddQuad(DrawList& list, SortKey key, TexturePtr tex, Rect r, Vector2 uv0, Vector2 uv1, Color c = Color::White()) {
+    list.BeginItem(key, std::move(tex));
     int a = list.AddVertex({r.x, r.y}, c, uv0);
     int b = list.AddVertex({r.xMax(), r.y}, c, {uv1.x, uv0.y});
     int d = list.AddVertex({r.xMax(), r.yMax()}, c, uv1);
@@ -93,7 +93,7 @@ TEST(SoftwareRenderer, TexturedQuadUsesPointSamplingRepeatAndVertexColour) {
     auto tex = Checker();
     DrawList list;
     // uv 0..2 repeats the 2x2 checker twice each way: 4x4 cells of 10 pixels.
-    AddQuad(list, {}, tex.get(), {-2, -2, 4, 4}, {0, 0}, {2, 2});
+    AddQuad(list, {}, tex, {-2, -2, 4, 4}, {0, 0}, {2, 2});
     Color clear = Color::Black();
     backend.BeginPass(nullptr, &clear);
     list.Submit(backend, SquareView());
@@ -107,7 +107,7 @@ TEST(SoftwareRenderer, TexturedQuadUsesPointSamplingRepeatAndVertexColour) {
 
     // Vertex colour multiplies the texel.
     list.Clear();
-    AddQuad(list, {}, tex.get(), {-2, -2, 4, 4}, {0, 0}, {1, 1}, Color{1, 1, 1, 1} * Color{0.5f, 0.5f, 0.5f, 1});
+    AddQuad(list, {}, tex, {-2, -2, 4, 4}, {0, 0}, {1, 1}, Color{1, 1, 1, 1} * Color{0.5f, 0.5f, 0.5f, 1});
     backend.BeginPass(nullptr, &clear);
     list.Submit(backend, SquareView());
     backend.EndPass();
@@ -166,7 +166,7 @@ TEST(SdlRenderer, RenderTargetWithRepeatMatchesSoftware) {
             for (int x = 0; x < 16; ++x) img.SetPixel(x, y, Checker()->GetPixel(x / 8, y / 8));
         auto tex = Texture::FromImage(std::move(img));
         DrawList list;
-        AddQuad(list, {}, tex.get(), {-2, -2, 4, 4}, {0.25f, 0.25f}, {2.25f, 2.25f});
+        AddQuad(list, {}, tex, {-2, -2, 4, 4}, {0.25f, 0.25f}, {2.25f, 2.25f});
         auto a = Texture::CreateRenderTarget(40, 40), b = Texture::CreateRenderTarget(40, 40);
         Color clear = Color::Black();
         for (auto [backend, target] : {std::pair<RenderBackend*, Texture*>{sdl.get(), a.get()}, {&soft, b.get()}}) {
