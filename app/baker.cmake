@@ -7,7 +7,7 @@ add_executable(baker ${baker_sources})
 target_compile_options(baker PRIVATE ${TW_WARNINGS})
 target_link_libraries(baker PRIVATE engine)
 
-file(GLOB_RECURSE baker_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sound/*)
+file(GLOB_RECURSE baker_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/anim/* ${CMAKE_SOURCE_DIR}/assets/sound/*)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/baked.stamp
   COMMAND baker ${CMAKE_SOURCE_DIR}/assets ${TW_ASSETS_DIR}
