@@ -6,11 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTestScene.h"
 
 namespace {
 // The first scene until the start-up sequence takes over.
 void RegisterScenes() {
     engine::SceneManager::Register("BootScene", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
+    engine::RegisterRenderTestScene();
 }
 }  // namespace
 
@@ -22,6 +25,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
     int code = 0;
     {
         engine::Application app(options);
+        engine::RenderSystem::Install(app);
         RegisterScenes();
         const std::string first = options.scene.empty() ? "BootScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
