@@ -52,10 +52,10 @@ void ParticleSystem::Simulate(float dt) {
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing_) return;
+    // Sums of frame steps drift: a cycle ends within a small tolerance.
+    constexpr float kEps = 1e-5f;
     float emitTime = dt;
-    if (!loop && time_ + dt >= duration) {
-        emitTime = std::max(0.f, duration - time_);
-    }
+    if (!loop && time_ + dt >= duration - kEps) emitTime = std::max(0.f, duration - time_);
     time_ += dt;
     emitDebt_ += emissionRate * emitTime;
     int n = int(std::floor(emitDebt_ + 1e-4f));
@@ -63,8 +63,8 @@ void ParticleSystem::Simulate(float dt) {
         emitDebt_ -= float(n);
         if (startLifetime > 0) Emit(n);
     }
-    if (time_ >= duration) {
-        if (loop) time_ = std::fmod(time_, duration > 0 ? duration : 1.f);
+    if (time_ >= duration - kEps) {
+        if (loop) time_ = duration > 0 ? std::max(0.f, time_ - duration) : 0.f;
         else playing_ = false;
     }
 }
