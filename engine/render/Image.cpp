@@ -103,6 +103,11 @@ std::optional<Image> Image::DecodePng(const std::vector<std::uint8_t>& bytes, st
         SetError(error, std::string("not a PNG image: ") + IMG_GetError());
         return std::nullopt;
     }
+    if (loaded->w > 8192 || loaded->h > 8192) {
+        SDL_FreeSurface(loaded);
+        SetError(error, "image larger than 8192 pixels a side");
+        return std::nullopt;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
