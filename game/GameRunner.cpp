@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
 
 namespace {
 // The first scene until the start-up sequence takes over.
@@ -22,6 +24,8 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
     int code = 0;
     {
         engine::Application app(options);
+        engine::InputSystem::Install(app);
+        if (!options.headless) engine::Audio::Open();  // headless runs stay silent
         RegisterScenes();
         const std::string first = options.scene.empty() ? "BootScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
@@ -32,6 +36,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
             code = app.Run();
         }
     }
+    engine::Audio::Close();
     SDL_Quit();
     return code;
 }
