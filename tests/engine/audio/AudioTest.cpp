@@ -120,6 +120,16 @@ TEST_F(AudioTest, MissingOrUnsafeClipNamesLogAndPlayNothing) {
 
 TEST_F(AudioTest, WithoutADeviceSourcesRunSilentButKeepTheirState) {
     Audio::Close();
+    Log::SetEcho(false);
+    const auto warnings = Log::Count(LogKind::Warning);
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    EXPECT_FALSE(Audio::Open());
+    EXPECT_FALSE(Audio::Open());
+    EXPECT_EQ(Log::Count(LogKind::Warning), warnings + 1);  // said once
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::SetEcho(true);
+    EXPECT_FALSE(Audio::IsOpen());
+
     AudioSource* s = Source("tank_move", true);
     ASSERT_NE(s->clip, nullptr);
     EXPECT_NEAR(s->clip->length(), 2.4f, 0.01f);
