@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTestScene.h"
 
@@ -26,6 +28,8 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
     {
         engine::Application app(options);
         engine::RenderSystem::Install(app);
+        engine::InputSystem::Install(app);
+        if (!options.headless) engine::Audio::Open();  // headless runs stay silent
         RegisterScenes();
         const std::string first = options.scene.empty() ? "BootScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
@@ -36,6 +40,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
             code = app.Run();
         }
     }
+    engine::Audio::Close();
     SDL_Quit();
     return code;
 }
