@@ -1,0 +1,43 @@
+#pragma once
+// A text label: DejaVu Sans (or Bold) at a size in canvas units, coloured,
+// aligned in its rectangle, wrapped at the rectangle's width when asked, and
+// optionally shrunk to fit (best fit between minSize and maxSize). Rendering
+// goes through the shared text cache, at the canvas's pixel scale.
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextCache.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 24;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;  // wrap at the rectangle's width; off: one line per paragraph, may overflow
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+    float lineSpacing = 1;
+    // A drop shadow under the glyphs (zero offset: none), in canvas units.
+    Vector2 shadowOffset{0, 0};
+    Color shadowColor{0, 0, 0, 0.5f};
+
+    void SetText(std::string s) { text = std::move(s); }
+
+    // The size the text is drawn at for the current rectangle (best fit applied), canvas units.
+    int EffectiveFontSize(float pixelScale = 1) const;
+
+    void Populate(UiDrawList& list, const UiDrawState& state) const override;
+    // Unwrapped size of the text at fontSize, canvas units.
+    Vector2 preferredSize() const override;
+
+private:
+    TextRequest Request(int fontSize, float pixelScale, float rectWidth) const;
+};
+
+}  // namespace engine
