@@ -5,6 +5,10 @@
 
 namespace engine {
 
+RectTransform* RectTransform::Create(const std::string& name, GameObject* parent) {
+    return GameObject::Create(name, parent)->AddComponent<RectTransform>();
+}
+
 RectTransform& RectTransform::Set(Vector2 aMin, Vector2 aMax, Vector2 p, Vector2 pos, Vector2 size) {
     anchorMin = aMin;
     anchorMax = aMax;

@@ -7,6 +7,8 @@
 //
 // "World" for an interface element is canvas screen space: pixels with the
 // origin at the bottom-left corner of the screen and y growing upwards.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -19,6 +21,9 @@ enum class RectEdge { Left, Right, Top, Bottom };
 
 class RectTransform : public Component {
 public:
+    // A new interface object with a rectangle, under parent.
+    static RectTransform* Create(const std::string& name, GameObject* parent);
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

@@ -92,7 +92,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* view = View();
     if (!isActiveAndEnabled() || !view || !content) return;
     UpdateBounds();
-    pointerStartLocal_ = view->WorldToLocal(e.position);
+    // From where the pointer went down, so the content stays under the finger.
+    pointerStartLocal_ = view->WorldToLocal(e.pressPosition);
     contentStartPosition_ = content->anchoredPosition;
     dragging_ = true;
 }

@@ -23,8 +23,12 @@ const char* TriggerName(SelectionState s) {
 
 bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
 
+Graphic* Selectable::Target() const {
+    if (Graphic* g = targetGraphic.Get()) return g;
+    return GetComponent<Graphic>();
+}
+
 void Selectable::Awake() {
-    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
     baseScale_ = transform().localScale().xy();
     haveBase_ = true;
 }
@@ -37,7 +41,7 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     isPointerDown_ = isPointerInside_ = false;
     if (transition == SelectableTransition::Scale && haveBase_) transform().SetLocalScale({baseScale_.x, baseScale_.y, 1});
-    if (Graphic* g = targetGraphic.Get(); g && transition == SelectableTransition::ColorTint) g->SetTint(Color::White());
+    if (Graphic* g = Target(); g && transition == SelectableTransition::ColorTint) g->SetTint(Color::White());
 }
 
 SelectionState Selectable::Evaluate() const {
@@ -59,7 +63,7 @@ void Selectable::ApplyState(SelectionState s, bool instant) {
             const float m = colors.colorMultiplier;
             targetTint_ = {math::Clamp01(c.r * m), math::Clamp01(c.g * m), math::Clamp01(c.b * m), math::Clamp01(c.a * m)};
             if (instant || colors.fadeDuration <= 0)
-                if (Graphic* g = targetGraphic.Get()) g->SetTint(targetTint_);
+                if (Graphic* g = Target()) g->SetTint(targetTint_);
             break;
         }
         case SelectableTransition::Scale:
@@ -82,7 +86,7 @@ void Selectable::Update() {
     if (s != state_) ApplyState(s, false);
     const float dt = Time::unscaledDeltaTime();
     if (transition == SelectableTransition::ColorTint && colors.fadeDuration > 0) {
-        if (Graphic* g = targetGraphic.Get()) {
+        if (Graphic* g = Target()) {
             const float step = dt / colors.fadeDuration;
             Color t = g->tint();
             t = {math::MoveTowards(t.r, targetTint_.r, step), math::MoveTowards(t.g, targetTint_.g, step),

@@ -60,6 +60,7 @@ public:
     void OnPointerExit(PointerEventData& e) override;
 
 protected:
+    Graphic* Target() const;
     SelectionState Evaluate() const;
     void ApplyState(SelectionState s, bool instant);
 

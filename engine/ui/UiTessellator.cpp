@@ -151,10 +151,23 @@ void UiTessellator::Tessellate(const UiDrawCommand& c, Rect uv, UiMesh& out) {
         const float origins[4] = {-math::kPi / 2, 0, math::kPi / 2, math::kPi};
         const float a0 = origins[std::clamp(c.fillOrigin, 0, 3)];
         const float dir = c.fillClockwise ? -1.f : 1.f;
-        const int steps = std::max(8, int(std::ceil(64 * amount)));
+        // Sweep fractions: even steps plus the rectangle's corners, so no corner is cut.
+        const float sweep = amount * 2 * math::kPi;
+        const int steps = std::max(4, int(std::ceil(16 * amount)));
+        std::vector<float> ts;
+        for (int i = 0; i <= steps; ++i) ts.push_back(float(i) / float(steps));
+        for (float sx : {-1.f, 1.f})
+            for (float sy : {-1.f, 1.f}) {
+                float a = std::atan2(sy * r.height, sx * r.width);
+                float d = (a - a0) * dir;  // angle travelled from the origin
+                d = std::fmod(d, 2 * math::kPi);
+                if (d < 0) d += 2 * math::kPi;
+                if (d < sweep) ts.push_back(d / sweep);
+            }
+        std::sort(ts.begin(), ts.end());
         std::vector<UiVertex> ring;
-        for (int i = 0; i <= steps; ++i) {
-            Vector2 p = RayToEdge(r, a0 + dir * amount * 2 * math::kPi * float(i) / float(steps));
+        for (float t : ts) {
+            Vector2 p = RayToEdge(r, a0 + dir * sweep * t);
             ring.push_back({p, c.color, UvAt(r, uv, p)});
         }
         const Vector2 ctr = r.center();

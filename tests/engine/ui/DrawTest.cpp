@@ -1,0 +1,241 @@
+// The draw list (order, groups, fills, shine), its triangles, and the text cache.
+#include <cmath>
+
+#include "UiFixture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ShineEffect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextCache.h"
+#include "engine/ui/UiTessellator.h"
+#include "engine/core/Time.h"
+
+using namespace uitest;
+
+namespace {
+
+double Area(const UiMesh& m) {
+    double a = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Vector2 p = m.vertices[size_t(m.indices[i])].position, q = m.vertices[size_t(m.indices[i + 1])].position,
+                r = m.vertices[size_t(m.indices[i + 2])].position;
+        a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+    }
+    return a;
+}
+
+bool Inside(const UiMesh& m, Rect r) {
+    for (auto& v : m.vertices)
+        if (v.position.x < r.x - 1e-3f || v.position.x > r.xMax() + 1e-3f || v.position.y < r.y - 1e-3f ||
+            v.position.y > r.yMax() + 1e-3f)
+            return false;
+    return true;
+}
+
+TEST(UiTessellatorTest, FillsAndClipsCoverTheRightArea) {
+    struct Case {
+        const char* what;
+        UiFillMethod method;
+        float amount;
+        float radius;
+        bool clipped;
+        double expected;
+    };
+    const Rect r{100, 100, 200, 100};
+    const Case cases[] = {
+        {"whole rectangle", UiFillMethod::Horizontal, 1, 0, false, 20000},
+        {"rounded corners lose (4 - pi) r^2", UiFillMethod::Horizontal, 1, 20, false, 20000 - (4 - math::kPi) * 400},
+        {"horizontal fill 0.3", UiFillMethod::Horizontal, 0.3f, 0, false, 6000},
+        {"vertical fill 0.5", UiFillMethod::Vertical, 0.5f, 0, false, 10000},
+        {"radial fill 0.25 (a quarter)", UiFillMethod::Radial360, 0.25f, 0, false, 5000},
+        {"radial fill 1", UiFillMethod::Radial360, 1, 0, false, 20000},
+        {"clipped to the left half", UiFillMethod::Horizontal, 1, 0, true, 10000},
+    };
+    for (const Case& c : cases) {
+        UiDrawCommand cmd;
+        cmd.kind = UiDrawCommand::Kind::Panel;
+        cmd.rect = r;
+        cmd.style.cornerRadius = c.radius;
+        cmd.filled = c.amount < 1 || c.method == UiFillMethod::Radial360;
+        cmd.fillMethod = c.method;
+        cmd.fillAmount = c.amount;
+        if (c.clipped) {
+            cmd.clipped = true;
+            cmd.clip = {0, 0, 200, 1000};
+        }
+        UiMesh mesh;
+        UiTessellator::Tessellate(cmd, {0, 0, 1, 1}, mesh);
+        // Arcs are polygons: allow a little under the true circle area.
+        EXPECT_NEAR(Area(mesh), c.expected, c.radius > 0 ? 30 : 1) << c.what;
+        EXPECT_TRUE(Inside(mesh, r)) << c.what;
+    }
+}
+
+TEST(UiTessellatorTest, TexturedQuadMapsTheUvRectangle) {
+    UiDrawCommand cmd;
+    cmd.kind = UiDrawCommand::Kind::Textured;
+    cmd.rect = {0, 0, 100, 50};
+    cmd.clipped = true;
+    cmd.clip = {50, 0, 100, 100};  // keeps the right half
+    UiMesh mesh;
+    UiTessellator::Tessellate(cmd, {0.5f, 0, 0.25f, 1}, mesh);
+    ASSERT_FALSE(mesh.vertices.empty());
+    float minU = 1, maxU = 0;
+    for (auto& v : mesh.vertices) {
+        minU = std::min(minU, v.uv.x);
+        maxU = std::max(maxU, v.uv.x);
+    }
+    EXPECT_NEAR(minU, 0.625f, 1e-5);
+    EXPECT_NEAR(maxU, 0.75f, 1e-5);
+}
+
+TEST_F(UiTest, DrawListFollowsTreeOrderWithGroupAlphaAndMasks) {
+    Canvas* canvas = MakeCanvas();
+    Image* panel = MakePanel("Panel", canvas->gameObject(), {0, 0}, {400, 300});
+    Image* child = MakePanel("Child", panel->gameObject(), {0, 0}, {100, 100});
+    Image* sibling = MakePanel("Sibling", canvas->gameObject(), {0, 0}, {50, 50});
+    panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    child->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    child->color = Color{1, 0, 0, 0.8f};
+    UiDrawList list;
+    ui->BuildDrawList(list);
+    ASSERT_EQ(list.commands().size(), 3u);
+    EXPECT_EQ(list.commands()[0].source, panel->gameObject());
+    EXPECT_EQ(list.commands()[1].source, child->gameObject());
+    EXPECT_EQ(list.commands()[2].source, sibling->gameObject());
+    EXPECT_FLOAT_EQ(list.commands()[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(list.commands()[1].color.a, 0.8f * 0.25f);
+    EXPECT_FLOAT_EQ(list.commands()[2].color.a, 1);
+
+    child->gameObject()->GetComponent<CanvasGroup>()->ignoreParentGroups = true;
+    panel->gameObject()->AddComponent<RectMask2D>();
+    ui->BuildDrawList(list);
+    EXPECT_FLOAT_EQ(list.commands()[1].color.a, 0.8f * 0.5f);
+    EXPECT_TRUE(list.commands()[1].clipped);
+    ExpectRect(list.commands()[1].clip, {200, 150, 400, 300});
+    EXPECT_FALSE(list.commands()[2].clipped);
+
+    // Nothing drawn for a hidden canvas or a fully transparent group.
+    panel->gameObject()->GetComponent<CanvasGroup>()->alpha = 0;
+    child->gameObject()->SetActive(false);
+    ui->BuildDrawList(list);
+    EXPECT_EQ(list.commands().size(), 1u);
+    canvas->gameObject()->SetActive(false);
+    ui->BuildDrawList(list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(UiTest, ShineSweepsInUnscaledTimeAndSwitchesOff) {
+    Canvas* canvas = MakeCanvas();
+    Image* badge = MakePanel("Badge", canvas->gameObject(), {0, 0}, {100, 40});
+    auto* shine = badge->gameObject()->AddComponent<ShineEffect>();
+    shine->duration = 0.5f;
+    shine->interval = 0.5f;
+    Time::SetTimeScale(0);
+    auto shinePositions = [&] {
+        UiDrawList list;
+        ui->BuildDrawList(list);
+        std::vector<float> out;
+        for (auto& c : list.commands())
+            if (c.kind == UiDrawCommand::Kind::Shine) out.push_back(c.shinePosition);
+        return out;
+    };
+    Frames(6);  // 0.1 s into the sweep
+    auto a = shinePositions();
+    Frames(6);
+    auto b = shinePositions();
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_GT(b[0], a[0]);
+    Frames(30);  // in the pause between sweeps
+    EXPECT_TRUE(shinePositions().empty());
+    Frames(30);  // the next sweep
+    EXPECT_EQ(shinePositions().size(), 1u);
+    shine->SetEnabled(false);
+    EXPECT_TRUE(shinePositions().empty());
+    Time::SetTimeScale(1);
+}
+
+TEST_F(UiTest, ButtonTintAnimatesToPressedInUnscaledTime) {
+    Canvas* canvas = MakeCanvas();
+    Image* img = MakePanel("B", canvas->gameObject(), {0, 0}, {100, 40});
+    auto* button = img->gameObject()->AddComponent<Button>();
+    button->colors.fadeDuration = 0.1f;
+    Time::SetTimeScale(0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(img->tint().r, 1);
+    Pointer({400, 300}, true);
+    EXPECT_EQ(button->currentState(), SelectionState::Pressed);
+    Frames(1);  // part way
+    EXPECT_GT(img->tint().r, 0.78f);
+    EXPECT_LT(img->tint().r, 1.f);
+    Frames(4);
+    EXPECT_FLOAT_EQ(img->tint().r, 0.78f);
+    Pointer({400, 300}, false);
+    button->SetInteractable(false);
+    Frames(10);
+    EXPECT_EQ(button->currentState(), SelectionState::Disabled);
+    EXPECT_FLOAT_EQ(img->tint().a, 0.5f);
+    Time::SetTimeScale(1);
+}
+
+TEST(TextCacheTest, SameStringRendersOnce) {
+    TextCache cache;
+    if (!cache.FontAvailable(false)) GTEST_SKIP() << "fonts not in the build's assets";
+    TextRequest r;
+    r.text = "Hold the line";
+    r.pixelSize = 20;
+    auto a = cache.Render(r);
+    auto b = cache.Render(r);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(cache.renderCount(), 1);
+    EXPECT_GT(a->width, 40);
+    EXPECT_GT(a->height, 10);
+
+    r.bold = true;  // another style is another entry
+    auto c = cache.Render(r);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(cache.renderCount(), 2);
+    EXPECT_FALSE(cache.Render(TextRequest{}));  // empty string: nothing
+    EXPECT_EQ(cache.renderCount(), 2);
+
+    // Wrapping at a narrow width gives more lines; the least recently used entry is dropped first.
+    r.wrapWidth = 60;
+    auto wrapped = cache.Render(r);
+    EXPECT_GE(wrapped->lineCount, 2);
+    cache.SetCapacity(2);
+    cache.Render(r);
+    r.text = "Another";
+    cache.Render(r);
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(UiTest, TextComponentHitsTheCacheFrameAfterFrame) {
+    if (!TextCache::Shared().FontAvailable(true)) GTEST_SKIP() << "fonts not in the build's assets";
+    Canvas* canvas = MakeCanvas();
+    auto* label = RectTransform::Create("Label", canvas->gameObject())->gameObject()->AddComponent<Text>();
+    label->rectTransform()->sizeDelta = {300, 60};
+    label->text = "Cache me once " + std::to_string(reinterpret_cast<std::uintptr_t>(label));
+    label->alignment = TextAnchor::MiddleCenter;
+    const int before = TextCache::Shared().renderCount();
+    UiDrawList list;
+    for (int i = 0; i < 3; ++i) ui->BuildDrawList(list);
+    EXPECT_EQ(TextCache::Shared().renderCount(), before + 1);
+    ASSERT_EQ(list.commands().size(), 1u);
+    // Centred in its rectangle.
+    const Rect r = list.commands()[0].rect;
+    EXPECT_NEAR(r.center().x, 400, 1);
+    EXPECT_NEAR(r.center().y, 300, 1);
+
+    // Best fit shrinks a long text into a small box.
+    label->text = "A much longer line of text that cannot fit at forty";
+    label->resizeTextForBestFit = true;
+    label->resizeTextMaxSize = 40;
+    label->wrap = false;
+    EXPECT_LT(label->EffectiveFontSize(), 40);
+    EXPECT_GE(label->EffectiveFontSize(), label->resizeTextMinSize);
+}
+
+}  // namespace
