@@ -10,12 +10,15 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTestScene.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/sample/UiSampleScene.h"
 
 namespace {
 // The first scene until the start-up sequence takes over.
 void RegisterScenes() {
     engine::SceneManager::Register("BootScene", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
     engine::RegisterRenderTestScene();
+    engine::RegisterUiSampleScene();
 }
 }  // namespace
 
@@ -30,6 +33,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         engine::RenderSystem::Install(app);
         engine::InputSystem::Install(app);
         if (!options.headless) engine::Audio::Open();  // headless runs stay silent
+        engine::UiRenderer::InstallInto(app.engine());
         RegisterScenes();
         const std::string first = options.scene.empty() ? "BootScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {

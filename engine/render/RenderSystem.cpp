@@ -125,6 +125,11 @@ void RenderSystem::RenderFrame() {
         p.list.Submit(*backend_, p.view);
         backend_->EndPass();
     }
+    if (overlay_) {
+        backend_->BeginPass(nullptr, nullptr);
+        overlay_(*backend_, false);
+        backend_->EndPass();
+    }
     backend_->Present();
 }
 
@@ -136,6 +141,11 @@ bool RenderSystem::CaptureFrame(Image& out) {
         OrthoView v = p.view;
         sw.BeginPass(nullptr, p.clear ? &*p.clear : nullptr);
         p.list.Submit(sw, v);
+        sw.EndPass();
+    }
+    if (overlay_) {
+        sw.BeginPass(nullptr, nullptr);
+        overlay_(sw, true);
         sw.EndPass();
     }
     return sw.ReadScreen(out);

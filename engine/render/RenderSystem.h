@@ -5,6 +5,7 @@
 // layer, farther z first) and draws through the backend: the SDL window
 // renderer, or the software rasterizer when headless. Screenshots of any frame
 // come out as PNG through CaptureFramePng.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,11 @@ public:
 
     int lastItemCount() const { return lastItemCount_; }
 
+    // Drawn over the cameras' passes before presenting (the interface), and
+    // again with replay = true when a window frame is replayed for a capture.
+    using Overlay = std::function<void(RenderBackend& backend, bool replay)>;
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
     // Gathers what a camera sees into list, sorted.
     static void Gather(const Camera& camera, DrawList& list);
 
@@ -68,6 +74,7 @@ private:
     std::vector<Pass> lastFrame_;
     int lastItemCount_ = 0;
     int resizeToken_ = 0;
+    Overlay overlay_;
 };
 
 }  // namespace engine

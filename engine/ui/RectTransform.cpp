@@ -9,21 +9,21 @@ RectTransform* RectTransform::Create(const std::string& name, GameObject* parent
     return GameObject::Create(name, parent)->AddComponent<RectTransform>();
 }
 
-RectTransform& RectTransform::Set(Vector2 aMin, Vector2 aMax, Vector2 p, Vector2 pos, Vector2 size) {
+RectTransform* RectTransform::Set(Vector2 aMin, Vector2 aMax, Vector2 p, Vector2 pos, Vector2 size) {
     anchorMin = aMin;
     anchorMax = aMax;
     pivot = p;
     anchoredPosition = pos;
     sizeDelta = size;
-    return *this;
+    return this;
 }
 
-RectTransform& RectTransform::Stretch(float left, float bottom, float right, float top) {
+RectTransform* RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMin = {0, 0};
     anchorMax = {1, 1};
     SetOffsetMin({left, bottom});
     SetOffsetMax({-right, -top});
-    return *this;
+    return this;
 }
 
 RectTransform* RectTransform::parentRect() const {

@@ -31,9 +31,9 @@ public:
     Vector2 sizeDelta{100, 100};
 
     // Sets anchors, pivot, position and size in one call (builders use it).
-    RectTransform& Set(Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 anchoredPos, Vector2 sizeDelta);
+    RectTransform* Set(Vector2 aMin, Vector2 aMax, Vector2 pivot, Vector2 anchoredPos, Vector2 sizeDelta);
     // Stretches over the whole parent with the given insets (left, bottom, right, top).
-    RectTransform& Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+    RectTransform* Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 
     // The parent's rectangle transform (null for a root or a non-interface parent).
     RectTransform* parentRect() const;

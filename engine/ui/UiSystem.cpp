@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -14,15 +15,18 @@ namespace engine {
 namespace {
 UiSystem* g_current = nullptr;
 
-// The desktop mouse as pointer 0 (a window run without another pointer source).
-class SdlMousePointerSource final : public PointerSource {
+// The engine's input: every touch (the held mouse is touch 0), and the mouse
+// position for hovering while no button is held.
+class InputPointerSource final : public PointerSource {
 public:
     void Read(std::vector<PointerSample>& out) override {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-        int x = 0, y = 0;
-        const Uint32 buttons = SDL_GetMouseState(&x, &y);
-        const float h = UiSystem::Current() ? UiSystem::Current()->screenSize().y : 0;
-        out.push_back({0, {float(x), h - float(y)}, (buttons & SDL_BUTTON_LMASK) != 0});
+        bool mouseSeen = false;
+        for (const Touch& t : Input::touches()) {
+            const bool held = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+            out.push_back({t.fingerId, t.position, held});
+            mouseSeen = mouseSeen || t.fingerId == 0;
+        }
+        if (!mouseSeen) out.push_back({0, Input::mousePosition(), false});
     }
 };
 }  // namespace
@@ -44,6 +48,7 @@ UiSystem& UiSystem::Install(Engine& engine) {
     auto sys = std::make_unique<UiSystem>();
     UiSystem* ui = sys.get();
     engine.AddSystem(std::move(sys));
+    ui->SetPointerSource(std::make_unique<InputPointerSource>());
     if (Application* app = Application::Current(); app && &app->engine() == &engine) {
         ui->SetScreenSize({float(app->windowWidth()), float(app->windowHeight())});
         ui->resizedToken_ = app->resized.Add([ui](int w, int h) { ui->SetScreenSize({float(w), float(h)}); });
@@ -51,7 +56,6 @@ UiSystem& UiSystem::Install(Engine& engine) {
             if (e.type == SDL_TEXTINPUT) ui->HandleTextInput(e.text.text);
             else if (e.type == SDL_KEYDOWN) ui->HandleKey(e.key.keysym.sym);
         });
-        if (app->window()) ui->SetPointerSource(std::make_unique<SdlMousePointerSource>());
     }
     return *ui;
 }

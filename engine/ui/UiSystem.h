@@ -1,6 +1,8 @@
 #pragma once
 // The interface system, plugged into the engine's frame:
-//  - FrameStage::Input: reads the pointers (from its PointerSource) and runs
+//  - FrameStage::Input: reads the pointers (from its PointerSource: the
+//    engine's Input unless a test puts another in place; install the interface
+//    after the input system so it sees this frame's touches) and runs
 //    the event system, so handlers see this frame's input before Update;
 //  - FrameStage::AfterLateUpdate: lays out every canvas (after scroll views
 //    and scripts moved things in Update / LateUpdate);

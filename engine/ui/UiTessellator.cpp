@@ -153,7 +153,9 @@ void UiTessellator::Tessellate(const UiDrawCommand& c, Rect uv, UiMesh& out) {
         const float dir = c.fillClockwise ? -1.f : 1.f;
         // Sweep fractions: even steps plus the rectangle's corners, so no corner is cut.
         const float sweep = amount * 2 * math::kPi;
-        const int steps = std::max(4, int(std::ceil(16 * amount)));
+        // A round panel (corner radius of half its size) sweeps along its ellipse.
+        const bool isRound = c.kind == UiDrawCommand::Kind::Panel && c.style.cornerRadius * 2 >= std::min(r.width, r.height) - 1;
+        const int steps = std::max(4, int(std::ceil((isRound ? 48 : 16) * amount)));
         std::vector<float> ts;
         for (int i = 0; i <= steps; ++i) ts.push_back(float(i) / float(steps));
         for (float sx : {-1.f, 1.f})
@@ -162,12 +164,14 @@ void UiTessellator::Tessellate(const UiDrawCommand& c, Rect uv, UiMesh& out) {
                 float d = (a - a0) * dir;  // angle travelled from the origin
                 d = std::fmod(d, 2 * math::kPi);
                 if (d < 0) d += 2 * math::kPi;
-                if (d < sweep) ts.push_back(d / sweep);
+                if (d < sweep && !isRound) ts.push_back(d / sweep);
             }
         std::sort(ts.begin(), ts.end());
         std::vector<UiVertex> ring;
         for (float t : ts) {
-            Vector2 p = RayToEdge(r, a0 + dir * sweep * t);
+            const float a = a0 + dir * sweep * t;
+            Vector2 p = isRound ? Vector2{r.center().x + std::cos(a) * r.width / 2, r.center().y + std::sin(a) * r.height / 2}
+                              : RayToEdge(r, a);
             ring.push_back({p, c.color, UvAt(r, uv, p)});
         }
         const Vector2 ctr = r.center();

@@ -92,9 +92,9 @@ TEST(UiTessellatorTest, TexturedQuadMapsTheUvRectangle) {
 
 TEST_F(UiTest, DrawListFollowsTreeOrderWithGroupAlphaAndMasks) {
     Canvas* canvas = MakeCanvas();
-    Image* panel = MakePanel("Panel", canvas->gameObject(), {0, 0}, {400, 300});
-    Image* child = MakePanel("Child", panel->gameObject(), {0, 0}, {100, 100});
-    Image* sibling = MakePanel("Sibling", canvas->gameObject(), {0, 0}, {50, 50});
+    UiImage* panel = MakePanel("Panel", canvas->gameObject(), {0, 0}, {400, 300});
+    UiImage* child = MakePanel("Child", panel->gameObject(), {0, 0}, {100, 100});
+    UiImage* sibling = MakePanel("Sibling", canvas->gameObject(), {0, 0}, {50, 50});
     panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     child->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     child->color = Color{1, 0, 0, 0.8f};
@@ -128,7 +128,7 @@ TEST_F(UiTest, DrawListFollowsTreeOrderWithGroupAlphaAndMasks) {
 
 TEST_F(UiTest, ShineSweepsInUnscaledTimeAndSwitchesOff) {
     Canvas* canvas = MakeCanvas();
-    Image* badge = MakePanel("Badge", canvas->gameObject(), {0, 0}, {100, 40});
+    UiImage* badge = MakePanel("Badge", canvas->gameObject(), {0, 0}, {100, 40});
     auto* shine = badge->gameObject()->AddComponent<ShineEffect>();
     shine->duration = 0.5f;
     shine->interval = 0.5f;
@@ -159,7 +159,7 @@ TEST_F(UiTest, ShineSweepsInUnscaledTimeAndSwitchesOff) {
 
 TEST_F(UiTest, ButtonTintAnimatesToPressedInUnscaledTime) {
     Canvas* canvas = MakeCanvas();
-    Image* img = MakePanel("B", canvas->gameObject(), {0, 0}, {100, 40});
+    UiImage* img = MakePanel("B", canvas->gameObject(), {0, 0}, {100, 40});
     auto* button = img->gameObject()->AddComponent<Button>();
     button->colors.fadeDuration = 0.1f;
     Time::SetTimeScale(0);
@@ -236,6 +236,45 @@ TEST_F(UiTest, TextComponentHitsTheCacheFrameAfterFrame) {
     label->wrap = false;
     EXPECT_LT(label->EffectiveFontSize(), 40);
     EXPECT_GE(label->EffectiveFontSize(), label->resizeTextMinSize);
+}
+
+}  // namespace
+
+#include "engine/render/SoftwareRenderBackend.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/sample/UiSampleScene.h"
+
+namespace {
+
+TEST_F(UiTest, RendererDrawsBottomUpCanvasIntoTopDownPixels) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* corner = MakeRect("Corner", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+    corner->gameObject()->AddComponent<UiImage>()->color = Color{1, 0, 0, 1};
+    UiDrawList list;
+    ui->BuildDrawList(list);
+    SoftwareRenderBackend backend(800, 600);
+    Color black = Color::Black();
+    backend.BeginPass(nullptr, &black);
+    UiRenderer::Draw(list, backend);
+    backend.EndPass();
+    EXPECT_EQ(backend.screen().GetPixel(50, 550), (Color32{255, 0, 0, 255}));  // bottom-left on screen
+    EXPECT_EQ(backend.screen().GetPixel(50, 50), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(UiTest, SampleSceneBuildsAndDraws) {
+    RegisterUiSampleScene();
+    engine.scenes().LoadScene("UiSampleScene");
+    Frames(2);
+    UiDrawList list;
+    ui->BuildDrawList(list);
+    int texts = 0;
+    for (auto& c : list.commands()) texts += c.kind == UiDrawCommand::Kind::Text;
+    EXPECT_GT(list.commands().size(), 60u);
+    if (TextCache::Shared().FontAvailable(true)) {
+        EXPECT_GT(texts, 20);
+    }
+    // The scroll list is clipped to its viewport, the buttons are hit where they are drawn.
+    EXPECT_TRUE(ui->events().IsPointOverGameObject({260, 720 - 200}));
 }
 
 }  // namespace

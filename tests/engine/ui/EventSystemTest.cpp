@@ -43,7 +43,7 @@ std::string TopName(EventSystem& es, Vector2 p) {
 TEST_F(UiTest, TopmostTargetFollowsSiblingOrderGroupsAndMasks) {
     Canvas* canvas = MakeCanvas();  // 800 x 600, centre (400, 300)
     MakePanel("Back", canvas->gameObject(), {0, 0}, {400, 400});
-    Image* front = MakePanel("Front", canvas->gameObject(), {100, 0}, {300, 200});
+    UiImage* front = MakePanel("Front", canvas->gameObject(), {100, 0}, {300, 200});
     EventSystem& es = ui->events();
     const Vector2 overlap{580, 350}, backOnly{260, 300}, outside{20, 20};
 
@@ -61,7 +61,7 @@ TEST_F(UiTest, TopmostTargetFollowsSiblingOrderGroupsAndMasks) {
     auto* group = front->gameObject()->AddComponent<CanvasGroup>();
     group->blocksRaycasts = false;
     EXPECT_EQ(TopName(es, overlap), "Back");
-    Image* badge = MakePanel("Badge", front->gameObject(), {0, 0}, {50, 50});
+    UiImage* badge = MakePanel("Badge", front->gameObject(), {0, 0}, {50, 50});
     auto* inner = badge->gameObject()->AddComponent<CanvasGroup>();
     EXPECT_EQ(TopName(es, {500, 300}), "Back");
     inner->ignoreParentGroups = true;
@@ -73,7 +73,7 @@ TEST_F(UiTest, TopmostTargetFollowsSiblingOrderGroupsAndMasks) {
     EXPECT_EQ(TopName(es, overlap), "Back");
     front->raycastTarget = true;
     front->gameObject()->AddComponent<RectMask2D>();
-    Image* spill = MakePanel("Spill", front->gameObject(), {130, 0}, {100, 100});  // sticks out to the right
+    UiImage* spill = MakePanel("Spill", front->gameObject(), {130, 0}, {100, 100});  // sticks out to the right
     EXPECT_EQ(TopName(es, {620, 300}), "Spill");  // inside the front panel
     EXPECT_EQ(TopName(es, {670, 300}), "none");   // outside it: clipped away
     spill->gameObject()->SetActive(false);
@@ -91,7 +91,7 @@ TEST_F(UiTest, TopmostTargetFollowsSiblingOrderGroupsAndMasks) {
 
 TEST_F(UiTest, PointerOverInterfaceWithALayerLeftOut) {
     Canvas* canvas = MakeCanvas();
-    Image* panel = MakePanel("Panel", canvas->gameObject(), {0, 0}, {200, 200});
+    UiImage* panel = MakePanel("Panel", canvas->gameObject(), {0, 0}, {200, 200});
     panel->gameObject()->SetLayer(5);
     EventSystem& es = ui->events();
     EXPECT_FALSE(es.IsPointerOverGameObject());  // no pointer seen yet
@@ -114,9 +114,9 @@ class ClickOrDrag : public UiTest, public ::testing::WithParamInterface<DragCase
 TEST_P(ClickOrDrag, ThresholdDecides) {
     Log log;
     Canvas* canvas = MakeCanvas();
-    Image* list = MakePanel("List", canvas->gameObject(), {0, 0}, {400, 400});
+    UiImage* list = MakePanel("List", canvas->gameObject(), {0, 0}, {400, 400});
     list->gameObject()->AddComponent<Recorder>(&log, "list");  // takes drags (and the rest)
-    Image* item = MakePanel("Item", list->gameObject(), {0, 0}, {100, 40});
+    UiImage* item = MakePanel("Item", list->gameObject(), {0, 0}, {100, 40});
     item->gameObject()->AddComponent<Recorder>(&log, "item");
     ui->events().pixelDragThreshold = 10;
 
@@ -141,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UiTest, DragOnAChildGoesToTheDragHandlerAbove) {
     Log log;
     Canvas* canvas = MakeCanvas();
-    Image* list = MakePanel("List", canvas->gameObject(), {0, 0}, {400, 400});
+    UiImage* list = MakePanel("List", canvas->gameObject(), {0, 0}, {400, 400});
     list->gameObject()->AddComponent<Recorder>(&log, "list");
-    Image* item = MakePanel("Item", list->gameObject(), {0, 0}, {100, 40});
+    UiImage* item = MakePanel("Item", list->gameObject(), {0, 0}, {100, 40});
     auto* button = item->gameObject()->AddComponent<Button>();
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
@@ -174,7 +174,7 @@ TEST_F(UiTest, DragOnAChildGoesToTheDragHandlerAbove) {
 
 TEST_F(UiTest, AHandlerMayDestroyWhatWasPressed) {
     Canvas* canvas = MakeCanvas();
-    Image* item = MakePanel("Item", canvas->gameObject(), {0, 0}, {100, 40});
+    UiImage* item = MakePanel("Item", canvas->gameObject(), {0, 0}, {100, 40});
     auto* button = item->gameObject()->AddComponent<Button>();
     button->onClick.Add([&] { Destroy(item->gameObject()); });
     Tap({400, 300});
@@ -189,7 +189,7 @@ TEST_F(UiTest, TogglesInAGroup) {
     auto* group = groupObj->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        Image* img = MakePanel("T" + std::to_string(i), groupObj, {-200.f + 200.f * float(i), 0}, {100, 50});
+        UiImage* img = MakePanel("T" + std::to_string(i), groupObj, {-200.f + 200.f * float(i), 0}, {100, 50});
         auto* t = img->gameObject()->AddComponent<Toggle>();
         t->SetGroup(group);
         toggles.push_back(t);
@@ -212,8 +212,8 @@ TEST_F(UiTest, TogglesInAGroup) {
 
 TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
     Canvas* canvas = MakeCanvas();
-    Image* box = MakePanel("Field", canvas->gameObject(), {0, 0}, {300, 40});
-    auto* label = RectTransform::Create("Text", box->gameObject())->Stretch().gameObject()->AddComponent<Text>();
+    UiImage* box = MakePanel("Field", canvas->gameObject(), {0, 0}, {300, 40});
+    auto* label = RectTransform::Create("Text", box->gameObject())->Stretch()->gameObject()->AddComponent<Text>();
     auto* field = box->gameObject()->AddComponent<InputField>();
     field->textComponent = label;
     field->characterLimit = 5;

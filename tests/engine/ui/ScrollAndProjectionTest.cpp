@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         Canvas* canvas = MakeCanvas();
         // A 200 x 200 viewport at the screen centre over a 200 x 1000 list hanging from its top.
-        Image* view = MakePanel("View", canvas->gameObject(), {0, 0}, {200, 200});
+        UiImage* view = MakePanel("View", canvas->gameObject(), {0, 0}, {200, 200});
         view->gameObject()->AddComponent<RectMask2D>();
         content = MakeRect("Content", view->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1000});
         scroll = view->gameObject()->AddComponent<ScrollRect>();

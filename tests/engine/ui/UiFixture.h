@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -46,9 +46,9 @@ protected:
         return rt;
     }
     // A raycast-target panel centred at pos (canvas units, from the canvas centre).
-    static Image* MakePanel(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
+    static UiImage* MakePanel(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
         RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-        return rt->gameObject()->AddComponent<Image>();
+        return rt->gameObject()->AddComponent<UiImage>();
     }
     void Frames(int n, double dt = kDt) {
         for (int i = 0; i < n; ++i) engine.Step(dt);

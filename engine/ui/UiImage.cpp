@@ -1,8 +1,8 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
-void Image::Populate(UiDrawList& list, const UiDrawState& state) const {
+void UiImage::Populate(UiDrawList& list, const UiDrawState& state) const {
     UiDrawCommand c = MakeCommand(sprite ? UiDrawCommand::Kind::Textured : UiDrawCommand::Kind::Panel, state);
     if (c.color.a <= 0 || c.rect.width <= 0 || c.rect.height <= 0) return;
     if (type == ImageType::Filled) {

@@ -1,5 +1,6 @@
 #pragma once
-// An image: a sprite tinted by the colour, or, with no sprite, a plain panel
+// The interface image (UiImage, as engine::Image is the renderer's pixel
+// buffer): a sprite tinted by the colour, or, with no sprite, a plain panel
 // (rounded, shaded, bordered, with a drop shadow) so screens look finished
 // without bitmap art. A filled image shows only fillAmount of itself, cut
 // horizontally, vertically or as a clockwise/anticlockwise sweep (radial).
@@ -13,7 +14,7 @@ struct Sprite;
 
 enum class ImageType { Simple, Filled };
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     std::shared_ptr<const Sprite> sprite;
     ImageType type = ImageType::Simple;
