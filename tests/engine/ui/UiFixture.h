@@ -30,6 +30,7 @@ class UiTest : public ::testing::Test {
 protected:
     Engine engine;
     UiSystem* ui = &UiSystem::Install(engine);
+    UiTest() { ui->SetPointerSource(nullptr); }  // tests drive the pointers themselves
 
     Canvas* MakeCanvas(Vector2 screen = {800, 600}, Vector2 reference = {800, 600}, float match = 0) {
         ui->SetScreenSize(screen);
