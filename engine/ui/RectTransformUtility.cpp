@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransformUtility.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ const RectTransformUtility::WorldToScreenFn& RectTransformUtility::mainWorldToSc
 Vector2 RectTransformUtility::WorldToScreenPoint(const WorldToScreenFn& camera, Vector3 world) {
     if (camera) return camera(world);
     if (Main()) return Main()(world);
+    if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(world).xy();
     return world.xy();  // no camera: world units are pixels
 }
 

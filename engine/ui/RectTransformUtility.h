@@ -23,7 +23,7 @@ public:
     static bool WorldPointToLocalPointInRectangle(const RectTransform* rect, const WorldToScreenFn& camera,
                                                   Vector3 world, Vector2& local);
 
-    // The projection used when none is passed (the main camera's, set by the renderer).
+    // The projection used when none is passed; unset, the main camera's.
     static void SetMainWorldToScreen(WorldToScreenFn fn);
     static const WorldToScreenFn& mainWorldToScreen();
 };

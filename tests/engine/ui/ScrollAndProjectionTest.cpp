@@ -168,3 +168,26 @@ TEST_F(UiTest, ProjectionRefusesAFlatRectangle) {
 }
 
 }  // namespace
+
+#include "engine/render/Camera.h"
+
+namespace {
+
+TEST_F(UiTest, ProjectionDefaultsToTheMainCamera) {
+    Canvas* canvas = MakeCanvas({1280, 720}, {1280, 720});
+    Camera::SetFallbackScreenSize(1280, 720);
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->transform().SetPosition({2, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    RectTransform* full = MakeRect("Full", canvas->gameObject(), {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::WorldPointToLocalPointInRectangle(full, nullptr, {3, 1, 0}, local));
+    const Vector2 expected = cam->WorldToScreenPoint({3, 1, 0}).xy() - Vector2{640, 360};
+    EXPECT_NEAR(local.x, expected.x, 1e-3);
+    EXPECT_NEAR(local.y, expected.y, 1e-3);
+    EXPECT_NEAR(local.x, 72, 1e-2);  // one unit right of the camera, 72 px per unit
+}
+
+}  // namespace
