@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{9, {"item.down", "item.up", "item.click"}},
                       // the item handles drags too, so it keeps the press but loses the click
                       DragCase{10, {"item.down", "item.begin", "item.drag", "item.up", "item.end"}},
-                      DragCase{30, {"item.down", "item.begin", "item.drag", "item.drag", "item.up", "item.end"}}));
+                      DragCase{30, {"item.down", "item.begin", "item.drag", "item.drag", "item.up", "item.end"}}),
+    [](const auto& info) { return "moved" + std::to_string(int(info.param.distance)) + "px"; });
 
 TEST_F(UiTest, DragOnAChildGoesToTheDragHandlerAbove) {
     Log log;

@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Double-size screen: twice the pixels per unit, the canvas scales by two, so the same local point.
         ProjectionCase{{2560, 1440}, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {1, 1, 0}, {72, 72}},
         // A point behind the left edge, a container right of centre.
-        ProjectionCase{{1280, 720}, {.5f, .5f}, {.5f, .5f}, {0, .5f}, {80, 0}, {300, 300}, {-10, -2, 3}, {-720 - 80, -144}}));
+        ProjectionCase{{1280, 720}, {.5f, .5f}, {.5f, .5f}, {0, .5f}, {80, 0}, {300, 300}, {-10, -2, 3}, {-720 - 80, -144}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(UiTest, ProjectionRefusesAFlatRectangle) {
     Canvas* canvas = MakeCanvas();
