@@ -7,7 +7,10 @@
 //   co_await WaitUntil([&]{ return ready; });  co_await WaitWhile(...);
 //   co_await *asyncOperation;            // an AsyncOperation (scene load)
 //   co_await OtherRoutine();             // a nested routine, same host
-// A wait of zero or less resumes on the next frame. A routine dies with its host
+// A wait of zero or less resumes on the next frame. With GCC 12, build a wait
+// whose lambda captures an owning object (a shared_ptr) as a named local first
+// (`auto w = WaitUntil(...); co_await std::move(w);`): a temporary made inside
+// the co_await expression can be destroyed too early. A routine dies with its host
 // object (destroyed or deactivated); its coroutine frame is then destroyed, so
 // its locals unwind.
 #include <coroutine>
