@@ -1,0 +1,20 @@
+#pragma once
+// The three lane lines of one mission file. The file lists the lanes from the
+// last to the first: line 1 is raw3, line 2 raw2, line 3 raw1.
+#include <string>
+#include <string_view>
+
+namespace Data {
+
+class MissionConfigData {
+public:
+    std::string raw3;
+    std::string raw2;
+    std::string raw1;
+
+    // Lines split at line feeds only; lines after the third are not kept, and
+    // a missing line stays empty.
+    void SetData(std::string_view itemData);
+};
+
+}  // namespace Data
