@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "engine/net/WebRequest.h"
 #include "game/data/ConfigError.h"
 #include "game/data/Utils.h"
 
@@ -315,6 +316,19 @@ std::string Items::MissionFileName(int mission) {
 Items::FileRequest Items::DefaultFileRequest() {
     return [](const std::string& relativePath, FileDone done) {
         done(engine::io::ReadText(engine::io::Join(engine::io::StreamingAssetsPath(), relativePath)));
+    };
+}
+
+Items::FileRequest Items::WebFileRequest(engine::net::HttpClient& client) {
+    return [&client](const std::string& relativePath, FileDone done) {
+        auto request = engine::net::WebRequest::Get(engine::io::Join(engine::io::StreamingAssetsPath(), relativePath));
+        request->Send(client, [done = std::move(done)](engine::net::WebRequest& finished) {
+            if (finished.IsError()) {
+                done(std::nullopt);
+            } else {
+                done(finished.Text());
+            }
+        });
     };
 }
 

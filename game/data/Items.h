@@ -22,6 +22,9 @@
 #include "game/data/OrderedMap.h"
 
 class PlayerProgress;
+namespace engine::net {
+class HttpClient;
+}
 
 class Items {
 public:
@@ -75,7 +78,11 @@ public:
     // Mission files: "missionconfig.txt", then "missions/mission_NN.txt" for
     // 0 to missionsCount, one after the other through the file request.
     void SetFileRequest(FileRequest request);
+    // Plain file reads under the streaming-assets folder, finishing at once.
     static FileRequest DefaultFileRequest();
+    // The engine's web request on the same paths, finishing in the client's
+    // per-frame pump; the client must outlive the loading.
+    static FileRequest WebFileRequest(engine::net::HttpClient& client);
     void LoadMissionConfigs();
     static std::string MissionFileName(int mission);
     bool MissionConfigsLoaded() const;
