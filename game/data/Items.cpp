@@ -138,6 +138,9 @@ std::vector<const Data::ItemData*> Items::GetItemsByGroup(const std::string& gro
 // Import.
 
 bool Items::LoadConfigs(const std::string& text, std::string* error) {
+    // Records read during the import look up this store (units find their
+    // gained resources here).
+    instance = this;
     Init();
     _currentGroup.clear();
     _currentItem.clear();

@@ -1,0 +1,223 @@
+// The configuration store's two loading paths and the mission files.
+#include <gtest/gtest.h>
+
+#include "DataTestHelpers.h"
+#include "engine/core/Log.h"
+#include "game/data/AppConfig.h"
+#include "game/data/Items.h"
+#include "game/data/Utils.h"
+
+using datatest::Fixture;
+using datatest::Json;
+
+namespace {
+
+struct Quiet {
+    Quiet() { engine::Log::SetEcho(false); }
+    ~Quiet() { engine::Log::SetEcho(true); }
+};
+
+std::vector<int> Ids(const auto& list) {
+    std::vector<int> ids;
+    for (const auto& record : list) ids.push_back(record.itemId);
+    return ids;
+}
+
+// Imports the fixture and restores the asset it makes into a second store.
+struct RoundTrip {
+    Items imported;
+    std::shared_ptr<AppConfig> asset;
+    std::shared_ptr<AppConfig> restoredAsset;
+    Items restored;
+    RoundTrip() {
+        EXPECT_TRUE(imported.LoadConfigs(Fixture("tiny_config.json")));
+        asset = imported.BuildAppConfig();
+        EXPECT_TRUE(asset);
+        std::string error;
+        restoredAsset = AppConfig::Deserialize(asset->Serialize(), error);
+        EXPECT_TRUE(restoredAsset) << error;
+        restored.SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
+        EXPECT_TRUE(restored.LoadConfigs(restoredAsset, nullptr));
+    }
+};
+
+}  // namespace
+
+TEST(ItemsImport, GroupWalkTakesChildGroupsAfterTheGroupsOwnItems) {
+    Items items;
+    ASSERT_TRUE(items.LoadConfigs(Fixture("tiny_config.json")));
+    EXPECT_EQ(Ids(items.GetAllSceneItems()), (std::vector<int>{56, 57, 259}));
+    // Raw items of a group do not include those of its children.
+    ASSERT_EQ(items.GetItemsByGroup("SCENE_ITEMS").size(), 2u);
+    ASSERT_EQ(items.GetItemsByGroup("SCENE_ITEMS_VEHICLES").size(), 1u);
+    EXPECT_EQ(items.GetItemsByGroup("SCENE_ITEMS_VEHICLES")[0]->parentGroup, "SCENE_ITEMS_VEHICLES");
+    // Mission records take the item's name.
+    EXPECT_EQ(items.GetAllMissionItems()[1].name, "CAMPAIGN_01");
+    // During the import the constants come from the raw items.
+    ASSERT_TRUE(items.GetItemByName("GAME_CONFIGS", "MISSIONS_COUNT"));
+}
+
+TEST(ItemsImport, BrokenConfigurationsStopWithTheGroupAndItem) {
+    Quiet quiet;
+    const std::string good = Fixture("tiny_config.json");
+    ASSERT_FALSE(good.empty());
+    struct Case {
+        std::string text;
+        std::string mentions;
+    };
+    Json missingGroup = Json::parse(good);
+    auto& subgroups = missingGroup["groups"][0]["ROOT"]["subgroups"];
+    for (auto it = subgroups.begin(); it != subgroups.end(); ++it)
+        if (it->contains("CRATES")) {
+            subgroups.erase(it);
+            break;
+        }
+    Json repeated = Json::parse(good);
+    for (auto& sub : repeated["groups"][0]["ROOT"]["subgroups"])
+        if (sub.contains("MISSIONS"))
+            sub["MISSIONS"]["items"][1]["data"]["C"]["r"].push_back(Json::object({{"148", 3}}));
+    Json noItems = Json::parse(good);
+    for (auto& sub : noItems["groups"][0]["ROOT"]["subgroups"])
+        if (sub.contains("TUTORIALS")) sub["TUTORIALS"].erase("items");
+
+    for (const Case& c : {Case{missingGroup.dump(), "\"CRATES\""},
+                          Case{repeated.dump(), "group \"MISSIONS\", item \"CAMPAIGN_01\""},
+                          Case{noItems.dump(), "\"TUTORIALS\""},
+                          Case{"{\"groups\": [", "does not parse"}, Case{"{}", "\"groups\""}}) {
+        Items items;
+        std::string error;
+        EXPECT_FALSE(items.LoadConfigs(c.text, &error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(ItemsImport, AssetRoundTripGivesEqualRecordsWithoutScalingTwice) {
+    RoundTrip trip;
+    // Every record stores and restores the same stored fields and twins.
+    EXPECT_EQ(trip.restoredAsset->Serialize(), trip.asset->Serialize());
+    // Init rebuilt the maps from the twins, with the amounts scaled once.
+    const auto* mission = trip.restored.GetMissionItemFromId(5001);
+    ASSERT_NE(mission, nullptr);
+    const auto* original = trip.imported.GetMissionItemFromId(5001);
+    EXPECT_EQ(mission->rewards, original->rewards);
+    EXPECT_EQ(mission->rewards.Get(148, 0), 180);
+    EXPECT_EQ(mission->rewards.Get(155, 0), 90);
+    EXPECT_EQ(mission->gifts.Get(148, 0), 100);
+    const auto* unit = trip.restored.GetSceneItemById(56);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->hireRewards.Get(155, 0), 18);
+    EXPECT_EQ(unit->attackAffinity, trip.imported.GetSceneItemById(56)->attackAffinity);
+    EXPECT_EQ(unit->npcUnitUpgrades.Get(2001, 0), 10);
+    EXPECT_FLOAT_EQ(unit->speed, 2.5f);
+    EXPECT_FLOAT_EQ(unit->prepareTimeNew, 8.f);
+    ASSERT_EQ(unit->gainResources.size(), 1u);
+    EXPECT_EQ(unit->gainResources[0].itemId, 152);
+    EXPECT_EQ(trip.restored.GetUnitLevelItem(1)->rewards.Get(155, 0), 9);
+    EXPECT_EQ(trip.restored.GetUnitLevelItem(1)->unlockRank, 2);
+    EXPECT_EQ(trip.restored.GetBossItem(3101)->levelUnlocks.Get(2102, 0), 5);
+    EXPECT_EQ(trip.restored.GetCrateItem(292)->guaranteed.size(), 2u);
+    EXPECT_EQ(trip.restored.GetMarketItem(159)->GetItems(), (std::vector<int>{57, 56}));
+    EXPECT_EQ(trip.restored.GetShopItem(283)->linkedRewardItems.Get(292, 0), 1);
+    ASSERT_TRUE(trip.restored.GetSceneItemById(56)->data);
+    EXPECT_EQ(Utils::GetString(*trip.restored.GetSceneItemById(56)->data, {"R", "psn"}, ""), "rifleman");
+}
+
+TEST(ItemsImport, GameConstantsFromTheAsset) {
+    RoundTrip trip;
+    // Two MISSION_COST values: the last wins, truncated.
+    EXPECT_EQ(trip.restored.missionCost, 5);
+    EXPECT_EQ(trip.restored.missionsCount, 2);
+    EXPECT_EQ(trip.restored.courageRewardedAdRewardCount, 0);  // missing constant
+    EXPECT_EQ(trip.restored.maxCounts.Get(58, 0), 2);
+    EXPECT_EQ(trip.restored.maxCounts.Get(263, 0), 1);
+    EXPECT_EQ(trip.restored.troopsSlots, 6);
+    EXPECT_EQ(trip.restored.granadeWaitTime, 20);
+    // At run time only the constants are found by name.
+    EXPECT_FALSE(trip.restored.GetItemByName("SCENE_ITEMS", "RIFLEMAN"));
+    EXPECT_FALSE(trip.restored.GetItemByName("GAME_CONFIGS", "NO_SUCH_CONSTANT"));
+
+    AppConfig empty;
+    empty.gameConfigValues.Add("MISSION_COST", 2.7f);
+    auto shared = std::make_shared<AppConfig>(empty);
+    Items items;
+    items.SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
+    bool calledBack = false;
+    ASSERT_TRUE(items.LoadConfigs(shared, [&] { calledBack = true; }));
+    EXPECT_TRUE(calledBack);
+    EXPECT_EQ(items.missionCost, 2);
+    const auto counts = items.GetItemByName("GAME_CONFIGS", "MAX_UNITS_COUNTS");
+    ASSERT_TRUE(counts);
+    EXPECT_TRUE(Utils::GetObject(*counts->data, {"data", "C", "uc"})->empty());
+    EXPECT_TRUE(items.maxCounts.empty());
+}
+
+TEST(ItemsImport, TheGameRefusesAnAssetItCannotRead) {
+    Quiet quiet;
+    RoundTrip trip;
+    Json text = Json::parse(trip.asset->Serialize());
+    text["sceneItems"][1].erase("hireCost");
+    std::string error;
+    EXPECT_FALSE(AppConfig::Deserialize(text.dump(), error));
+    EXPECT_NE(error.find("sceneItems record 1"), std::string::npos) << error;
+    EXPECT_NE(error.find("hireCost"), std::string::npos) << error;
+    EXPECT_FALSE(AppConfig::Deserialize("not json", error));
+    Items items;
+    bool calledBack = false;
+    EXPECT_FALSE(items.LoadConfigsFromFile("/nonexistent/AppConfig.json", [&] { calledBack = true; }));
+    EXPECT_FALSE(calledBack);
+}
+
+TEST(MissionFiles, NamesAndNumbering) {
+    EXPECT_EQ(Items::MissionFileName(0), "missions/mission_00.txt");
+    EXPECT_EQ(Items::MissionFileName(9), "missions/mission_09.txt");
+    EXPECT_EQ(Items::MissionFileName(12), "missions/mission_12.txt");
+    EXPECT_EQ(Items::MissionFileName(150), "missions/mission_150.txt");
+}
+
+TEST(MissionFiles, RecordsStayAtTheirMissionNumber) {
+    AppConfig config;
+    config.gameConfigValues.Add("MISSIONS_COUNT", 10);
+    std::vector<std::string> asked;
+    Items items;
+    items.SetFileRequest([&](const std::string& path, Items::FileDone done) {
+        asked.push_back(path);
+        if (path == "missions/mission_05.txt") return done(std::nullopt);
+        done(path + "\nlane 1\nlane 0\n");
+    });
+    ASSERT_TRUE(items.LoadConfigs(std::make_shared<AppConfig>(config), nullptr));
+    ASSERT_EQ(asked.size(), 12u);
+    EXPECT_EQ(asked.front(), "missionconfig.txt");
+    EXPECT_EQ(asked.back(), "missions/mission_10.txt");
+    EXPECT_TRUE(items.MissionConfigsLoaded());
+    ASSERT_NE(items.GetMissionConfig(), nullptr);
+    EXPECT_EQ(items.GetMissionConfig(5), nullptr);  // missing file, empty slot
+    ASSERT_NE(items.GetMissionConfig(6), nullptr);
+    EXPECT_EQ(items.GetMissionConfig(6)->raw3, "missions/mission_06.txt");
+    EXPECT_EQ(items.GetMissionConfig(6)->raw1, "lane 0");
+    ASSERT_NE(items.GetMissionConfig(10), nullptr);
+    EXPECT_EQ(items.GetMissionConfig(11), nullptr);
+    EXPECT_EQ(items.GetMissionConfig(-1), nullptr);
+}
+
+TEST(MissionFiles, ReadsThatFinishLaterLoadOneAfterAnother) {
+    AppConfig config;
+    config.gameConfigValues.Add("MISSIONS_COUNT", 0);
+    std::vector<std::pair<std::string, Items::FileDone>> pending;
+    auto items = std::make_unique<Items>();
+    items->SetFileRequest([&](const std::string& path, Items::FileDone done) { pending.emplace_back(path, done); });
+    ASSERT_TRUE(items->LoadConfigs(std::make_shared<AppConfig>(config), nullptr));
+    ASSERT_EQ(pending.size(), 1u);  // one file at a time
+    EXPECT_EQ(items->GetMissionConfig(), nullptr);
+    pending[0].second(std::string("index"));
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[1].first, "missions/mission_00.txt");
+    EXPECT_FALSE(items->MissionConfigsLoaded());
+    pending[1].second(std::string("a\nb\nc"));
+    EXPECT_TRUE(items->MissionConfigsLoaded());
+    EXPECT_EQ(items->GetMissionConfig(0)->raw1, "c");
+    // A read that finishes after the store is gone does nothing.
+    items->LoadMissionConfigs();
+    ASSERT_EQ(pending.size(), 3u);
+    items.reset();
+    pending[2].second(std::string("late"));
+}
