@@ -57,8 +57,8 @@ def resources():
                     C={"n": marked(name), "spn": sprite, "inc": inc, "mx": mx, "pr": pr, "pdt": pdt})
     return [
         res(COINS, "Coins", "coin_icon", 500, 9999999),
-        # Courage refills 10 points every 0.5 s up to 1500; a battle starts at 400.
-        res(COURAGE, "Courage", "courage_resource_thumb", 0, 1500, 10, 0.5),
+        # Courage refills 5 points every 0.5 s up to 1500; a battle starts at 400.
+        res(COURAGE, "Courage", "courage_resource_thumb", 0, 1500, 5, 0.5),
         # Rage comes from kills only.
         res(RAGE, "Rage", "rage_points_resource_thumb", 2, 40),
         res(XP, "Experience", "xp_icon", 0, 99999999),
@@ -161,7 +161,7 @@ def infantry():
              h=30, hmx=60, hp=6, hpmx=12, ar=5, armx=6, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=4,
              af="muzzle_flash", npc=npc(1, 1.0)),
         unit(57, "Officer", "Leads a squad and calls in artillery.", c=cost(COURAGE, 180), gr=g(2),
-             h=40, hmx=80, hp=7, hpmx=14, ar=5, armx=6, hs=1.2, s=0.5, bc=3, ur=2, ist=2, ptn=6,
+             h=40, hmx=80, hp=7, hpmx=14, ar=5, armx=6, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=6,
              af="muzzle_flash", npc=npc(2, 0.5)),
         unit(709, "Officer Granader", "An officer who throws grenades at the enemy trench.", gr=g(2),
              h=40, hmx=80, hp=14, hpmx=28, ar=4, armx=5, hs=3.0, sar=0.8, s=0.5, ur=2, ist=2, asnd="grenade"),
@@ -183,9 +183,10 @@ def infantry():
              hr=pairs((XP, 25)), gr=g(2), h=35, hmx=70, hp=45, hpmx=90, ar=6, armx=7, hs=3.0, ip=1, lp=2401,
              sar=0.6, aaf=ANTI_VEHICLE, s=0.45, bc=2, ur=6, ist=2, ptn=12, asnd="bazooka",
              npc=npc(6, 0.3)),
-        unit(251, "Mine", "Explodes under the first enemy that walks over it.", c=cost(RAGE, 3), gr=g(1),
-             h=1, hmx=1, hp=60, hpmx=120, itr=1, sar=1.2, iw=0, iabu=0, iag=0, ur=6, ptn=6, mrl=0,
-             asnd="explosion", af="explosion_fx"),
+        unit(251, "Mine", "Drag it onto the ground; it explodes under the first enemy that walks over it.",
+             c=cost(RAGE, 3), gr=g(1), h=1, hmx=1, hp=60, hpmx=120, itr=1, ar=0.5, armx=0.5, sar=1.2, dd=1,
+             drffu=1, si={"r": 8}, iw=0, iabu=0, iag=0, ur=6, ptn=6, mrl=0, ht=0, asnd="explosion",
+             af="explosion_fx"),
         unit(696, "SMG Trooper", "Short range, a storm of bullets.", c=cost(COURAGE, 200), hc=cost(COINS, 1000),
              hr=pairs((XP, 25)), gr=g(1), h=35, hmx=70, hp=5, hpmx=10, ar=4, armx=5, hs=0.3, s=0.55, bc=3,
              ur=7, ist=2, ptn=7, asnd="smg_burst", npc=npc(7, 0.5)),
@@ -195,9 +196,6 @@ def infantry():
         unit(697, "Trench Shotgun", "Clears a trench in a few blasts.", c=cost(COURAGE, 230), hc=cost(COINS, 1200),
              hr=pairs((XP, 30)), gr=g(2), h=40, hmx=80, hp=18, hpmx=36, ar=2.5, armx=3, hs=1.5, s=0.5, bc=2,
              ur=9, ist=2, ptn=9, asnd="shotgun", npc=npc(9, 0.4)),
-        unit(646, "Anti Tank", "A towed gun that stops tanks cold.", c=cost(COURAGE, 280), hc=cost(COINS, 1800),
-             hr=pairs((XP, 35)), gr=g(3), h=60, hmx=120, hp=60, hpmx=120, ar=7, armx=8, hs=3.5, ip=1, lp=2402,
-             aaf=ANTI_VEHICLE, s=0.25, ur=11, ist=2, ptn=14, asnd="cannon", npc=npc(11, 0.2, 2)),
         unit(255, "Stromtrooper", "Elite assault infantry in heavy gear.", c=cost(COURAGE, 350),
              hc=cost(COINS, 2000), hr=pairs((XP, 40)), gr=g(3), h=60, hmx=120, hp=10, hpmx=20, ar=4, armx=5,
              hs=0.8, s=0.55, bc=3, ur=12, ist=2, ptn=12, npc=npc(12, 0.4)),
@@ -214,8 +212,8 @@ def infantry():
         unit(707, "Ghillie Man", "A hidden marksman with a very long rifle.", c=cost(COURAGE, 320),
              hc=cost(COINS, 3500), hr=pairs((XP, 60)), gr=g(3), h=35, hmx=70, hp=60, hpmx=120, ar=13, armx=15,
              hs=4.0, s=0.4, ur=20, ist=2, ptn=16, asnd="sniper_shot", npc=npc(20, 0.2, 1)),
-        unit(264, "Granade Infantry", "Throws the squad's grenade.", h=20, hmx=20, hp=20, hpmx=40, ar=5, armx=5,
-             hs=1.0, sar=1.0, iw=0, ur=1, asnd="grenade"),
+        unit(264, "Granade Infantry", "Throws the squad's grenade.", h=20, hmx=20, hp=25, hpmx=50, ar=6, armx=6,
+             hs=0.5, sar=1.0, iw=0, ur=1, asnd="grenade"),
     ]
 
 
@@ -252,54 +250,65 @@ def buildings():
              armx=12, hs=3.5, iw=0, iab=1, gr=g(4), mrl=0, asnd="sniper_shot"),
         unit(115, "MG Tower", "A machine gun on stilts.", h=300, hmx=450, hp=5, hpmx=8, ar=7, armx=7, hs=0.25,
              iw=0, iab=1, gr=g(4), mrl=0, asnd="mg_burst"),
-        unit(297, "Pillbox", "Build a small fort right behind your front line.", c=cost(RAGE, 10), h=500, hmx=800,
-             hp=6, hpmx=10, ar=7, armx=8, hs=0.3, iw=0, iab=1, dd=1, drffu=1, si={"r": 6}, gr=g(5), ur=10,
-             mrl=0, ptn=30, asnd="mg_burst"),
+        unit(297, "Pillbox", "A small fort that guards the start of a lane.", c=cost(RAGE, 10), h=500, hmx=800,
+             hp=6, hpmx=10, ar=7, armx=8, hs=0.3, iw=0, iab=1, gr=g(5), ur=10, mrl=0, ptn=30, asnd="mg_burst"),
         unit(211, "Generator", "Produces a courage box every 15 seconds.", c=cost(RAGE, 6), h=150, hmx=300,
-             iw=0, dd=1, drffu=1, si={"r": 5, "t": 15}, gr=g(3), ur=13, mrl=0, ptn=30),
+             iw=0, si={"t": 15}, gr=g(3), ur=13, mrl=0, ptn=30),
         unit(643, "Wire", "Barbed wire that cuts whoever crosses it.", h=200, hmx=200, hp=2, hpmx=2, itr=1,
              sar=0.5, hs=1.0, iw=0, iag=0, mrl=0, asnd="wire"),
         unit(153, "Money Bonus Item", "Tap it for courage.", h=1, hmx=1, iw=0, iabu=0, iag=0, mrl=0, dak=1),
         unit(73, "Artillery", "A field gun far behind the enemy line.", h=150, hmx=300, hp=50, hpmx=80, ar=15,
              armx=15, hs=6.0, sar=1.2, iw=0, gr=g(4), mrl=0, asnd="artillery_far"),
-        unit(349, "Time Bomb", "Goes off a few seconds after it is planted.", h=1, hmx=1, hp=120, hpmx=120,
+        unit(349, "Time Bomb", "Goes off a few seconds after it is planted.", h=1, hmx=1, hp=100, hpmx=100,
              sar=2.0, iw=0, iabu=0, iag=0, si={"t": 5}, mrl=0, asnd="explosion", af="explosion_fx"),
     ]
 
 
 def specials():
+    # Drag-and-drop items attack as air strikes: after "AAIR" "wt" seconds, "mwc" waves
+    # of splash within "ar" of the drop point, each "hs" apart; with "hitTime" 0 they
+    # leave after the last wave.
+    strike = dict(h=1, hmx=1, dd=1, iw=0, iabu=0, iag=0, mrl=0, ht=0)
     return [
-        unit(195, "Granade", "Drag it onto the enemy trench.", c=cost(RAGE, 3), h=1, hmx=1, hp=40, hpmx=80,
-             sar=1.0, dd=1, drffu=1, iw=0, iabu=0, iag=0, si={"r": 6}, ur=1, mrl=0, ptn=6, asnd="grenade",
-             af="explosion_fx"),
-        unit(644, "Mortar", "Drag a mortar shell onto the enemy.", c=cost(RAGE, 5), h=1, hmx=1, hp=50, hpmx=100,
-             sar=1.3, dd=1, drffu=1, iw=0, iabu=0, iag=0, si={"r": 9}, ur=4, mrl=0, ptn=8, asnd="mortar",
-             af="explosion_fx"),
-        unit(66, "Gas", "A cloud of gas that chokes soldiers without masks.", c=cost(RAGE, 8), h=1, hmx=1, hp=3,
-             hpmx=6, hs=0.5, sar=2.5, sars=0.5, dd=1, iw=0, iabu=0, iag=0, si={"d": 10}, ur=7, mrl=0, ptn=20,
+        # Thrown by the grenade routine; no deck list carries it.
+        unit(195, "Granade", "A hand grenade.", h=1, hmx=1, hp=40, hpmx=80, sar=1.0, iw=0, iabu=0, iag=0, ur=1,
+             mrl=0, asnd="grenade", af="explosion_fx"),
+        unit(644, "Mortar", "Drag mortar shells onto the enemy.", c=cost(RAGE, 4), hp=35, hpmx=70, drffu=1,
+             si={"r": 9}, ur=1, ptn=8, asnd="mortar", af="explosion_fx",
+             aair={"hs": 0.6, "mwc": 3, "wt": "0.5", "ar": 1.0, "sar": 1.2, "hp": 1}, **strike),
+        unit(646, "Anti Tank", "A creeping barrage of anti-tank shells.", c=cost(RAGE, 9), hp=80, hpmx=160,
+             aaf=ANTI_VEHICLE, ur=11, ptn=20, asnd="cannon", af="explosion_fx",
+             aair={"hs": 0.5, "mwc": 5, "wt": "0.5", "ar": 0.5, "sar": 1.0, "hp": 1}, **strike),
+        unit(647, "Gas Air", "Planes spread gas over the spot you choose.", c=cost(RAGE, 10), hp=12, hpmx=24,
+             ur=15, ptn=30, asnd="aircraft",
+             aair={"hs": 0.8, "mwc": 4, "wt": "1.5", "ar": 1.5, "sar": 2.0, "hp": 1}, **strike),
+        unit(648, "Artillery Air", "The support barrage of the artillery booster.", hp=50, hpmx=100,
+             asnd="artillery_far", af="explosion_fx",
+             aair={"hs": 0.5, "mwc": 5, "wt": "0.8", "ar": 1.5, "sar": 1.5, "hp": 1}, **strike),
+        # A paratrooper lands and fights where he is dropped for 20 s.
+        unit(250, "Paratrooper", "Drops where you choose and fights there.", c=cost(RAGE, 6), hc=cost(COINS, 1500),
+             hr=pairs((XP, 30)), gr=pairs((RAGE, 2)), h=35, hmx=70, hp=7, hpmx=14, ar=5, armx=6, hs=1.0, ht=20,
+             dd=1, iw=0, ur=10, ist=2, ptn=15, sounds={"drop": "parachute"},
+             aair={"hs": 1, "mwc": 0, "wt": "1", "ar": 0, "sar": 0, "hp": 0}),
+        # The spy walks to her target and plants a time bomb; she never attacks.
+        unit(348, "Spy Girl", "Walks to the spot you choose and plants a time bomb.", c=cost(RAGE, 8), h=30,
+             hmx=60, dd=1, s=0.6, iabu=0, ur=15, ist=5, ptn=30, ht=0,
+             aair={"hs": 1, "mwc": 0, "wt": "120", "ar": 0, "sar": 0, "hp": 0}),
+        # A gas cloud drifts down its lane and chokes soldiers without masks.
+        unit(66, "Gas", "A cloud of gas that drifts toward the enemy.", c=cost(RAGE, 8), h=1, hmx=1, hp=4, hpmx=8,
+             ar=5, armx=6, hs=0.5, ht=14, sars=0.6, iw=1, s=0.35, at=1, iabu=0, iag=0, ur=7, mrl=0, ptn=20,
              asnd="gas"),
         unit(68, "Mask", "Gas masks for all your soldiers.", c=cost(RAGE, 4), h=1, hmx=1, iw=0, iabu=0,
              si={"d": 15}, ur=7, mrl=0, ptn=20),
         unit(76, "User Artillery", "An officer on the field calls in a barrage.", c=cost(RAGE, 10), h=1, hmx=1,
-             hp=60, hpmx=120, hs=0.4, sar=1.5, atv="0.5:1.5:5", iw=0, iabu=0, iag=0,
+             hp=45, hpmx=90, hs=0.4, ar=3, armx=3, sar=1.2, atv="0.5:1.5:5", iw=0, iabu=0, iag=0,
              si={"ri": pairs((57, 1))}, ur=9, mrl=0, ptn=25, asnd="artillery_far", af="explosion_fx"),
-        unit(141, "Fighter Jet", "Strafes a lane from the air.", c=cost(RAGE, 12), h=1, hmx=1, hp=25, hpmx=50,
-             hs=0.3, sar=0.8, atv="0.5:1:4", iau=1, iw=0, iabu=0, iag=0, s=4, ur=12, mrl=0, ptn=25,
-             asnd="aircraft"),
-        unit(411, "Bomber", "A heavy bomber that carpets a lane.", c=cost(RAGE, 18), h=1, hmx=1, hp=60, hpmx=120,
-             hs=0.5, sar=1.5, atv="1:2:6", iau=1, iw=0, iabu=0, iag=0, s=3, ur=22, mrl=0, ptn=35,
-             asnd="aircraft"),
-        unit(250, "Paratrooper", "Drops behind the enemy front.", c=cost(RAGE, 6), hc=cost(COINS, 1500),
-             hr=pairs((XP, 30)), gr=pairs((RAGE, 2)), h=35, hmx=70, hp=7, hpmx=14, ar=5, armx=6, hs=1.0, dd=1,
-             s=0.5, ur=10, ist=2, ptn=15, sounds={"drop": "parachute"}),
-        unit(348, "Spy Girl", "Walks to the spot you choose and plants a time bomb.", c=cost(RAGE, 8), h=30, hmx=60,
-             dd=1, s=0.6, iabu=0, ur=15, ist=5, ptn=30),
-        unit(647, "Gas Air", "Planes spread gas over a lane.", c=cost(RAGE, 10), h=1, hmx=1, dd=1, iw=0, iabu=0,
-             iag=0, ur=15, mrl=0, ptn=30, asnd="aircraft",
-             aair={"hs": 0.5, "mwc": 3, "wt": "2", "ar": 2, "sar": 2, "hp": 15}),
-        unit(648, "Artillery Air", "The support barrage of the artillery booster.", h=1, hmx=1, dd=1, iw=0,
-             iabu=0, iag=0, mrl=0, asnd="artillery_far",
-             aair={"hs": 0.4, "mwc": 4, "wt": "1", "ar": 1.5, "sar": 1.5, "hp": 80}),
+        unit(141, "Fighter Jet", "Strafes the enemy line from the air.", c=cost(RAGE, 12), h=1, hmx=1, hp=20,
+             hpmx=40, atv="0.5:1:8", iau=1, iw=0, iabu=0, iag=0, s=4, ur=12, mrl=0, ptn=25, asnd="aircraft",
+             aair={"hs": 0.25, "mwc": 0, "wt": "0", "ar": 0, "sar": 0.9, "hp": 1}),
+        unit(411, "Bomber", "A heavy bomber that carpets the enemy line.", c=cost(RAGE, 18), h=1, hmx=1, hp=50,
+             hpmx=100, atv="1:2:6", ip=1, lp=2406, iau=1, iw=0, iabu=0, iag=0, s=3, ur=22, mrl=0, ptn=35,
+             asnd="aircraft", aair={"hs": 0.4, "mwc": 0, "wt": "0", "ar": 0, "sar": 1.4, "hp": 1}),
     ]
 
 
@@ -323,6 +332,7 @@ def projectiles():
         proj(2403, "MORTAR_SHELL", "ProjectileMortar", 3.0, 5, "mortar", 0),
         proj(2404, "TANK_SHELL", "ProjectileShell", 0.3, 10, "cannon"),
         proj(2405, "KATYUSHA_ROCKET", "ProjectileRocket", 2.0, 7, "rockets"),
+        proj(2406, "AIR_BOMB", "ProjectileBomb", 0.0, 6, "bomb_whistle", 0),
     ]
 
 
@@ -651,9 +661,9 @@ def market():
     def lst(i, name, ids, thumb=""):
         return item(i, name.upper().replace(" ", "_"),
                     C={"il": pairs(*[(x, p) for p, x in enumerate(ids)]), "n": marked(name), "th": thumb})
-    ground = [56, 57, 59, 58, 60, 705, 252, 251, 696, 74, 697, 646, 255, 410, 408, 549, 707, 259, 695, 263, 295, 552]
-    air = [195, 644, 66, 68, 76, 141, 250, 297, 211, 348, 647, 411]
-    npc = [56, 57, 59, 58, 60, 705, 252, 696, 697, 646, 255, 408, 707, 259, 695, 263]
+    ground = [56, 57, 59, 58, 60, 705, 252, 251, 696, 74, 697, 255, 410, 408, 549, 707, 259, 695, 263, 295, 552]
+    air = [644, 66, 68, 76, 141, 250, 297, 211, 646, 348, 647, 411]
+    npc = [56, 57, 59, 58, 60, 705, 252, 696, 697, 255, 408, 707, 259, 695, 263]
     return [
         lst(159, "Ground Units", ground),
         lst(645, "Air Units", air),

@@ -30,9 +30,16 @@ int main(int argc, char** argv) {
     }
     Items items;
     std::string error;
+    const auto errorsBefore = engine::Log::Count(engine::LogKind::Error);
     if (!items.LoadConfigs(*text, &error)) return 1;
     auto asset = items.BuildAppConfig(&error);
     if (!asset) return 1;
+    // Values the records could only default (a text where a number belongs, a
+    // level name without its number) were logged above: refuse them too.
+    if (engine::Log::Count(engine::LogKind::Error) != errorsBefore) {
+        engine::Log::Error("Configuration import stopped: the configuration has errors (see above)");
+        return 1;
+    }
 
     // What the game will see: the asset must restore whole.
     std::string check;

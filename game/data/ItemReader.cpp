@@ -40,7 +40,9 @@ void ItemReader::ReadPairList(const Json& data, Utils::JsonPath path, IntMap& ma
     for (const Json& element : *list) {
         if (!element.is_object() || element.empty()) throw ConfigError("a pair-list element is not a one-key object");
         const auto first = element.begin();
-        const int key = Utils::ParseStringToInt(first.key());
+        int key = 0;
+        if (!Utils::TryParseInt(first.key(), key))
+            throw ConfigError("the pair-list key \"" + first.key() + "\" is not an item id");
         int amount = Utils::ToInt(first.value(), 0);
         if (std::find(scaled.begin(), scaled.end(), key) != scaled.end()) amount = BuildConfig::ScaleReward(amount);
         if (!map.Add(key, amount)) throw ConfigError("the key " + std::to_string(key) + " is repeated in a pair list");

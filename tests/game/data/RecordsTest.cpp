@@ -194,6 +194,7 @@ TEST(Records, RepeatedPairKeyStopsReading) {
     EXPECT_THROW(Read<Data::MissionItemData>(R"({"C": {"r": [{"148": 1}, {"148": 2}]}})"), Data::ConfigError);
     EXPECT_THROW(Read<Data::SceneItemData>(R"({"C": {"gr": [{"152": 1}, {"152": 2}]}})"), Data::ConfigError);
     EXPECT_THROW(Read<Data::MarketItemData>(R"({"C": {"il": [{"56": 0}, {"56": 1}]}})"), Data::ConfigError);
+    EXPECT_THROW(Read<Data::MarketItemData>(R"({"C": {"il": [{"abc": 0}]}})"), Data::ConfigError);
 }
 
 TEST(Records, GainResourcesNeedResourceRecords) {
