@@ -3,6 +3,8 @@
 // files. Lookups are in ItemsLookups.cpp.
 #include "game/data/Items.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -228,10 +230,18 @@ void Items::_TraverseReccursivelyThroughGroupForPopulateItems(const Json& object
 }
 
 template <class Record>
-void Items::_PopulateTyped(const std::string& groupName, std::vector<Record>& list, bool copyName) {
+void Items::_PopulateTyped(const std::string& groupName, std::vector<Record>& list, bool copyName,
+                           std::vector<std::string>* path) {
     _currentGroup = groupName;
     auto childrenIt = _groupsDictionary.find(groupName);
     if (childrenIt == _groupsDictionary.end()) throw Data::ConfigError("the group is missing");
+    // Groups are found by name, so a child named like one of its parents would
+    // loop for ever.
+    std::vector<std::string> root;
+    if (!path) path = &root;
+    if (std::find(path->begin(), path->end(), groupName) != path->end())
+        throw Data::ConfigError("the group contains itself");
+    path->push_back(groupName);
     for (const Data::ItemData* raw : GetItemsByGroup(groupName)) {
         _currentItem = raw->name;
         Record record;
@@ -242,7 +252,8 @@ void Items::_PopulateTyped(const std::string& groupName, std::vector<Record>& li
     }
     _currentItem.clear();
     const std::vector<std::string> children = childrenIt->second;
-    for (const std::string& child : children) _PopulateTyped(child, list, copyName);
+    for (const std::string& child : children) _PopulateTyped(child, list, copyName, path);
+    path->pop_back();
 }
 
 void Items::PopulateAllResourceItems() { _PopulateTyped("RESOURCE_ITEMS", _config->resourceItems); }

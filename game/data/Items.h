@@ -207,7 +207,8 @@ private:
     void _TraverseReccursivelyThroughGroupForPopulateItems(const nlohmann::ordered_json& object,
                                                            const std::string& groupName);
     template <class Record>
-    void _PopulateTyped(const std::string& groupName, std::vector<Record>& list, bool copyName = false);
+    void _PopulateTyped(const std::string& groupName, std::vector<Record>& list, bool copyName = false,
+                        std::vector<std::string>* path = nullptr);
     void _RequestNextFile();
     void _StoreFile(int step, const std::optional<std::string>& text);
     int _Wins(int mission) const;

@@ -80,7 +80,13 @@ TEST(ItemsImport, BrokenConfigurationsStopWithTheGroupAndItem) {
     for (auto& sub : noItems["groups"][0]["ROOT"]["subgroups"])
         if (sub.contains("TUTORIALS")) sub["TUTORIALS"].erase("items");
 
-    for (const Case& c : {Case{missingGroup.dump(), "\"CRATES\""},
+    Json cycle = Json::parse(good);
+    for (auto& sub : cycle["groups"][0]["ROOT"]["subgroups"])
+        if (sub.contains("TUTORIALS"))
+            sub["TUTORIALS"]["subgroups"].push_back(Json{{"TUTORIALS", Json{{"items", Json::array()},
+                                                                            {"subgroups", Json::array()}}}});
+
+    for (const Case& c : {Case{missingGroup.dump(), "\"CRATES\""}, Case{cycle.dump(), "contains itself"},
                           Case{repeated.dump(), "group \"MISSIONS\", item \"CAMPAIGN_01\""},
                           Case{noItems.dump(), "\"TUTORIALS\""},
                           Case{"{\"groups\": [", "does not parse"}, Case{"{}", "\"groups\""}}) {
