@@ -118,10 +118,11 @@ def unit(i, name, desc, *, c=None, hc=None, hr=None, gr=None, h=0, hmx=0, iv=0, 
     if gr:
         C["gr"] = gr
     C.update({"h": h, "hmx": hmx, "iv": iv, "iau": iau, "ist": ist, "gd": gd,
-              "ds": snd.get("drop", "drop_unit"), "ws": snd.get("walk", "walk"), "dds": snd.get("dead", "dead"),
+              "ds": snd.get("drop", "deploy_1"), "ws": snd.get("walk", "walk"),
+              "dds": snd.get("dead", "death_%d" % (1 + i % 3)),
               "mrl": mrl, "pt": pt, "ptn": ptn, "ur": ur, "dak": dak, "iag": iag, "bc": bc, "dd": dd,
               "drffu": drffu, "et": et})
-    A = {"ar": ar, "armx": armx, "as": asnd or "rifle_shot", "asv": asv, "ip": ip, "ato": ato, "hp": hp,
+    A = {"ar": ar, "armx": armx, "as": "rifle_shot" if asnd is None else asnd, "asv": asv, "ip": ip, "ato": ato, "hp": hp,
          "hpmx": hpmx, "hs": hs, "ht": ht, "ct": ct, "itr": itr, "ita": ita, "rh": rh, "sar": sar, "sars": sars}
     if af:
         A["af"] = af
@@ -174,14 +175,14 @@ def infantry():
              ur=3, ist=2, ptn=10, asnd="sniper_shot", npc=npc(3, 0.3, 2)),
         unit(60, "Flamethrower", "Burns everything in a trench at close range.", c=cost(COURAGE, 220),
              hc=cost(COINS, 600), hr=pairs((XP, 20)), gr=g(2), h=45, hmx=90, hp=10, hpmx=20, ar=2.5,
-             armx=3, hs=0.5, sar=0.8, s=0.45, bc=2, ur=4, ist=2, ptn=10, asnd="flame", af="flame_fx",
+             armx=3, hs=0.5, sar=0.8, s=0.45, bc=2, ur=4, ist=2, ptn=10, asnd="flamethrower", af="flame_fx",
              npc=npc(4, 0.4)),
         unit(705, "Assault Guy", "Fires while he runs.", c=cost(COURAGE, 160), hc=cost(COINS, 700),
              hr=pairs((XP, 20)), gr=g(1), h=35, hmx=70, hp=7, hpmx=14, ar=4, armx=5, hs=0.6, rh=1, s=0.6,
              bc=3, ur=5, ist=2, ptn=6, npc=npc(5, 0.6)),
         unit(252, "Bazooka Guy", "Knocks out vehicles.", c=cost(COURAGE, 260), hc=cost(COINS, 900),
              hr=pairs((XP, 25)), gr=g(2), h=35, hmx=70, hp=45, hpmx=90, ar=6, armx=7, hs=3.0, ip=1, lp=2401,
-             sar=0.6, aaf=ANTI_VEHICLE, s=0.45, bc=2, ur=6, ist=2, ptn=12, asnd="bazooka",
+             sar=0.6, aaf=ANTI_VEHICLE, s=0.45, bc=2, ur=6, ist=2, ptn=12, asnd="tank_shot",
              npc=npc(6, 0.3)),
         unit(251, "Mine", "Drag it onto the ground; it explodes under the first enemy that walks over it.",
              c=cost(RAGE, 3), gr=g(1), h=1, hmx=1, hp=60, hpmx=120, itr=1, ar=0.5, armx=0.5, sar=1.2, dd=1,
@@ -189,13 +190,13 @@ def infantry():
              af="explosion_fx"),
         unit(696, "SMG Trooper", "Short range, a storm of bullets.", c=cost(COURAGE, 200), hc=cost(COINS, 1000),
              hr=pairs((XP, 25)), gr=g(1), h=35, hmx=70, hp=5, hpmx=10, ar=4, armx=5, hs=0.3, s=0.55, bc=3,
-             ur=7, ist=2, ptn=7, asnd="smg_burst", npc=npc(7, 0.5)),
+             ur=7, ist=2, ptn=7, asnd="mg_burst", npc=npc(7, 0.5)),
         unit(74, "Artillery Controller", "Spots targets for the guns far behind the line.", c=cost(COURAGE, 300),
              hc=cost(COINS, 1100), hr=pairs((XP, 30)), gr=g(2), h=30, hmx=60, hp=20, hpmx=40, ar=9, armx=10,
-             hs=4.0, sar=1.0, s=0.45, ur=8, ist=2, ptn=14, asnd="artillery_far", npc=npc(8, 0.2, 2)),
+             hs=4.0, sar=1.0, s=0.45, ur=8, ist=2, ptn=14, asnd="explosion", npc=npc(8, 0.2, 2)),
         unit(697, "Trench Shotgun", "Clears a trench in a few blasts.", c=cost(COURAGE, 230), hc=cost(COINS, 1200),
              hr=pairs((XP, 30)), gr=g(2), h=40, hmx=80, hp=18, hpmx=36, ar=2.5, armx=3, hs=1.5, s=0.5, bc=2,
-             ur=9, ist=2, ptn=9, asnd="shotgun", npc=npc(9, 0.4)),
+             ur=9, ist=2, ptn=9, asnd="rifle_shot", npc=npc(9, 0.4)),
         unit(255, "Stromtrooper", "Elite assault infantry in heavy gear.", c=cost(COURAGE, 350),
              hc=cost(COINS, 2000), hr=pairs((XP, 40)), gr=g(3), h=60, hmx=120, hp=10, hpmx=20, ar=4, armx=5,
              hs=0.8, s=0.55, bc=3, ur=12, ist=2, ptn=12, npc=npc(12, 0.4)),
@@ -207,7 +208,7 @@ def infantry():
              bc=2, ur=16, ist=2, ptn=14, npc=npc(16, 0.3)),
         unit(549, "Double Flamethrower", "Two tanks of fuel, twice the fire.", c=cost(COURAGE, 380),
              hc=cost(COINS, 3000), hr=pairs((XP, 55)), gr=g(3), h=90, hmx=180, hp=18, hpmx=36, ar=3,
-             armx=3.5, hs=0.4, sar=1.0, s=0.4, ur=18, ist=2, ptn=16, asnd="flame", af="flame_fx",
+             armx=3.5, hs=0.4, sar=1.0, s=0.4, ur=18, ist=2, ptn=16, asnd="flamethrower", af="flame_fx",
              npc=npc(18, 0.2)),
         unit(707, "Ghillie Man", "A hidden marksman with a very long rifle.", c=cost(COURAGE, 320),
              hc=cost(COINS, 3500), hr=pairs((XP, 60)), gr=g(3), h=35, hmx=70, hp=60, hpmx=120, ar=13, armx=15,
@@ -219,7 +220,7 @@ def infantry():
 
 def vehicles():
     g = lambda rage: pairs((RAGE, rage))
-    snd = {"drop": "engine_start", "walk": "engine_loop", "dead": "explosion"}
+    snd = {"drop": "deploy_2", "walk": "tank_move", "dead": "explosion"}
     return [
         unit(259, "Jeep", "Fast, light and armed with a machine gun.", c=cost(COURAGE, 300), hc=cost(COINS, 1500),
              hr=pairs((XP, 30)), gr=g(3), h=120, hmx=240, hp=6, hpmx=12, ar=6, armx=7, hs=0.3, iv=1, at=1,
@@ -229,15 +230,15 @@ def vehicles():
              s=0.7, ur=20, ptn=18, et=0, dak=0, sounds=snd, asnd="mg_burst", npc=npc(20, 0.15, 1)),
         unit(263, "M4 Sherman", "A medium tank that shells trenches.", c=cost(COURAGE, 700), hc=cost(COINS, 6000),
              hr=pairs((XP, 70)), gr=g(6), h=450, hmx=900, hp=60, hpmx=120, ar=8, armx=9, hs=3.0, ip=1, lp=2404,
-             sar=1.0, iv=1, wat=1, s=0.35, ur=35, ptn=24, et=0, dak=0, sounds=snd, asnd="cannon",
+             sar=1.0, iv=1, wat=1, s=0.35, ur=35, ptn=24, et=0, dak=0, sounds=snd, asnd="tank_shot",
              npc=npc(30, 0.1, 1)),
         unit(295, "Mark V", "A heavy tank that rolls over every trench.", c=cost(COURAGE, 650), hc=cost(COINS, 7000),
              hr=pairs((XP, 80)), gr=g(6), h=550, hmx=1100, hp=30, hpmx=60, ar=6, armx=7, hs=1.5, iv=1, wat=1,
-             s=0.25, ur=50, ptn=26, et=0, dak=0, sounds=snd, asnd="cannon"),
+             s=0.25, ur=50, ptn=26, et=0, dak=0, sounds=snd, asnd="tank_shot"),
         unit(552, "Katyusha", "Rocket artillery that saturates a whole trench.", c=cost(COURAGE, 800),
              hc=cost(COINS, 8000), hr=pairs((XP, 90)), gr=g(6), h=200, hmx=400, hp=40, hpmx=80, ar=14, armx=15,
              hs=6.0, ip=1, lp=2405, sar=1.5, iv=1, s=0.3, ur=60, ptn=30, et=0, dak=0, sounds=snd,
-             asnd="rockets"),
+             asnd="explosion"),
     ]
 
 
@@ -255,10 +256,10 @@ def buildings():
         unit(211, "Generator", "Produces a courage box every 15 seconds.", c=cost(RAGE, 6), h=150, hmx=300,
              iw=0, si={"t": 15}, gr=g(3), ur=13, mrl=0, ptn=30),
         unit(643, "Wire", "Barbed wire that cuts whoever crosses it.", h=200, hmx=200, hp=2, hpmx=2, itr=1,
-             sar=0.5, hs=1.0, iw=0, iag=0, mrl=0, asnd="wire"),
+             sar=0.5, hs=1.0, iw=0, iag=0, mrl=0, asnd=""),
         unit(153, "Money Bonus Item", "Tap it for courage.", h=1, hmx=1, iw=0, iabu=0, iag=0, mrl=0, dak=1),
         unit(73, "Artillery", "A field gun far behind the enemy line.", h=150, hmx=300, hp=50, hpmx=80, ar=15,
-             armx=15, hs=6.0, sar=1.2, iw=0, gr=g(4), mrl=0, asnd="artillery_far"),
+             armx=15, hs=6.0, sar=1.2, iw=0, gr=g(4), mrl=0, asnd="explosion"),
         unit(349, "Time Bomb", "Goes off a few seconds after it is planted.", h=1, hmx=1, hp=100, hpmx=100,
              sar=2.0, iw=0, iabu=0, iag=0, si={"t": 5}, mrl=0, asnd="explosion", af="explosion_fx"),
     ]
@@ -277,18 +278,18 @@ def specials():
              si={"r": 9}, ur=1, ptn=8, asnd="mortar", af="explosion_fx",
              aair={"hs": 0.6, "mwc": 3, "wt": "0.5", "ar": 1.0, "sar": 1.2, "hp": 1}, **strike),
         unit(646, "Anti Tank", "A creeping barrage of anti-tank shells.", c=cost(RAGE, 9), hp=80, hpmx=160,
-             aaf=ANTI_VEHICLE, ur=11, ptn=20, asnd="cannon", af="explosion_fx",
+             aaf=ANTI_VEHICLE, ur=11, ptn=20, asnd="tank_shot", af="explosion_fx",
              aair={"hs": 0.5, "mwc": 5, "wt": "0.5", "ar": 0.5, "sar": 1.0, "hp": 1}, **strike),
         unit(647, "Gas Air", "Planes spread gas over the spot you choose.", c=cost(RAGE, 10), hp=12, hpmx=24,
              ur=15, ptn=30, asnd="aircraft",
              aair={"hs": 0.8, "mwc": 4, "wt": "1.5", "ar": 1.5, "sar": 2.0, "hp": 1}, **strike),
         unit(648, "Artillery Air", "The support barrage of the artillery booster.", hp=50, hpmx=100,
-             asnd="artillery_far", af="explosion_fx",
+             asnd="explosion", af="explosion_fx",
              aair={"hs": 0.5, "mwc": 5, "wt": "0.8", "ar": 1.5, "sar": 1.5, "hp": 1}, **strike),
         # A paratrooper lands and fights where he is dropped for 20 s.
         unit(250, "Paratrooper", "Drops where you choose and fights there.", c=cost(RAGE, 6), hc=cost(COINS, 1500),
              hr=pairs((XP, 30)), gr=pairs((RAGE, 2)), h=35, hmx=70, hp=7, hpmx=14, ar=5, armx=6, hs=1.0, ht=20,
-             dd=1, iw=0, ur=10, ist=2, ptn=15, sounds={"drop": "parachute"},
+             dd=1, iw=0, ur=10, ist=2, ptn=15, sounds={"drop": "deploy_2"},
              aair={"hs": 1, "mwc": 0, "wt": "1", "ar": 0, "sar": 0, "hp": 0}),
         # The spy walks to her target and plants a time bomb; she never attacks.
         unit(348, "Spy Girl", "Walks to the spot you choose and plants a time bomb.", c=cost(RAGE, 8), h=30,
@@ -297,12 +298,12 @@ def specials():
         # A gas cloud drifts down its lane and chokes soldiers without masks.
         unit(66, "Gas", "A cloud of gas that drifts toward the enemy.", c=cost(RAGE, 8), h=1, hmx=1, hp=4, hpmx=8,
              ar=5, armx=6, hs=0.5, ht=14, sars=0.6, iw=1, s=0.35, at=1, iabu=0, iag=0, ur=7, mrl=0, ptn=20,
-             asnd="gas"),
+             asnd="gas_hiss"),
         unit(68, "Mask", "Gas masks for all your soldiers.", c=cost(RAGE, 4), h=1, hmx=1, iw=0, iabu=0,
              si={"d": 15}, ur=7, mrl=0, ptn=20),
         unit(76, "User Artillery", "An officer on the field calls in a barrage.", c=cost(RAGE, 10), h=1, hmx=1,
              hp=45, hpmx=90, hs=0.4, ar=3, armx=3, sar=1.2, atv="0.5:1.5:5", iw=0, iabu=0, iag=0,
-             si={"ri": pairs((57, 1))}, ur=9, mrl=0, ptn=25, asnd="artillery_far", af="explosion_fx"),
+             si={"ri": pairs((57, 1))}, ur=9, mrl=0, ptn=25, asnd="explosion", af="explosion_fx"),
         unit(141, "Fighter Jet", "Strafes the enemy line from the air.", c=cost(RAGE, 12), h=1, hmx=1, hp=20,
              hpmx=40, atv="0.5:1:8", iau=1, iw=0, iabu=0, iag=0, s=4, ur=12, mrl=0, ptn=25, asnd="aircraft",
              aair={"hs": 0.25, "mwc": 0, "wt": "0", "ar": 0, "sar": 0.9, "hp": 1}),
@@ -319,7 +320,7 @@ def boss_units():
                                (628, "Thunder Hunter", 5500, 55, 11)):
         out.append(unit(i, name, "A boss. Bring everything you have.", h=h, hmx=h * 2, hp=hp, hpmx=hp * 2, ar=ar,
                         armx=ar + 1, hs=0.8, sar=1.0, iw=0, iab=1, gr=pairs((RAGE, 10)), mrl=30, dak=0,
-                        asnd="cannon"))
+                        asnd="tank_shot"))
     return out
 
 
@@ -327,12 +328,12 @@ def projectiles():
     def proj(i, name, prefab, height, speed, sound, align=1):
         return item(i, name, C={"pn": prefab, "hgt": height, "s": speed, "et": 0.1, "awd": align, "as": sound})
     return [
-        proj(2401, "BAZOOKA_ROCKET", "ProjectileRocket", 0.2, 8, "bazooka"),
-        proj(2402, "ANTI_TANK_SHELL", "ProjectileShell", 0.1, 12, "cannon"),
+        proj(2401, "BAZOOKA_ROCKET", "ProjectileRocket", 0.2, 8, "tank_shot"),
+        proj(2402, "ANTI_TANK_SHELL", "ProjectileShell", 0.1, 12, "tank_shot"),
         proj(2403, "MORTAR_SHELL", "ProjectileMortar", 3.0, 5, "mortar", 0),
-        proj(2404, "TANK_SHELL", "ProjectileShell", 0.3, 10, "cannon"),
-        proj(2405, "KATYUSHA_ROCKET", "ProjectileRocket", 2.0, 7, "rockets"),
-        proj(2406, "AIR_BOMB", "ProjectileBomb", 0.0, 6, "bomb_whistle", 0),
+        proj(2404, "TANK_SHELL", "ProjectileShell", 0.3, 10, "tank_shot"),
+        proj(2405, "KATYUSHA_ROCKET", "ProjectileRocket", 2.0, 7, "explosion"),
+        proj(2406, "AIR_BOMB", "ProjectileBomb", 0.0, 6, "whistle", 0),
     ]
 
 

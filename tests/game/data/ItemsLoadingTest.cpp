@@ -1,8 +1,13 @@
 // The configuration store's two loading paths and the mission files.
+#include <chrono>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "DataTestHelpers.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/net/HttpClient.h"
 #include "game/data/AppConfig.h"
 #include "game/data/Items.h"
 #include "game/data/Utils.h"
@@ -226,4 +231,40 @@ TEST(MissionFiles, ReadsThatFinishLaterLoadOneAfterAnother) {
     ASSERT_EQ(pending.size(), 3u);
     items.reset();
     pending[2].second(std::string("late"));
+}
+
+TEST(MissionFiles, ThroughTheEnginesWebRequest) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(TW_TEST_BINARY_DIR) / "test_tmp" / "web_missions";
+    fs::remove_all(root);
+    ASSERT_TRUE(engine::io::CreateDirectories((root / "streaming" / "missions").string()));
+    ASSERT_TRUE(engine::io::WriteText((root / "streaming" / "missionconfig.txt").string(), "index\n"));
+    ASSERT_TRUE(engine::io::WriteText((root / "streaming" / "missions" / "mission_00.txt").string(), "a\nb\nc\n"));
+    ASSERT_TRUE(engine::io::WriteText((root / "streaming" / "missions" / "mission_02.txt").string(), "x\ny\nz\n"));
+    const std::string savedAssets = engine::io::AssetsPath();
+    engine::io::SetAssetsPath(root.string());
+
+    engine::net::HttpClient client;
+    AppConfig config;
+    config.gameConfigValues.Add("MISSIONS_COUNT", 2);
+    Items items;
+    items.SetFileRequest(Items::WebFileRequest(client));
+    {
+        Quiet quiet;  // the missing file is reported by the request
+        ASSERT_TRUE(items.LoadConfigs(std::make_shared<AppConfig>(config), nullptr));
+        EXPECT_FALSE(items.MissionConfigsLoaded());  // nothing arrives before the pump
+        for (int frame = 0; frame < 100 && !items.MissionConfigsLoaded(); ++frame) {
+            client.WaitForCompletion(std::chrono::seconds(5));
+            client.PumpCompletions();
+        }
+    }
+    engine::io::SetAssetsPath(savedAssets);
+    ASSERT_TRUE(items.MissionConfigsLoaded());
+    ASSERT_NE(items.GetMissionConfig(), nullptr);
+    EXPECT_EQ(*items.GetMissionConfig(), "index\n");
+    ASSERT_NE(items.GetMissionConfig(0), nullptr);
+    EXPECT_EQ(items.GetMissionConfig(0)->raw1, "c");
+    EXPECT_EQ(items.GetMissionConfig(1), nullptr);
+    ASSERT_NE(items.GetMissionConfig(2), nullptr);
+    EXPECT_EQ(items.GetMissionConfig(2)->raw3, "x");
 }
