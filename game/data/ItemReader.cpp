@@ -43,6 +43,8 @@ void ItemReader::ReadPairList(const Json& data, Utils::JsonPath path, IntMap& ma
         int key = 0;
         if (!Utils::TryParseInt(first.key(), key))
             throw ConfigError("the pair-list key \"" + first.key() + "\" is not an item id");
+        if (!first.value().is_number())
+            throw ConfigError("the amount of " + std::to_string(key) + " in a pair list is not a number");
         int amount = Utils::ToInt(first.value(), 0);
         if (std::find(scaled.begin(), scaled.end(), key) != scaled.end()) amount = BuildConfig::ScaleReward(amount);
         if (!map.Add(key, amount)) throw ConfigError("the key " + std::to_string(key) + " is repeated in a pair list");

@@ -195,6 +195,7 @@ TEST(Records, RepeatedPairKeyStopsReading) {
     EXPECT_THROW(Read<Data::SceneItemData>(R"({"C": {"gr": [{"152": 1}, {"152": 2}]}})"), Data::ConfigError);
     EXPECT_THROW(Read<Data::MarketItemData>(R"({"C": {"il": [{"56": 0}, {"56": 1}]}})"), Data::ConfigError);
     EXPECT_THROW(Read<Data::MarketItemData>(R"({"C": {"il": [{"abc": 0}]}})"), Data::ConfigError);
+    EXPECT_THROW(Read<Data::MarketItemData>(R"({"C": {"il": [{"56": "first"}]}})"), Data::ConfigError);
 }
 
 TEST(Records, GainResourcesNeedResourceRecords) {

@@ -1,4 +1,6 @@
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <locale>
 
@@ -65,18 +67,33 @@ TEST(Utils, GettersWalkPathsAndFallBack) {
         EXPECT_EQ(Utils::GetBool(d, {"C", c.key}, c.def), c.expected) << c.key;
 }
 
+// A C locale with a decimal comma: an installed one, or one compiled once into
+// the build folder (glibc reads LOCPATH at every setlocale).
+bool SetCommaCLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) return true;
+    const std::filesystem::path dir = std::filesystem::path(TW_TEST_BINARY_DIR) / "test_tmp" / "locale";
+    if (!std::filesystem::exists(dir / "de_DE.UTF-8")) {
+        std::filesystem::create_directories(dir);
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' > /dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 && !std::filesystem::exists(dir / "de_DE.UTF-8")) return false;
+    }
+    setenv("LOCPATH", dir.c_str(), 1);
+    const bool set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    return set;
+}
+
 TEST(Utils, ParsersUseTheDecimalPointWhateverTheLocale) {
-    // The process's C++ locale uses a decimal comma; so does its C locale where
-    // such a language is installed.
+    // The process's C++ locale and, where one can be had, its C locale use a
+    // decimal comma.
     const std::locale savedGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    bool commaLocale = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "it_IT.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            commaLocale = true;
-            break;
-        }
+    const bool commaLocale = SetCommaCLocale();
+    if (commaLocale) {
+        EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     }
     QuietErrors quiet;
     EXPECT_FLOAT_EQ(Utils::ParseStringToFloat("2.5"), 2.5f);
@@ -89,9 +106,11 @@ TEST(Utils, ParsersUseTheDecimalPointWhateverTheLocale) {
     EXPECT_EQ(Utils::ParseStringToInt("99999999999"), 0);  // out of range
     EXPECT_FLOAT_EQ(Utils::ParseStringToFloat("2,5"), 0.f);
     EXPECT_EQ(quiet.Errors(), 4u);
+    // The JSON reader keeps its decimal point too.
+    EXPECT_FLOAT_EQ(Utils::GetFloat(Parse(R"({"v": 2.5})"), {"v"}, 0.f), 2.5f);
     std::setlocale(LC_ALL, saved.c_str());
     std::locale::global(savedGlobal);
-    if (!commaLocale) std::cout << "note: no decimal-comma C locale installed; the C++ one was used\n";
+    if (!commaLocale) std::cout << "note: no decimal-comma C locale could be set; the C++ one was used\n";
 }
 
 TEST(Utils, DecodesUnicodeEscapes) {
