@@ -355,7 +355,7 @@ void Items::LoadMissionConfigs() {
     _RequestNextFile();
 }
 
-bool Items::MissionConfigsLoaded() const { return !_load || (!_load->pending && _load->next > missionsCount); }
+bool Items::MissionConfigsLoaded() const { return _load && !_load->pending && _load->next > missionsCount; }
 
 void Items::_RequestNextFile() {
     const std::shared_ptr<_MissionLoad> load = _load;

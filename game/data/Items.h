@@ -85,6 +85,7 @@ public:
     static FileRequest WebFileRequest(engine::net::HttpClient& client);
     void LoadMissionConfigs();
     static std::string MissionFileName(int mission);
+    // Every file of the last LoadMissionConfigs has been answered.
     bool MissionConfigsLoaded() const;
 
     // The player's progress for the derived queries (not owned; may be null).
