@@ -408,7 +408,7 @@ def lane_line(trenches, rng, length=26):
 
 
 def mission_rewards(m):
-    coins = 20 + 2 * m
+    coins = 25 + 3 * m
     xp = 10 + m // 2
     rewards = [(COINS, coins), (XP, xp)]
     if m % 5 == 0:

@@ -4,6 +4,7 @@
 #include "game/data/Items.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,18 @@ struct Items::_MissionLoad {
     bool inLoop = false;
 };
 
+namespace {
+std::string Setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+}  // namespace
+
 Items::Items() : _config(std::make_shared<AppConfig>()), _fileRequest(DefaultFileRequest()) {
     instance = this;
+    // The promoted game's store page and its pictures (comma-separated) are settings.
+    promoAppLink = Setting("TRENCHWORK_PROMO_APP_LINK");
+    promoAppImges = Setting("TRENCHWORK_PROMO_APP_IMAGES");
     promoDescription = "You are the captain of Dazov Uvu 1.Be ready for intense trench war";
 }
 
