@@ -20,7 +20,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("name", name);
         v("linkedRewardItemsData", linkedRewardItemsData);
     }

@@ -27,7 +27,6 @@ Json Write(const int& v) { return v; }
 Json Write(const float& v) { return static_cast<double>(v); }
 Json Write(const bool& v) { return v; }
 Json Write(const std::string& v) { return v; }
-Json Write(const std::shared_ptr<const Json>& v) { return v ? *v : Json(); }
 template <class T>
     requires std::is_enum_v<T>
 Json Write(const T& v) {
@@ -98,7 +97,6 @@ void Read(const Json& j, std::string& v) {
     if (!j.is_string()) Fail("a text was expected");
     v = j.get<std::string>();
 }
-void Read(const Json& j, std::shared_ptr<const Json>& v) { v = std::make_shared<const Json>(j); }
 template <class T>
     requires std::is_enum_v<T>
 void Read(const Json& j, T& v) {
@@ -167,12 +165,19 @@ struct Reader {
     }
 };
 
+const std::shared_ptr<const Json>& EmptyData() {
+    static const auto empty = std::make_shared<const Json>(Json::object());
+    return empty;
+}
+
 template <class T>
     requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value)
 void Read(const Json& j, T& record) {
     if (!j.is_object()) Fail("an object was expected");
     Reader reader{j};
     record.Visit(reader);
+    // The item's "data" object is not stored: a restored record has an empty one.
+    if constexpr (std::is_base_of_v<Data::ItemRecord, T>) record.data = EmptyData();
 }
 
 // The asset's lists by their stored names, in the order of the import.
@@ -216,7 +221,7 @@ std::string AppConfig::Serialize() const {
     out["gameConfigValues"] = Write(gameConfigValues);
     out["maxUnitCounts"] = Write(maxUnitCounts);
     ForEachList(const_cast<AppConfig&>(*this), [&](const char* name, const auto& list) { out[name] = Write(list); });
-    return out.dump(1);
+    return out.dump();
 }
 
 std::shared_ptr<AppConfig> AppConfig::Deserialize(const std::string& text, std::string& error) {

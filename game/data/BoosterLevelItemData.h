@@ -15,7 +15,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("cost", cost);
     }
 };

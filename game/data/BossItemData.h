@@ -27,7 +27,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("name", name);
         v("linkedUnit", linkedUnit);
         v("linkedMission", linkedMission);

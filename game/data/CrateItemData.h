@@ -36,7 +36,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("guaranteedData", guaranteedData);
         v("numberOfRandomItems", numberOfRandomItems);
         v("randomItemsData", randomItemsData);

@@ -26,7 +26,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("name", name);
         v("time", time);
         v("rewardsData", rewardsData);

@@ -17,7 +17,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("dialogues", dialogues);
     }
 };

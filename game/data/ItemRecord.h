@@ -1,6 +1,7 @@
 #pragma once
 // What every configuration record read from an item has: its id and the item's
-// "data" object, kept whole (shared, read-only) after reading.
+// "data" object, kept whole (shared, read-only) after reading. The asset does
+// not store it: records restored at run time hold an empty object.
 #include <memory>
 
 #include <nlohmann/json_fwd.hpp>

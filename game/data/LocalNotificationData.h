@@ -22,7 +22,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("isTimeFromInstall", isTimeFromInstall);
         v("isLapseNotification", isLapseNotification);
         v("time", time);

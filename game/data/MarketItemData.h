@@ -27,7 +27,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("itemsData", itemsData);
         v("name", name);
         v("thumb", thumb);

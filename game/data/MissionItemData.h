@@ -61,7 +61,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("name", name);
         v("difficulty", difficulty);
         v("waitTimeMin", waitTimeMin);

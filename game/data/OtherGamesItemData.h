@@ -24,7 +24,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("name", name);
         v("description", description);
         v("googlePlayLink", googlePlayLink);

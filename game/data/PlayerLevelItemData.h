@@ -14,7 +14,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("requiredXP", requiredXP);
     }
 };

@@ -21,7 +21,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("name", name);
         v("spriteName", spriteName);
         v("initialCount", initialCount);

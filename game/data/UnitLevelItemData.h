@@ -21,7 +21,6 @@ public:
     template <class V>
     void Visit(V& v) {
         v("itemId", itemId);
-        v("data", data);
         v("level", level);
         v("cost", cost);
         v("rewardsData", rewardsData);

@@ -129,8 +129,9 @@ TEST(ItemsImport, AssetRoundTripGivesEqualRecordsWithoutScalingTwice) {
     EXPECT_EQ(trip.restored.GetCrateItem(292)->guaranteed.size(), 2u);
     EXPECT_EQ(trip.restored.GetMarketItem(159)->GetItems(), (std::vector<int>{57, 56}));
     EXPECT_EQ(trip.restored.GetShopItem(283)->linkedRewardItems.Get(292, 0), 1);
-    ASSERT_TRUE(trip.restored.GetSceneItemById(56)->data);
-    EXPECT_EQ(Utils::GetString(*trip.restored.GetSceneItemById(56)->data, {"R", "psn"}, ""), "rifleman");
+    EXPECT_EQ(unit->renderData.prefabSpriteName, "rifleman");
+    ASSERT_TRUE(unit->data);  // not stored: an empty object
+    EXPECT_TRUE(unit->data->empty());
 }
 
 TEST(ItemsImport, GameConstantsFromTheAsset) {
