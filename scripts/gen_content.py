@@ -3,13 +3,15 @@
 lane files assets/streaming/missions/mission_NN.txt and assets/streaming/missionconfig.txt.
 
 The output is committed; run this again after changing a table below:
-    python3 scripts/gen_content.py
+    python3 scripts/gen_content.py [--out DIR]
+(DIR defaults to the repository; a test compares a fresh run with the committed files).
 Standard library only. The lane layouts use a fixed seed, so the output is stable.
 """
 import json
 import math
 import os
 import random
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -769,20 +771,25 @@ def config():
 
 
 def main():
+    out = ROOT
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        out = sys.argv[2]
+    elif len(sys.argv) != 1:
+        sys.exit("usage: gen_content.py [--out DIR]")
     cfg, lanes = config()
-    config_path = os.path.join(ROOT, "assets", "config", "config.json")
+    config_path = os.path.join(out, "assets", "config", "config.json")
     os.makedirs(os.path.dirname(config_path), exist_ok=True)
     with open(config_path, "w", encoding="utf-8") as f:
         json.dump(cfg, f, indent=1, ensure_ascii=False)
         f.write("\n")
-    missions_dir = os.path.join(ROOT, "assets", "streaming", "missions")
+    missions_dir = os.path.join(out, "assets", "streaming", "missions")
     os.makedirs(missions_dir, exist_ok=True)
     index = ["# Lane layouts of the campaign: mission, then trenches per lane (lane 0, 1, 2)."]
     for m, lines in sorted(lanes.items()):
         with open(os.path.join(missions_dir, "mission_%02d.txt" % m), "w", encoding="utf-8", newline="\n") as f:
             f.write("\n".join(lines) + "\n")
         index.append("%d:%d,%d,%d" % (m, lines[2].count("C"), lines[1].count("C"), lines[0].count("C")))
-    with open(os.path.join(ROOT, "assets", "streaming", "missionconfig.txt"), "w", encoding="utf-8",
+    with open(os.path.join(out, "assets", "streaming", "missionconfig.txt"), "w", encoding="utf-8",
               newline="\n") as f:
         f.write("\n".join(index) + "\n")
     print("wrote %s and %d mission files" % (config_path, len(lanes)))

@@ -1,6 +1,8 @@
 // The shipped configuration: the asset the build made from assets/config and
 // the mission files hold every record the code names, in a playable shape.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -173,5 +175,30 @@ TEST_F(Content, EveryMissionHasThreeLanesItsStageCanHold) {
             EXPECT_GE(trenches, 1) << m;
             EXPECT_LE(trenches, 5) << m;
         }
+    }
+}
+
+// The committed content is what the generator writes (no hand edits drift away
+// from it).
+TEST(ContentGenerator, CommittedFilesMatchAFreshRun) {
+    namespace fs = std::filesystem;
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    const fs::path out = fs::path(TW_TEST_BINARY_DIR) / "test_tmp" / "content";
+    fs::remove_all(out);
+    const std::string command =
+        "python3 '" + kSourceRoot + "/scripts/gen_content.py' --out '" + out.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> files{"assets/config/config.json", "assets/streaming/missionconfig.txt"};
+    for (const auto& entry : fs::directory_iterator(out / "assets" / "streaming" / "missions"))
+        files.push_back("assets/streaming/missions/" + entry.path().filename().string());
+    std::size_t committedMissions = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(kSourceRoot) / "assets" / "streaming" / "missions"))
+        if (entry.path().extension() == ".txt") ++committedMissions;
+    EXPECT_EQ(committedMissions, files.size() - 2);
+    for (const std::string& file : files) {
+        const auto fresh = engine::io::ReadText((out / file).string());
+        const auto committed = engine::io::ReadText(kSourceRoot + "/" + file);
+        ASSERT_TRUE(fresh && committed) << file;
+        EXPECT_TRUE(*fresh == *committed) << file << " differs from scripts/gen_content.py's output";
     }
 }
