@@ -1,0 +1,92 @@
+#include "game/common/UtilsCommon.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "game/data/Items.h"
+#include "game/data/SceneItemData.h"
+#include "game/storage/LocalStore.h"
+
+float UtilsCommon::GetLevelItemValue(const Data::SceneItemData& item, int level, bool isBossItem,
+                                     LevelItemValueType type) {
+    float min = 0.f, max = 0.f;
+    switch (type) {
+        case LevelItemValueType::DAMAGE: min = float(item.hitPoints), max = float(item.hitPointsMax); break;
+        case LevelItemValueType::HEALTH: min = float(item.healthPoints), max = float(item.healthPointsMax); break;
+        case LevelItemValueType::RANGE: min = item.attackRange, max = item.attackRangeMax; break;
+        case LevelItemValueType::SPEED: min = max = item.speed; break;
+        default: break;
+    }
+    const Items* items = Items::instance;
+    const int count = items ? int(isBossItem ? items->GetBossLevels().size() : items->GetUnitLevels().size()) : 0;
+    if (count <= 0) return min;
+    const int step = isBossItem ? level - 1 : level;
+    return min + ((max - min) / float(count)) * float(step);
+}
+
+bool UtilsCommon::IsItemLocked(int itemId) {
+    return LocalStore::instance ? IsItemLocked(*LocalStore::instance, itemId) : true;
+}
+
+bool UtilsCommon::IsItemLocked(const LocalStore& store, int itemId) {
+    const auto unit = store.catalog().GetSceneItemById(itemId);
+    if (!unit) return true;
+    const int reached = unit->isVehicle ? store.GetWins(0) : store.currentRank();
+    if (reached >= unit->unlockRank) return false;
+    switch (itemId) {
+        case 297: return !store.isPillboxUnlocked;
+        case 348: return !store.isSpyGirlUnlocked;
+        case 408: return !store.isCommandoUnlocked;
+        case 410: return !store.isMortarInfantryUnlocked;
+        default: return true;
+    }
+}
+
+bool UtilsCommon::IsBossUnlocked(int bossId) {
+    const Items* items = Items::instance;
+    if (!items || !LocalStore::instance) return false;
+    const Data::BossItemData* boss = items->GetBossItem(bossId);
+    const Data::UnitLevelItemData* firstLevel = items->GetBossLevelItem(1);
+    if (!boss || !firstLevel) return false;
+    const int* rank = boss->levelUnlocks.Find(firstLevel->itemId);
+    return rank && LocalStore::instance->currentRank() >= *rank;
+}
+
+int UtilsCommon::GetBossItemFromUnit(int unitId) {
+    const Items* items = Items::instance;
+    if (!items) return -1;
+    const Data::MarketItemData* bosses = items->GetMarketItem(StoreCatalog::kBossesList);
+    if (!bosses) return -1;
+    for (int id : bosses->GetItems()) {
+        const Data::BossItemData* boss = items->GetBossItem(id);
+        if (boss && boss->linkedUnit == unitId) return id;
+    }
+    return -1;
+}
+
+engine::GameObject* UtilsCommon::CreateInstance(const std::string& templateName, engine::GameObject* parent,
+                                                bool isActive) {
+    return engine::Templates::Instantiate(templateName, parent, isActive);
+}
+
+void UtilsCommon::ClearAllChildren(engine::GameObject* parent) {
+    if (!parent) return;
+    for (int i = 0; i < parent->childCount(); ++i) engine::Destroy(parent->GetChild(i));
+}
+
+bool UtilsCommon::MakeRandomDecision(float probability, engine::Random* stream) {
+    engine::Random& random = stream ? *stream : engine::Random::Sim();
+    return random.Value() < probability;
+}
+
+engine::Routine UtilsCommon::WaitForRealTime(float delay) {
+    const double end = engine::Time::realtimeSinceStartup() + double(delay);
+    while (engine::Time::realtimeSinceStartup() < end) co_await engine::NextFrame{};
+}
+
+bool UtilsCommon::IsDateTimeEquals(DateTime dt1, DateTime dt2) {
+    return dt1.ticks() / DateTime::kTicksPerSecond == dt2.ticks() / DateTime::kTicksPerSecond;
+}
+
+bool UtilsCommon::IsNetworkConnected() { return internetReachable ? internetReachable() : true; }

@@ -1,0 +1,61 @@
+#pragma once
+// Small rules and chores that many components share: the per-level value of
+// a unit statistic, the lock rules of units and bosses, object creation and
+// clearing under a parent, a random yes/no, a wait in real time, date
+// comparison and the network test. (The JSON getters and text parsers are
+// `Utils`, game/data/Utils.h.)
+#include <functional>
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "game/common/DateTime.h"
+
+namespace Data {
+class SceneItemData;
+}
+namespace engine {
+class GameObject;
+class Random;
+}  // namespace engine
+class LocalStore;
+
+// The statistic selector of GetLevelItemValue (the unit component's Type).
+enum class LevelItemValueType : int { DAMAGE = 0, HEALTH = 1, RANGE = 2, SPEED = 3, DURATION = 4 };
+
+class UtilsCommon {
+public:
+    // min + (max - min) / count x step: for a unit the count of unit levels and
+    // step = level; for a boss the count of boss levels and step = level - 1.
+    static float GetLevelItemValue(const Data::SceneItemData& sceneItemData, int level, bool isBossItem,
+                                   LevelItemValueType type);
+
+    // Locked unless the player's rank (for a vehicle: wins in the first
+    // location) reaches the unit's unlock rank, or a bought unlock flag frees
+    // it. An id without a unit record is locked; so is every unit without a
+    // player store.
+    static bool IsItemLocked(int itemId);
+    static bool IsItemLocked(const LocalStore& store, int itemId);
+    // The player's rank reaches the boss's unlock amount for the first boss
+    // level; false when the boss, that level or its entry is missing.
+    static bool IsBossUnlocked(int bossId);
+    // The first boss of the boss list whose linked unit is unitId; -1 when none.
+    static int GetBossItemFromUnit(int unitId);
+
+    // A copy of a template under `parent`, active or not; null for an unknown template.
+    static engine::GameObject* CreateInstance(const std::string& templateName, engine::GameObject* parent,
+                                              bool isActive);
+    static void ClearAllChildren(engine::GameObject* parent);
+
+    // A uniform draw from [0, 1] below `probability` (the battle's stream
+    // unless another is given).
+    static bool MakeRandomDecision(float probability, engine::Random* stream = nullptr);
+    // Ends once `delay` seconds of real time have passed, also while paused.
+    static engine::Routine WaitForRealTime(float delay);
+    // Same year, month, day, hour, minute and second.
+    static bool IsDateTimeEquals(DateTime dt1, DateTime dt2);
+
+    // False only when the platform reports that the internet is not reachable.
+    static bool IsNetworkConnected();
+    // The platform's reachability test (none: reachable).
+    static inline std::function<bool()> internetReachable;
+};
