@@ -3,6 +3,7 @@
 // checked whole before anything is written: only the fields and names the
 // writer produces, integers in range, texts of bounded length.
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +31,10 @@ std::string Key(std::string_view prefix, int id) { return std::string(prefix) + 
 
 int IntAt(const Json& object, const std::string& key, int def) {
     const auto it = object.find(key);
-    return it != object.end() && it->is_number_integer() ? it->get<int>() : def;
+    if (it == object.end() || !it->is_number_integer()) return def;
+    if (it->is_number_unsigned()) return it->get<std::uint64_t>() <= std::uint64_t(INT32_MAX) ? it->get<int>() : def;
+    const std::int64_t v = it->get<std::int64_t>();
+    return v >= INT32_MIN && v <= INT32_MAX ? int(v) : def;
 }
 
 bool FlagAt(const Json& object, const std::string& key) { return IntAt(object, key, 0) == 1; }
@@ -264,14 +268,18 @@ std::optional<std::string> LocalStore::_ValidateUserData(const Json& doc) const 
 
 void LocalStore::SetDailyRewardsFromData(const Json& data) {
     for (const auto& [key, value] : data.items()) {
+        if (!value.is_string()) continue;
         // Dates are kept in the one stored form; an unreadable one reads as never stored.
         const auto date = DateTime::Parse(value.get_ref<const std::string&>());
         SetData(key, date ? date->ToIso8601() : std::string());
     }
 }
 
+// The section setters take what SetUserData has checked; values of another
+// type are skipped.
 void LocalStore::SetAllBossData(const Json& data) {
-    for (const auto& [key, value] : data.items()) SetData(key, value.get<int>());
+    for (const auto& [key, value] : data.items())
+        if (value.is_number_integer()) SetData(key, IntAt(data, key, 0));
     _ChangeRequest();
 }
 
@@ -285,26 +293,27 @@ void LocalStore::SetAllTroopsData(const Json& data) {
             if (kBoughtIds[i] == id && bought[i]) return true;
         return false;
     };
-    if (const auto hired = data.find("hired_data"); hired != data.end()) {
+    if (const auto hired = data.find("hired_data"); hired != data.end() && hired->is_object()) {
         for (int id : units) HireTroop(id, FlagAt(*hired, std::to_string(id)) || isBought(id));
     }
-    if (const auto levels = data.find("levels"); levels != data.end()) {
+    if (const auto levels = data.find("levels"); levels != data.end() && levels->is_object()) {
         for (int id : units) SetItemLevel(id, IntAt(*levels, Key("item_level_", id), 0));
     }
-    if (const auto deck = data.find("deck"); deck != data.end()) {
+    if (const auto deck = data.find("deck"); deck != data.end() && deck->is_string()) {
         SetData("troops", deck->get<std::string>());
         _ChangeRequest();
     }
 }
 
 void LocalStore::SetBoostersFromData(const Json& data) {
-    for (const auto& [key, value] : data.items()) SetData(key, value.get<int>());
+    for (const auto& [key, value] : data.items())
+        if (value.is_number_integer()) SetData(key, IntAt(data, key, 0));
     _ChangeRequest();
     if (hooks.refreshBoosterPackItemsCount) hooks.refreshBoosterPackItemsCount();
 }
 
 void LocalStore::SetMapUnlocksFromData(const Json& data) {
-    for (const auto& [key, value] : data.items()) SetData(key, value.get<int>() == 1 ? 1 : 0);
+    for (const auto& [key, value] : data.items()) SetData(key, FlagAt(data, key) ? 1 : 0);
 }
 
 bool LocalStore::SetUserData(const Json& doc) {
