@@ -21,19 +21,13 @@
 
 #include "engine/core/Event.h"
 #include "game/common/DateTime.h"
+#include "game/data/UserData.h"
 #include "game/storage/MarkedTimer.h"
 #include "game/storage/StoreCatalog.h"
 
 namespace engine {
 class Settings;
 }
-
-// The profile of the player on the in-house server; the store never fills it.
-struct LocalStoreUser {
-    std::string id;
-    std::string nickname;
-    std::string xAuth;  // never logged
-};
 
 class LocalStore {
 public:
@@ -73,7 +67,7 @@ public:
     bool isSommeUnlocked = false;
     bool isPreregisterDone = false;
     bool isSkinColorsUnlocked = false;
-    LocalStoreUser user;
+    Data::UserData user;  // the profile on the in-house server; the store never fills it
     MarkedTimer markedTimer;
     const std::string defaultName = "Player";
     const std::array<std::string, 8> tutorialToolTipKeys{
