@@ -419,6 +419,10 @@ void LocalStore::UnlockLocation(int locationId, bool unlocked) {
     const auto location = catalog_->GetLocationItem(locationId);
     if (!location) return;
     SetData(location->eventName + "_unlocked", unlocked);
+    // A location's event key may be one of the store's own flags ("dday" writes
+    // "dday_unlocked"): keep the flags as their keys say.
+    isDDayUnlocked = GetDataInt("dday_unlocked", 0) == 1;
+    isSommeUnlocked = GetDataInt("somme_unlocked", 0) == 1;
     if (hooks.renderMissionsPage) hooks.renderMissionsPage();
 }
 
