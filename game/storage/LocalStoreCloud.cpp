@@ -215,6 +215,12 @@ std::optional<std::string> LocalStore::_ValidateUserData(const Json& doc) const 
                 check.Ints(value, key, 0, 1);
         } else if (key == "nickname") {
             check.Text(value, key, kMaxNameBytes);
+            if (value.is_string())
+                for (const char ch : value.get_ref<const std::string&>())
+                    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) {
+                        check.Fail("nickname holds a control character");
+                        break;
+                    }
         } else if (key == "xp" || key == "fuel_count" || key == "cash_count" || key == "coin_count") {
             check.Int(value, key, -1, kMaxAmount);
         } else if (key == "fuel_production_start_time") {

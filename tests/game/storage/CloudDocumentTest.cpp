@@ -175,6 +175,7 @@ TEST_F(CloudDocumentTest, HostileDocumentsChangeNothing) {
         {"a section as an array", [](Json& d) { d["boosters"] = Json::array({1, 2}); }},
         {"a huge level", [](Json& d) { d["troops_data"]["levels"]["item_level_56"] = 2147483647; }},
         {"a long nickname", [](Json& d) { d["nickname"] = std::string(5000, 'a'); }},
+        {"a nickname with a line break", [](Json& d) { d["nickname"] = "Ann\nBo"; }},
         {"a long deck", [](Json& d) { d["troops_data"]["deck"] = std::string(1000, '5'); }},
         {"a deck as a list", [](Json& d) { d["troops_data"]["deck"] = Json::array({56}); }},
         {"wins as text", [](Json& d) { d["dday_wins"] = "90"; }},
