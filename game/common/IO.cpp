@@ -92,7 +92,11 @@ engine::Routine IO::_LoadTexture(std::string url, Callback callback) {
                 auto request = engine::net::WebRequest::Get(url);
                 request->SetMaxBytes(kMaxPictureBytes);
                 request->Send(*client);
-                co_await engine::WaitUntil([request] { return request->IsDone(); });
+                // The wait is built outside the co_await expression: temporaries
+                // with destructors inside one are not handled safely by every compiler.
+                const engine::net::WebRequest* pending = request.get();
+                auto done = engine::WaitUntil([pending] { return pending->IsDone(); });
+                co_await std::move(done);
                 if (!request->IsError()) data = request->Bytes();
             } else {
                 engine::Log::Warning("Picture download without an HTTP client");

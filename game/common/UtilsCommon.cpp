@@ -82,7 +82,10 @@ bool UtilsCommon::MakeRandomDecision(float probability, engine::Random* stream) 
 
 engine::Routine UtilsCommon::WaitForRealTime(float delay) {
     const double end = engine::Time::realtimeSinceStartup() + double(delay);
-    while (engine::Time::realtimeSinceStartup() < end) co_await engine::NextFrame{};
+    while (engine::Time::realtimeSinceStartup() < end) {
+        engine::NextFrame next;
+        co_await std::move(next);
+    }
 }
 
 bool UtilsCommon::IsDateTimeEquals(DateTime dt1, DateTime dt2) {

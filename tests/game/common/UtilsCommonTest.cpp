@@ -165,7 +165,8 @@ namespace {
 class Host : public engine::Component {};
 
 engine::Routine WaitThenSet(float delay, bool* flag) {
-    co_await UtilsCommon::WaitForRealTime(delay);
+    engine::Routine wait = UtilsCommon::WaitForRealTime(delay);
+    co_await std::move(wait);
     *flag = true;
 }
 }  // namespace
