@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -12,13 +14,23 @@
 #include "engine/render/RenderTestScene.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/sample/UiSampleScene.h"
+#include "game/battle/Main.h"
+#include "game/battle/SceneController.h"
+#include "game/battle/StartupScenes.h"
+#include "game/data/BuildConfig.h"
 
 namespace {
-// The first scene until the start-up sequence takes over.
 void RegisterScenes() {
-    engine::SceneManager::Register("BootScene", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
+    RegisterStartupScenes();
+    // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
+}
+
+void AddSummary(engine::Application& app) {
+    app.AddSummaryWriter([](engine::Application::Json& s) {
+        s["director_initialised"] = SceneController::instance && SceneController::instance->initialised();
+    });
 }
 }  // namespace
 
@@ -27,6 +39,9 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
     }
+    if (options.environment == "development") BuildConfig::env = Data::ENVIRONMENT::DEVELOPMENT;
+    else if (options.environment == "production") BuildConfig::env = Data::ENVIRONMENT::PRODUCTION;
+    Main::paths.settings = options.settingsPath;
     int code = 0;
     {
         engine::Application app(options);
@@ -35,7 +50,8 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         if (!options.headless) engine::Audio::Open();  // headless runs stay silent
         engine::UiRenderer::InstallInto(app.engine());
         RegisterScenes();
-        const std::string first = options.scene.empty() ? "BootScene" : options.scene;
+        AddSummary(app);
+        const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");
             code = 2;
