@@ -83,8 +83,17 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const ImageData& image, std::
         SetError(error, "picture has no pixels or the wrong number of them");
         return std::nullopt;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    return EncodePng(image.rgba.data(), image.width, image.height, error);
+}
+
+std::optional<std::vector<std::uint8_t>> EncodePng(const std::uint8_t* rgba, int width, int height,
+                                                   std::string* error) {
+    if (!rgba || width <= 0 || height <= 0) {
+        SetError(error, "picture has no pixels");
+        return std::nullopt;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         SetError(error, SDL_GetError());
         return std::nullopt;

@@ -29,5 +29,8 @@ std::optional<ImageData> DecodeImage(const std::vector<std::uint8_t>& bytes, std
 
 // PNG bytes of the picture; nullopt when it cannot be encoded.
 std::optional<std::vector<std::uint8_t>> EncodePng(const ImageData& image, std::string* error = nullptr);
+// The same from a tightly packed RGBA buffer, rows top to bottom.
+std::optional<std::vector<std::uint8_t>> EncodePng(const std::uint8_t* rgba, int width, int height,
+                                                   std::string* error = nullptr);
 
 }  // namespace engine::io

@@ -1,12 +1,11 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "engine/io/ImageData.h"
 
 namespace engine {
 namespace {
@@ -16,25 +15,6 @@ std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(math::Clamp01(v) 
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
-
-// An SDL stream that appends everything written to a byte vector.
-struct VectorSink {
-    static size_t Write(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-        const auto* p = static_cast<const std::uint8_t*>(ptr);
-        out->insert(out->end(), p, p + size * num);
-        return num;
-    }
-    static Sint64 Size(SDL_RWops* ctx) {
-        return Sint64(static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1)->size());
-    }
-    static Sint64 Seek(SDL_RWops* ctx, Sint64, int) { return Size(ctx); }
-    static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-    static int Close(SDL_RWops* ctx) {
-        SDL_FreeRW(ctx);
-        return 0;
-    }
-};
 
 }  // namespace
 
@@ -93,34 +73,11 @@ std::optional<Image> Image::DecodePng(const std::vector<std::uint8_t>& bytes, st
         SetError(error, "empty image data");
         return std::nullopt;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) {
-        SetError(error, SDL_GetError());
-        return std::nullopt;
-    }
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, "PNG");
-    if (!loaded) {
-        SetError(error, std::string("not a PNG image: ") + IMG_GetError());
-        return std::nullopt;
-    }
-    if (loaded->w > 8192 || loaded->h > 8192) {
-        SDL_FreeSurface(loaded);
-        SetError(error, "image larger than 8192 pixels a side");
-        return std::nullopt;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        SetError(error, SDL_GetError());
-        return std::nullopt;
-    }
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&img.pixels_[size_t(y) * size_t(img.width_)], static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    size_t(img.width_) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    auto decoded = io::DecodeImage(bytes, error);
+    if (!decoded) return std::nullopt;
+    Image img(decoded->width, decoded->height);
+    static_assert(sizeof(Color32) == 4);
+    std::memcpy(img.pixels_.data(), decoded->rgba.data(), decoded->rgba.size());
     return img;
 }
 
@@ -142,28 +99,7 @@ std::optional<std::vector<std::uint8_t>> Image::EncodePng(std::string* error) co
         SetError(error, "cannot encode an empty image");
         return std::nullopt;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels_.data()), width_, height_, 32,
-                                                        width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        SetError(error, SDL_GetError());
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> out;
-    SDL_RWops* rw = SDL_AllocRW();
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->write = &VectorSink::Write;
-    rw->read = &VectorSink::Read;
-    rw->seek = &VectorSink::Seek;
-    rw->size = &VectorSink::Size;
-    rw->close = &VectorSink::Close;
-    int rc = IMG_SavePNG_RW(s, rw, 1);
-    SDL_FreeSurface(s);
-    if (rc != 0 || out.empty()) {
-        SetError(error, std::string("PNG encoding failed: ") + IMG_GetError());
-        return std::nullopt;
-    }
-    return out;
+    return io::EncodePng(reinterpret_cast<const std::uint8_t*>(pixels_.data()), width_, height_, error);
 }
 
 bool Image::SavePng(const std::string& path, std::string* error) const {
