@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilders.h"
 #include "engine/ui/UiImage.h"
 #include "game/battle/Main.h"
 #include "game/battle/SceneController.h"
@@ -32,24 +33,11 @@ constexpr Color kBrass = Color::Rgba8(186, 150, 70);
 constexpr Color kSlateDark = Color::Rgba8(27, 33, 35);
 
 UiImage* Panel(RectTransform* rt, Color color, float radius, float shade, float border = 0, Color borderColor = kBrass) {
-    auto* img = rt->gameObject()->AddComponent<UiImage>();
-    img->color = color;
-    img->style.cornerRadius = radius;
-    img->style.shade = shade;
-    img->style.borderWidth = border;
-    img->style.borderColor = borderColor;
-    img->raycastTarget = false;
-    return img;
+    return MakePanel(rt, color, radius, shade, border, borderColor);
 }
 
 Text* Label(RectTransform* rt, const std::string& s, int size, Color color, TextAnchor align, bool bold) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->bold = bold;
-    t->raycastTarget = false;
+    Text* t = MakeLabel(rt, s, size, color, align, bold);
     t->shadowOffset = {0, -2};
     return t;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilders.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -37,30 +38,14 @@ RectTransform* Node(const std::string& name, GameObject* parent) { return RectTr
 
 UiImage* Panel(RectTransform* rt, Color color, float radius, float shade, float border = 0, Color borderColor = kBrass,
                float shadow = 0) {
-    auto* img = rt->gameObject()->AddComponent<UiImage>();
-    img->color = color;
-    img->style.cornerRadius = radius;
-    img->style.shade = shade;
-    img->style.borderWidth = border;
-    img->style.borderColor = borderColor;
-    img->style.shadowOffset = {0, -shadow};
-    img->style.innerGlow = border > 0 ? 0.12f : 0;
-    return img;
+    // Panels of the sample screen take pointer events, as a real screen's would.
+    return MakePanel(rt, color, radius, shade, border, borderColor, shadow, true);
 }
 
 Text* Label(GameObject* parent, const std::string& text, int size, Color color, TextAnchor align, bool bold = false) {
     RectTransform* rt = Node("Text", parent);
     rt->Stretch();
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->bold = bold;
-    t->raycastTarget = false;
-    t->shadowOffset = {0, -1.5f};
-    t->shadowColor = Color{0, 0, 0, 0.55f};
-    return t;
+    return MakeLabel(rt, text, size, color, align, bold);
 }
 
 Button* MenuButton(GameObject* parent, const std::string& caption, const std::string& hint, bool primary) {
