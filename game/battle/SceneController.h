@@ -1,18 +1,204 @@
 #pragma once
-// The battle director of "MainScene". Start-up initialises it once the scene
-// is live; the battle's life cycle, economy and pools grow on it.
+// The battle director of "MainScene", reached through `instance`: the battle's
+// life cycle (loads, start, unload, restarts, morale, victory and defeat),
+// its economy (courage, rage, fuel, costs, rewards, upgrades, hiring) and,
+// through the deployment operations, the unit pools.
+//
+// Sources by topic: SceneController.cpp (life cycle and morale),
+// SceneControllerEconomy.cpp, SceneControllerDeployment.cpp (pools and
+// deployment).
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scheduler.h"
+#include "game/battle/CameraController.h"
+#include "game/battle/SceneItemPooler.h"
+#include "game/data/Data.h"
+#include "game/data/OrderedMap.h"
+
+namespace engine {
+class GameObject;
+}
+class StageItemBaseCtrl;
+class SceneItemBaseCtrl;
 
 class SceneController : public engine::Component {
 public:
+    using Rewards = Data::OrderedMap<int, int>;
+
     static SceneController* instance;
 
+    static constexpr int kCustomMission = 692;
+    static constexpr int totalMorale = 30;
+    static constexpr int kCourage = 151, kRage = 152, kCoins = 148, kFuel = 257, kCash = 272;
+
+    // ---- Scene set-up (the scene builder fills these) ----
+    std::string StageItemBase = "StageItemBase";  // template of campaign, custom and menu battles
+    std::vector<std::string> stagePrefabs;        // boss stage templates
+    std::vector<std::string> stageItemBGPrefabs;  // background templates
+    std::vector<std::string> dynamicsItemPrefabs; // decor templates
+    engine::Ref<engine::GameObject> UIRoot, Design;
+    engine::Ref<engine::GameObject> StageContainer, StageItemBGContainer;
+
+    // ---- Battle state ----
+    StageItemBaseCtrl* stage() const;
+    engine::Ref<StageItemBaseCtrl> stageRef;
+    Data::MissionType currentMissionType = Data::MissionType::CAMPAIGN;
+    int currentMission = -1;
+    Data::Difficulty difficulty = Data::Difficulty::EASY;
+    Data::MapLength mapLength = Data::MapLength::MEDIUM;
+    Data::AISetting aiSetting = Data::AISetting::BALANCED;
+    int trenchCount = 0;
+    bool bunkersEnabled = false, wiresEnabled = false;
+    std::string selectedBG;
+    std::vector<int> selectedTroops;
+    bool warStarted = false, warEnded = false, warPassed = false;
+    bool isPaused = false;
+    bool isOnMultiplayerMode = false;
+    std::vector<std::string> killedUnits, diedUnits;
+    int totalExpense = 0;
+    int deathCount = 0;
+    double battleStartTime = 0;  // game time of the last load (for the summary)
+
+    // Flags of the special items and boosters, cleared by every load.
+    bool isProduction2XBoosterPackActive = false;
+    bool isAttack2XBoosterPackActive = false;
+    bool isShieldBoosterPackActive = false;
+    bool isGasAttackActivated = false, isGasAttackActivatedEnemy = false;
+    bool isMaskActivated = false, isMaskActivatedEnemy = false;
+    bool isArtilleryModeActive = false;
+    bool isAircraftModeActive = false;
+    engine::Ref<SceneItemBaseCtrl> artilleryOfficer;
+    bool userSniperPresence = false, enemySniperPresence = false;
+    std::vector<std::pair<int, int>> bunchBehaviours;  // bunch id -> behaviour
+    int selectedUnitId = -1;
+    int selectedBunchId = -1;
+
+    // ---- Life cycle and morale ----
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
     void Init();
     bool initialised() const { return _initialised; }
+    void LoadCampaign(int mission);
+    void LoadBoss(int bossId);
+    void LoadCustomCampaign(Data::Difficulty difficulty, Data::MapLength mapLength, Data::AISetting aiSetting,
+                            int trenchCount, const std::vector<int>& selectedTroops, bool bunkers, bool wires,
+                            int morale, const std::string& selectedBG);
+    void LoadLiveMenuCampaign();
+    void InitLoadMission();
+    void OnMissionLoaded();
+    void UnloadMission();
+    void RestartMission();
+    void RestartCustomCampaign();
+
+    int moraleUser() const { return _moraleUser; }
+    int moraleEnemy() const { return _moraleEnemy; }
+    void SetMoraleUser(int value);
+    void SetMoraleEnemy(int value);
+    void Victory();
+    void Defeated();
+    void OnUnitKilled(SceneItemBaseCtrl& unit);
+    void OnUnitFlanked(SceneItemBaseCtrl& unit);
+    void Pause(bool isTrue);
+
+    // Backgrounds: "BG_0", "BG_1".."BG_7", "BG_DDAY_1".."4", "BG_SOMME_1".."5".
+    static std::string StageBGNameForMission(int mission, const std::string& given);
+    void ActivateStageItemBG(const std::string* prefabName);
+    void DeactivateStageItemBG();
+    engine::GameObject* GetActivatedStageItemBg() const { return _activatedStageItemBG.Get(); }
+    std::string GetStagePrefabByName(const std::string& name) const;
+    std::string GetStageBGPrefabByName(const std::string& name) const;
+    std::string GetDynamicsItemPrefabByName(const std::string& name) const;
+    int GetCurrentLocationWins() const;
+    void SetCurrentLocationWins(int campaign);
+
+    // ---- Economy ----
+    int currentCouragePoints() const { return _currentCouragePoints; }
+    void SetCurrentCouragePoints(int value);
+    int currentRagePoints() const { return _currentRagePoints; }
+    void SetCurrentRagePoints(int value);
+    engine::Event<> OnChangeCouragePointsCountEvent;
+    engine::Event<> OnChangeRagePointsEvent;
+    std::vector<std::pair<int, int>> usedItems;  // item id -> uses, in first-use order
+    bool fuelRefilling = false;
+    std::optional<Rewards> earnedRewards, earnedGifts;
+    bool rankChanged = false;
+    int gainedMoneyFromUnits() const { return _gainedMoneyFromUnits; }
+    int moneyBoxesCreated = 0;
+
+    bool UseCost(int costType, int cost);
+    bool IsCostAvailable(int costType, int cost) const;
+    void CheckFuel();
+    void StartRefillFuel();
+    void StartRefillMoney();
+    void StopRefillMoney();
+    void GainResourceFromUnit(SceneItemBaseCtrl& unit);
+    SceneItemBaseCtrl* CreateMoneyBonusItem(engine::Vector3 position, std::function<void()> callback);
+    void AddToEarnedRewards(const Rewards* rewards);
+    void AddToEarnedGifts(const Rewards* gifts);
+    void CheckAndUpdateEarnedRewards();
+    bool UpgradeItem(int itemId);
+    bool UpgradeBooster(int itemId);
+    bool HireTroop(int itemId);
+    void IncrementUsedItems(int itemId);
+    int GetUsedItemCount(int itemId) const;
+    bool fuelTimerPending() const;
+
+    // ---- Pools and deployment (SceneControllerDeployment.cpp) ----
+    // >>> units: fields and declarations of the unit pools and deployment
+    SceneItemPooler userUnitsPooler, enemyUnitsPooler;
+    int _instanceIdCounter = 0;
+    int lastEnemyBunchId = -1;
+    engine::Ref<SceneItemBaseCtrl> lastDroppedUnit;
+    int lastPathwayIndex = 0;
+    int _readyDropUnit = -1;
+    void InitUnitPools();  // builds both unit pools
+    void ResetUnitPools();  // both unit pools reset
+    void ResetSceneItemPrefabsPooler();
+    void ResetSceneItemUIPooler();
+    void ResetParticlesPooler();
+    void ReadyDragAndDropUnit(int itemId);
+    int GetReadyDropUnit() const { return _readyDropUnit; }
+    std::string GetUnusedInstanceId();
+    SceneItemBaseCtrl* AddSceneItem(int itemId, const std::string& instanceId, bool isEnemy, engine::Vector3 position,
+                                    int pathwayIndex);
+    SceneItemBaseCtrl* DropEnemy(int unitId, engine::Vector3 position);
+    SceneItemBaseCtrl* DropEnemy(int unitId);
+    void OpenTrenchUserForBunch(int pathwayIndex, int trenchIndex, int bunchId);
+    void OpenTrenchEnemyForBunch(int pathwayIndex, int trenchIndex, int bunchId);
+    void UpdateSniperPresence();
+    void OnTapGround(const CameraController::CameraEvent& evt);
+    void OnUpdateScenePan();
+    void OnUpdateDragAndDrop(engine::Vector3 point);
+    void OnStopDragAndDrop(engine::Vector3 point);
+    // <<< units
 
 private:
+    void _LoadCampaignStage(int mission);
+    void _LoadBossStage(int bossId);
+    void _ShowLoadingOrStart(int mission);
+    void _PlayAfter(const std::string& clip, float volume, double delay);
+    void _RefillMoney();
+    void _GainRagePointsFromUnit(int count);
+    void _GainMoneyFromUnit(SceneItemBaseCtrl& unit, int count);
+    void _CancelBattleTimers();
+
     bool _initialised = false;
+    int _moraleUser = totalMorale, _moraleEnemy = totalMorale;
+    int _currentCouragePoints = 0, _currentRagePoints = 0;
+    int _gainedMoneyFromUnits = 0;
+    engine::Ref<SceneItemBaseCtrl> _lastGainedUnit;
+    engine::Ref<engine::GameObject> _activatedStageItemBG;
+    std::vector<engine::TimerHandle> _battleTimers;  // cancelled by UnloadMission
+    engine::TimerHandle _fuelTimer{};
+    int _tapToken = 0, _panToken = 0;
 };

@@ -13,9 +13,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilders.h"
 #include "engine/ui/UiImage.h"
+#include "game/battle/AIController.h"
+#include "game/battle/CameraController.h"
 #include "game/battle/Main.h"
 #include "game/battle/SceneController.h"
 #include "game/battle/SoundController.h"
+#include "game/battle/StageItemBaseCtrl.h"
 #include "game/ui/ProgressPanelCtrl.h"
 
 using namespace engine;
@@ -112,13 +115,33 @@ void BuildLoadingScene(Scene&) {
 }
 
 void BuildMainScene(Scene&) {
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    // The camera rig: shakes move the rig, pans move the camera inside it.
+    GameObject* rig = GameObject::Create("CameraRig");
+    rig->transform().SetLocalPosition({0, 1.5f, -10});
+    GameObject* cameraObject = GameObject::Create("Main Camera", rig);
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->orthographicSize = 5;
     camera->backgroundColor = kSky;
+    auto* cameraController = rig->AddComponent<CameraController>();
+    cameraController->MainCamera = Ref<Camera>(camera);
 
-    GameObject::Create("SceneController")->AddComponent<SceneController>();
+    GameObject* stageContainer = GameObject::Create("StageContainer");
+    GameObject* bgContainer = GameObject::Create("StageItemBGContainer");
+    GameObject* directorObject = GameObject::Create("SceneController");
+    directorObject->SetActive(false);
+    auto* director = directorObject->AddComponent<SceneController>();
+    director->StageContainer = Ref<GameObject>(stageContainer);
+    director->StageItemBGContainer = Ref<GameObject>(bgContainer);
+    director->StageItemBase = "StageItemBase";
+    director->stagePrefabs = {"StageItemBossBase"};
+    director->stageItemBGPrefabs = StageBackgroundNames();
+    GameObject* units = GameObject::Create("SceneItemContainer");
+    director->userUnitsPooler.container = Ref<GameObject>(units);
+    director->enemyUnitsPooler.container = Ref<GameObject>(units);
+    directorObject->SetActive(true);
+
+    GameObject::Create("AIController")->AddComponent<AIController>();
 
     GameObject* soundObject = GameObject::Create("SoundController");
     auto* sound = soundObject->AddComponent<SoundController>();
@@ -132,4 +155,5 @@ void RegisterStartupScenes() {
     SceneManager::Register("ConsentScene", BuildConsentScene);
     SceneManager::Register("LoadingScene", BuildLoadingScene);
     SceneManager::Register("MainScene", BuildMainScene);
+    RegisterStageTemplates();
 }

@@ -1,0 +1,81 @@
+#pragma once
+// Calls from the battle into the interface (UIController, the battle overlay,
+// tutorials, analytics, the main menu) before those exist. Each hook does
+// nothing until the subsystem that owns it sets it; the battle calls them
+// through the helpers below so a missing one is simply skipped.
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "game/data/OrderedMap.h"
+
+class SceneItemBaseCtrl;
+
+struct BattleHooks {
+    using Rewards = Data::OrderedMap<int, int>;
+
+    // UIController
+    std::function<void()> showMainMenuWindow;
+    // The loading window calls SceneController::OnMissionLoaded when its loading
+    // ends; without a window the director starts the battle at once.
+    std::function<void(int mission)> showMissionLoadingWindow;
+    std::function<void(bool victory)> showResultWindow;
+    std::function<void(int shopId)> showShopWindow;
+    std::function<void(const std::string& text, float seconds)> showMessageWindow;
+    std::function<void(const std::string& text, engine::Color color, bool topPriority)> showMessageLog;
+    std::function<void(int rank)> showNewRankWindow;
+    std::function<void(const Rewards& rewards, const Rewards& gifts)> showCollectRewardsWindow;
+    std::function<void()> uiOnMissionLoaded;
+    std::function<void()> uiOnMissionUnloaded;
+    std::function<void(SceneItemBaseCtrl& unit)> uiOnUnitReachedTrench;
+    std::function<void()> refreshMainMenu;
+
+    // The battle overlay (GameOverlayWindowCtrl); `overlayExists` answers
+    // whether it is open, the others are called only then.
+    std::function<bool()> overlayExists;
+    std::function<void()> overlayRefreshMorale;
+    std::function<void()> overlayRefreshItemButtons;
+    std::function<void(const std::string& text, engine::Color color, float seconds)> overlayShowInstantMessage;
+    std::function<void(SceneItemBaseCtrl& unit)> overlayOnUnitKilled;
+    std::function<void()> overlayClose;
+    std::function<void()> overlayRefreshTrenchActionButtons;
+    std::function<void(int pathwayIndex, int trenchIndex)> overlayHideTrenchActionButton;
+    std::function<void()> overlayOnUpdateScenePan;
+
+    // TutorialController
+    std::function<bool(int tutorialId)> isTutorialPlayed;  // unset: the player store's mark
+    std::function<bool()> isTutorialPlaying;
+    std::function<void()> tutorialOnMissionLoaded;
+    std::function<void()> tutorialOnMissionUnloaded;
+
+    std::function<void(int id)> showOtherGamesWindow;
+
+    // AnalyticsController::Track
+    std::function<void(const std::string& event)> track;
+
+    // Interface elements on top of the pointer (Utils::IsPointerOverUIObject):
+    // unset, the engine's event system answers.
+    std::function<bool(int excludedLayer)> isPointerOverUi;
+
+    static BattleHooks& Get();
+    static void Reset() { Get() = BattleHooks{}; }
+
+    bool OverlayExists() const { return overlayExists && overlayExists(); }
+    bool TutorialPlaying() const { return isTutorialPlaying && isTutorialPlaying(); }
+};
+
+inline BattleHooks& BattleHooks::Get() {
+    static BattleHooks hooks;
+    return hooks;
+}
+
+// Calls a hook when it is set.
+template <typename F, typename... A>
+inline void CallHook(const F& hook, A&&... args) {
+    if (hook) hook(std::forward<A>(args)...);
+}
+// Calls an overlay hook only while the overlay exists.
+template <typename F, typename... A>
+inline void CallOverlay(const F& hook, A&&... args) {
+    if (hook && BattleHooks::Get().OverlayExists()) hook(std::forward<A>(args)...);
+}

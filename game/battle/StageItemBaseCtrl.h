@@ -1,0 +1,131 @@
+#pragma once
+// The battlefield of one battle: holds the mission record and its lane layout,
+// places the trench art and the flags, keeps which bunches sit in which trench
+// of which lane (three a trench and side), each side's front, trenches opened
+// for a moment or unlocked by the player, and places the enemy garrisons and
+// the boss. Made from a stage template by the director, destroyed on unload.
+#include <array>
+#include <string>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Data {
+class MissionItemData;
+class MissionConfigData;
+}  // namespace Data
+class SceneItemBaseCtrl;
+class WaypointsHelperCtrl;
+
+class StageItemBaseCtrl : public engine::Component {
+public:
+    using Slots = std::vector<std::optional<std::vector<int>>>;  // per trench index, bunch ids
+
+    static constexpr int kMaxBunchesInTrench = 3;
+
+    // Template values.
+    engine::Ref<WaypointsHelperCtrl> WaypointsHelper;
+    engine::Ref<engine::GameObject> Art;
+    std::string CoverItemPrefab = "CoverItem";
+    engine::Ref<engine::GameObject> FlagUser, FlagEnemy, FlagTurkey;
+    std::vector<engine::Ref<engine::GameObject>> TutorialPaths;
+    std::vector<engine::Ref<engine::GameObject>> trenchItems;
+    engine::Ref<engine::GameObject> CameraClampLeft, CameraClampRight;
+    engine::Ref<engine::GameObject> GroundLevel;
+    engine::Ref<engine::GameObject> BossPosition;
+    std::vector<int> stationaryUnitCounts;
+    engine::Ref<engine::GameObject> ownLanesArt;  // art of the template's own lanes
+
+    // Run time.
+    const Data::MissionItemData* missionData = nullptr;
+    const Data::MissionConfigData* missionConfig = nullptr;
+    int bossId = -1;
+    int occuppiedCover = -1;
+    int occuppiedCoverEnemy = 999;
+    std::array<Slots, 3> trenchSlotsUser, trenchSlotsEnemy;
+    std::array<std::vector<int>, 3> _unlockedCovers, _temporaryUnlockedTrenches;
+    std::vector<int> _temporaryUnlockedTrenchesEnemy;
+    std::optional<std::array<bool, 10>> finishedHoldingTrenches;
+    std::vector<engine::Ref<engine::GameObject>> coverItems;  // placed trench art
+
+    // Set-up and life cycle.
+    // The lane layout is that of `layoutMission` (-1: the template's own lanes).
+    void SetMissionData(const Data::MissionItemData* missionData, int layoutMission);
+    void Init();
+    void OnMissionLoaded();
+    void InitUnits();
+    void InitBoss();
+    void SetAsBossStage(int id) { bossId = id; }
+    void OnMissionUnloaded();
+    void EnableTutorialPaths(bool isEnable);
+    void RefreshTrenchPositions();
+    void SetFinishHoldTimeForTrench(int trenchIndex);
+    void ShakeTruck() {}
+    void CreateWaypointsAndObstacles();
+    void FillArtItems();
+    // The whole-stage start, end, points and trench row follow lane 0 (where
+    // the garrisons stand); trench slots beyond its trenches keep their objects.
+    void FitFlatWaypoints();
+
+    // Trenches and fronts.
+    void OnUserUnitReachedCover(SceneItemBaseCtrl& unit);
+    void OnEnemyUnitReachedCover(SceneItemBaseCtrl& unit);
+    // A unit walked out of its trench alive (called by the unit after it
+    // cleared isInCover; currentCoverIndex still names the trench it left).
+    void OnUserUnitLeftCover(SceneItemBaseCtrl& unit);
+    void OnEnemyUnitLeftCover(SceneItemBaseCtrl& unit);
+    void OnOccuppiedNewTrench(int trenchIndex);
+    void OnOccuppiedNewCoverEnemy(int coverIndex);
+    void OnUnitKilled(SceneItemBaseCtrl& unit);
+    void UpdateOccuppiedTrench();
+    void UpdateOccuppiedTrenchEnemy();
+    bool IsTrenchOccuppied(int trenchIndex) const { return occuppiedCover >= trenchIndex; }
+    bool IsTrenchOccuppiedEnemy(int trenchIndex) const { return trenchIndex >= occuppiedCoverEnemy; }
+    bool AddBunchToTrench(int pathwayIndex, int bunchId, int trenchIndex);
+    bool AddBunchToTrenchEnemy(int pathwayIndex, int bunchId, int trenchIndex);
+    void RemoveBunchFromTrench(int pathwayIndex, int bunchId, int trenchIndex);
+    void RemoveBunchFromTrenchEnemy(int pathwayIndex, int bunchId, int trenchIndex);
+    bool IsTrenchContainsBunch(int pathwayIndex, int bunchId, int trenchIndex) const;
+    bool IsTrenchContainsBunchEnemy(int pathwayIndex, int bunchId, int trenchIndex) const;
+    int GetBunchCountInTrench(int pathwayIndex, int trenchIndex) const;
+    int GetBunchCountInTrenchEnemy(int pathwayIndex, int trenchIndex) const;
+    const std::vector<int>* GetBunchIdsInTrench(int trenchIndex) const;
+    const std::vector<int>* GetBunchIdsInTrenchEnemy(int trenchIndex) const;
+    void OpenTrench(int pathIndex, int trenchIndex);
+    void OpenTrenchEnemy(int trenchIndex);
+    bool IsTrenchOpen(int pathIndex, int trenchIndex) const;
+    bool IsTrenchUnlocked(int pathIndex, int trenchIndex) const;
+    bool IsTrenchOpenEnemy(int trenchIndex) const;
+    void UnlockCover(int pathIndex, int coverIndex);
+    void LockCover(int pathIndex, int coverIndex);
+
+    // Counting over the director's pools (live units only).
+    int GetUnitsCount(int trenchIndex) const;
+    int GetUnitsCountEnemy(int trenchIndex) const;
+    int GetStationaryUnitsCount(int trenchIndex) const;
+    int GetBunchUnitsCount(int bunchId) const;
+    int GetBunchEnemyCount(int bunchId) const;
+    std::vector<int> GetBunchesInCoverEnemy(int pathwayIndex, int coverIndex) const;
+    bool IsBunchIsInCover(int bunchId) const;
+
+    int FlatTrenchCount() const;
+
+private:
+    void _ReachedCover(SceneItemBaseCtrl& unit, bool enemy);
+    void _LeftOrDied(SceneItemBaseCtrl& unit, bool enemy);
+    Slots* _SlotsOf(bool enemy, int pathwayIndex);
+    const Slots* _SlotsOf(bool enemy, int pathwayIndex) const;
+    bool _AddBunch(bool enemy, int pathwayIndex, int bunchId, int trenchIndex);
+    void _RemoveBunch(bool enemy, int pathwayIndex, int bunchId, int trenchIndex);
+    bool _Contains(bool enemy, int pathwayIndex, int bunchId, int trenchIndex) const;
+    int _Count(bool enemy, int pathwayIndex, int trenchIndex) const;
+    engine::Routine _CloseAfter(std::vector<int>* list, int trenchIndex);
+};
+
+// The stage templates in code ("StageItemBase", "StageItemBossBase", "CoverItem")
+// and the battle backgrounds ("BG_0", "BG_1".., "BG_DDAY_1".., "BG_SOMME_1"..).
+void RegisterStageTemplates();
+const std::vector<std::string>& StageBackgroundNames();
