@@ -18,6 +18,8 @@
 #include "game/battle/SceneController.h"
 #include "game/battle/StartupScenes.h"
 #include "game/data/BuildConfig.h"
+#include "game/data/Items.h"
+#include "game/storage/LocalStore.h"
 
 namespace {
 void RegisterScenes() {
@@ -29,7 +31,77 @@ void RegisterScenes() {
 
 void AddSummary(engine::Application& app) {
     app.AddSummaryWriter([](engine::Application::Json& s) {
-        s["director_initialised"] = SceneController::instance && SceneController::instance->initialised();
+        SceneController* director = SceneController::instance;
+        s["director_initialised"] = director && director->initialised();
+        auto battles = engine::Application::Json::array();
+        if (director)
+            for (const auto& b : director->BattleSummary())
+                battles.push_back({{"mission", b.mission},
+                                   {"type", SceneController::MissionTypeName(b.type)},
+                                   {"result", b.result},
+                                   {"morale_user", b.moraleUser},
+                                   {"morale_enemy", b.moraleEnemy},
+                                   {"seconds", b.seconds}});
+        s["battles"] = battles;
+        s["state_hash"] = director ? director->StateHash() : std::string();
+    });
+}
+
+// Script actions of the battle: "mission" (campaign mission `id`, paying its
+// fuel as the missions map does), "pause" (optional `seconds` of real time,
+// then it resumes by itself), "resume" and "unload".
+SceneController* Director(std::string& error) {
+    SceneController* director = SceneController::instance;
+    if (!director || !director->initialised()) error = "the battle director is not running yet";
+    return director && director->initialised() ? director : nullptr;
+}
+
+void RegisterBattleScriptActions() {
+    using Json = engine::Application::Json;
+    engine::Application::RegisterScriptAction("mission", [](const Json& line, std::string& error) {
+        if (!line.contains("id") || !line["id"].is_number_integer()) {
+            error = "\"mission\" needs an integer \"id\"";
+            return false;
+        }
+        const int id = line["id"].get<int>();
+        if (!Items::instance || !Items::instance->GetMissionItem(id) || id < 1) {
+            error = "there is no campaign mission " + std::to_string(id);
+            return false;
+        }
+        SceneController* director = Director(error);
+        if (!director) return false;
+        if (!director->UseCost(SceneController::kFuel, Items::instance->missionCost)) {
+            engine::Log::Warning("Mission " + std::to_string(id) + " not started: no fuel");
+            return true;
+        }
+        if (LocalStore::instance) LocalStore::instance->SetData("PlayingLevel", id);
+        director->currentMissionType = Data::MissionType::CAMPAIGN;
+        director->LoadCampaign(id);
+        return true;
+    });
+    engine::Application::RegisterScriptAction("pause", [](const Json& line, std::string& error) {
+        SceneController* director = Director(error);
+        if (!director) return false;
+        if (line.contains("seconds")) {
+            if (!line["seconds"].is_number() || line["seconds"].get<double>() <= 0) {
+                error = "\"pause\" needs a positive number of \"seconds\"";
+                return false;
+            }
+            director->PauseFor(line["seconds"].get<double>());
+        } else {
+            director->Pause(true);
+        }
+        return true;
+    });
+    engine::Application::RegisterScriptAction("resume", [](const Json&, std::string& error) {
+        SceneController* director = Director(error);
+        if (director) director->Pause(false);
+        return director != nullptr;
+    });
+    engine::Application::RegisterScriptAction("unload", [](const Json&, std::string& error) {
+        SceneController* director = Director(error);
+        if (director) director->UnloadMission();
+        return director != nullptr;
     });
 }
 }  // namespace
@@ -51,6 +123,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         engine::UiRenderer::InstallInto(app.engine());
         RegisterScenes();
         AddSummary(app);
+        RegisterBattleScriptActions();
         const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");

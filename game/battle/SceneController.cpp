@@ -1,6 +1,9 @@
 #include "game/battle/SceneController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "game/battle/AIController.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/SceneItemBaseCtrl.h"
@@ -198,6 +202,7 @@ void SceneController::InitLoadMission() {
     selectedUnitId = -1;
     selectedBunchId = -1;
     battleStartTime = engine::Time::time();
+    _OpenRecord();
 }
 
 void SceneController::_LoadCampaignStage(int mission) {
@@ -254,6 +259,11 @@ void SceneController::OnMissionLoaded() {
 
 void SceneController::UnloadMission() {
     const BattleHooks& hooks = BattleHooks::Get();
+    // An undecided battle that is unloaded neither ended nor runs on.
+    if (_recordOpen) {
+        battleRecords.pop_back();
+        _recordOpen = false;
+    }
     warStarted = false;
     warEnded = false;
     ResetUnitPools();
@@ -336,6 +346,7 @@ void SceneController::Victory() {
     if (store) store->SetData("RewardDamage", 0);
     warEnded = true;
     warPassed = true;
+    _CloseRecord("victory");
     CallOverlay(BattleHooks::Get().overlayClose);
     CallHook(BattleHooks::Get().showResultWindow, true);
     if (store && store->GetDataInt("PlayingLevel", 0) > 9)
@@ -364,6 +375,7 @@ void SceneController::Defeated() {
     LocalStore* store = LocalStore::instance;
     warEnded = true;
     warPassed = false;
+    _CloseRecord("defeat");
     CallOverlay(BattleHooks::Get().overlayClose);
     if (store && store->GetDataInt("PlayingLevel", 0) > 9) store->SetData("Winingstreak", 0);
     CallHook(BattleHooks::Get().showResultWindow, false);
@@ -408,6 +420,135 @@ void SceneController::OnUnitFlanked(SceneItemBaseCtrl& unit) {
 void SceneController::Pause(bool isTrue) {
     engine::Time::SetTimeScale(isTrue ? 0.f : 1.f);
     isPaused = isTrue;
+    if (!isTrue && _resumeTimer && engine::Engine::TryCurrent()) {
+        engine::Engine::Current().scheduler().CancelTimer(_resumeTimer);
+        _resumeTimer = {};
+    }
+}
+
+void SceneController::PauseFor(double realSeconds) {
+    Pause(true);
+    if (!engine::Engine::TryCurrent()) return;
+    _resumeTimer = engine::Engine::Current().scheduler().AddTimer(
+        realSeconds, [this] { Pause(false); }, true, gameObject());
+}
+
+// ---- Summary ----
+
+const char* SceneController::MissionTypeName(Data::MissionType type) {
+    switch (type) {
+        case Data::MissionType::CAMPAIGN: return "campaign";
+        case Data::MissionType::BOSSES: return "boss";
+        case Data::MissionType::CHALLENGES: return "challenge";
+        case Data::MissionType::CUSTOM: return "custom";
+        case Data::MissionType::LIVE_MAIN_MENU: return "menu";
+    }
+    return "campaign";
+}
+
+void SceneController::_OpenRecord() {
+    if (_recordOpen) battleRecords.pop_back();
+    BattleRecord r;
+    r.mission = currentMission;
+    r.type = currentMissionType;
+    battleRecords.push_back(r);
+    _recordOpen = true;
+}
+
+void SceneController::_CloseRecord(const char* result) {
+    if (!_recordOpen) return;
+    BattleRecord& r = battleRecords.back();
+    r.result = result;
+    r.moraleUser = _moraleUser;
+    r.moraleEnemy = _moraleEnemy;
+    r.seconds = engine::Time::time() - battleStartTime;
+    _recordOpen = false;
+}
+
+std::vector<SceneController::BattleRecord> SceneController::BattleSummary() const {
+    std::vector<BattleRecord> out = battleRecords;
+    if (_recordOpen && !out.empty()) {
+        out.back().moraleUser = _moraleUser;
+        out.back().moraleEnemy = _moraleEnemy;
+        out.back().seconds = engine::Time::time() - battleStartTime;
+    }
+    return out;
+}
+
+namespace {
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void Int(long long v) { Bytes(&v, sizeof v); }
+    // Positions are rounded to 1/1000 so the hash reads the state, not float noise.
+    void Pos(float v) { Int(std::llround(double(v) * 1000)); }
+    void Str(const std::string& s) {
+        Int((long long)s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+}  // namespace
+
+std::string SceneController::StateHash() const {
+    Fnv f;
+    f.Int(currentMission);
+    f.Int(int(currentMissionType));
+    f.Int(warStarted);
+    f.Int(warEnded);
+    f.Int(warPassed);
+    f.Int(isPaused);
+    f.Int(_moraleUser);
+    f.Int(_moraleEnemy);
+    f.Int(_currentCouragePoints);
+    f.Int(_currentRagePoints);
+    f.Int(totalExpense);
+    f.Int(deathCount);
+    f.Int(_gainedMoneyFromUnits);
+    for (const auto& [id, n] : usedItems) {
+        f.Int(id);
+        f.Int(n);
+    }
+    for (const BattleRecord& r : battleRecords) {
+        f.Int(r.mission);
+        f.Int(int(r.type));
+        f.Str(r.result);
+        f.Int(r.moraleUser);
+        f.Int(r.moraleEnemy);
+    }
+    if (LocalStore* store = LocalStore::instance) {
+        f.Int(store->fuelCount());
+        f.Int(store->coinCount());
+    }
+    if (StageItemBaseCtrl* s = stage()) {
+        f.Int(s->occuppiedCover);
+        f.Int(s->occuppiedCoverEnemy);
+        for (const auto* side : {&s->trenchSlotsUser, &s->trenchSlotsEnemy})
+            for (const auto& lane : *side)
+                for (const auto& slot : lane) {
+                    f.Int(slot ? (long long)slot->size() : -1);
+                    if (slot)
+                        for (int b : *slot) f.Int(b);
+                }
+    }
+    for (const SceneItemPooler* pool : {&userUnitsPooler, &enemyUnitsPooler})
+        for (const auto& ref : pool->pooledItems) {
+            const SceneItemBaseCtrl* u = ref.Get();
+            if (!u || !u->IsLive()) continue;
+            f.Str(u->instanceId);
+            f.Int(u->bunchId);
+            f.Int(u->pathwayIndex);
+            f.Int(u->currentCoverIndex);
+            f.Pos(u->transform().position().x);
+            f.Pos(u->transform().position().y);
+        }
+    if (CameraController* camera = CameraController::instance)
+        if (camera->MainCamera) f.Pos(camera->MainCamera->transform().position().x);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", (unsigned long long)f.h);
+    return text;
 }
 
 // ---- Backgrounds and templates ----

@@ -65,6 +65,22 @@ public:
     int deathCount = 0;
     double battleStartTime = 0;  // game time of the last load (for the summary)
 
+    // Battles of this run, for the headless summary: each one decided, and the
+    // one running. `result` is "victory", "defeat" or "running".
+    struct BattleRecord {
+        int mission = 0;
+        Data::MissionType type = Data::MissionType::CAMPAIGN;
+        std::string result = "running";
+        int moraleUser = 0, moraleEnemy = 0;
+        double seconds = 0;
+    };
+    std::vector<BattleRecord> battleRecords;
+    // Decided battles and the running one, with the running one's time so far.
+    std::vector<BattleRecord> BattleSummary() const;
+    // A hash of the battle state (equal for equal seed and inputs), as hex.
+    std::string StateHash() const;
+    static const char* MissionTypeName(Data::MissionType type);
+
     // Flags of the special items and boosters, cleared by every load.
     bool isProduction2XBoosterPackActive = false;
     bool isAttack2XBoosterPackActive = false;
@@ -109,6 +125,8 @@ public:
     void OnUnitKilled(SceneItemBaseCtrl& unit);
     void OnUnitFlanked(SceneItemBaseCtrl& unit);
     void Pause(bool isTrue);
+    // Pauses for `realSeconds` of real time, then resumes.
+    void PauseFor(double realSeconds);
 
     // Backgrounds: "BG_0", "BG_1".."BG_7", "BG_DDAY_1".."4", "BG_SOMME_1".."5".
     static std::string StageBGNameForMission(int mission, const std::string& given);
@@ -201,4 +219,8 @@ private:
     std::vector<engine::TimerHandle> _battleTimers;  // cancelled by UnloadMission
     engine::TimerHandle _fuelTimer{};
     int _tapToken = 0, _panToken = 0;
+    engine::TimerHandle _resumeTimer{};
+    bool _recordOpen = false;  // battleRecords.back() is this battle's
+    void _OpenRecord();
+    void _CloseRecord(const char* result);
 };

@@ -37,10 +37,11 @@ constexpr int kOrderSky = -300, kOrderHills = -250, kOrderRoadblock = -120, kOrd
               kOrderFlag = -30;
 
 std::shared_ptr<engine::Sprite> StageSprite(const std::string& name, Vector2 pivot) {
+    // Loaded once each; a missing picture is reported once.
     static std::map<std::string, engine::TexturePtr> cache;
-    auto& texture = cache[name];
-    if (!texture) texture = engine::Texture::LoadPng(engine::io::Join(engine::io::AssetsPath(), "art/stage/" + name + ".png"));
-    return texture ? engine::Sprite::Create(texture, pivot) : nullptr;
+    auto [it, added] = cache.try_emplace(name);
+    if (added) it->second = engine::Texture::LoadPng(engine::io::Join(engine::io::AssetsPath(), "art/stage/" + name + ".png"));
+    return it->second ? engine::Sprite::Create(it->second, pivot) : nullptr;
 }
 
 engine::SpriteRenderer* AddSprite(GameObject* obj, const std::string& art, Vector2 pivot, int order,
@@ -154,8 +155,8 @@ void BuildBackground(GameObject& root, const std::string& name, int index) {
         sky->transform().SetLocalScale({120, 1, 1});
         (void)r;
     }
-    GameObject* top = Child(&root, "SkyTop", {20, 3.0f, 1.45f});
-    if (AddSprite(top, "sky", {0.5f, 0}, kOrderSky + 1, p.skyTop)) top->transform().SetLocalScale({120, 1, 1});
+    GameObject* top = Child(&root, "SkyTop", {20, kGroundTop + 1, 1.45f});
+    if (AddSprite(top, "sky_top", {0.5f, 0}, kOrderSky + 1, p.skyTop)) top->transform().SetLocalScale({120, 1, 1});
     for (int k = 0; k < 14; ++k) {
         GameObject* hills = Child(&root, "Hills", {-30 + 7.68f * float(k), kGroundTop - 0.35f, 1.4f});
         AddSprite(hills, index % 2 ? "hills_b" : "hills_a", {0, 0}, kOrderHills, p.hills);
