@@ -1,0 +1,31 @@
+# Runs the game headless twice with the battle script (pause, resume, unload,
+# load mission 2) and checks the summary: no errors, mission 2 running, and
+# the same state hash both times.
+foreach(run 1 2)
+  file(REMOVE ${OUT}.${run}.json)
+  execute_process(COMMAND ${EXE} --headless --frames 1300 --seed 7 --settings :memory: --script ${SCRIPT}
+                          --summary ${OUT}.${run}.json
+                  WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run ${run}: trenchwork exited with ${rc}")
+  endif()
+  file(READ ${OUT}.${run}.json summary${run})
+endforeach()
+string(JSON errors GET ${summary1} errors)
+if(NOT errors EQUAL 0)
+  message(FATAL_ERROR "the run logged ${errors} errors")
+endif()
+string(JSON count LENGTH ${summary1} battles)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one battle in the summary, found ${count}")
+endif()
+string(JSON mission GET ${summary1} battles 0 mission)
+string(JSON result GET ${summary1} battles 0 result)
+if(NOT mission EQUAL 2 OR NOT result STREQUAL "running")
+  message(FATAL_ERROR "expected mission 2 running, found ${mission} ${result}")
+endif()
+string(JSON hash1 GET ${summary1} state_hash)
+string(JSON hash2 GET ${summary2} state_hash)
+if(NOT hash1 STREQUAL hash2 OR hash1 STREQUAL "")
+  message(FATAL_ERROR "state hashes differ: ${hash1} ${hash2}")
+endif()
