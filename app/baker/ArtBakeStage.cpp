@@ -229,6 +229,18 @@ Canvas Hills(std::uint64_t seed) {
     return c;
 }
 
+// Soft cloud banks, 5.12 x 1.6 units, tiling side by side.
+Canvas Clouds() {
+    Canvas c(512, 160);
+    Rng r(77);
+    for (int i = 0; i < 26; ++i) {
+        const float x = r.Range(40, 472), y = r.Range(50, 110), rx = r.Range(30, 70), ry = r.Range(12, 26);
+        c.Ellipse(x, y, rx, ry, {0.96f, 0.96f, 0.94f, r.Range(0.10f, 0.22f)});
+        c.Ellipse(x + rx * 0.3f, y + ry * 0.4f, rx * 0.6f, ry * 0.7f, {1, 1, 1, r.Range(0.08f, 0.16f)});
+    }
+    return c;
+}
+
 Canvas Haze() {
     Canvas c(100, 120);
     for (int y = 0; y < c.h(); ++y) {
@@ -268,6 +280,7 @@ bool BakeStage(const baker::BakeContext& ctx) {
     ok = Hills(21).Save(out / "hills_a.png") && ok;
     ok = Hills(37).Save(out / "hills_b.png") && ok;
     ok = Haze().Save(out / "haze.png") && ok;
+    ok = Clouds().Save(out / "clouds.png") && ok;
     return ok;
 }
 

@@ -84,11 +84,13 @@ void BuildStage(GameObject& root, const std::array<std::string, 3>& ownLanes) {
         AddSprite(Child(ground, "GroundTile", {-30 + 5.12f * float(k), kGroundTop, 0.9f}), "ground", {0, 1}, kOrderGround);
 
     // Flags on their poles.
-    stage->FlagUser = Child(&root, "FlagUser", {kStageLeftX + 1, kLaneY[1] + 0.9f, 0});
+    // Flags stand on the far edge of the field, behind the lanes.
+    constexpr float kFlagY = kLaneY[2] + 0.45f;
+    stage->FlagUser = Child(&root, "FlagUser", {kStageLeftX + 1, kFlagY, 0.5f});
     AddSprite(stage->FlagUser.Get(), "flag_user", {0.1f, 0}, kOrderFlag);
-    stage->FlagEnemy = Child(&root, "FlagEnemy", {kStageLeftX + 28, kLaneY[1] + 0.9f, 0});
+    stage->FlagEnemy = Child(&root, "FlagEnemy", {kStageLeftX + 28, kFlagY, 0.5f});
     AddSprite(stage->FlagEnemy.Get(), "flag_enemy", {0.1f, 0}, kOrderFlag);
-    stage->FlagTurkey = Child(&root, "FlagTurkey", {kStageLeftX + 28, kLaneY[1] + 0.9f, 0});
+    stage->FlagTurkey = Child(&root, "FlagTurkey", {kStageLeftX + 28, kFlagY, 0.5f});
     AddSprite(stage->FlagTurkey.Get(), "flag_crescent", {0.1f, 0}, kOrderFlag);
     stage->FlagTurkey->SetActive(false);
 
@@ -160,6 +162,10 @@ void BuildBackground(GameObject& root, const std::string& name, int index) {
     for (int k = 0; k < 14; ++k) {
         GameObject* hills = Child(&root, "Hills", {-30 + 7.68f * float(k), kGroundTop - 0.35f, 1.4f});
         AddSprite(hills, index % 2 ? "hills_b" : "hills_a", {0, 0}, kOrderHills, p.hills);
+    }
+    for (int k = 0; k < 16; ++k) {
+        GameObject* clouds = Child(&root, "Clouds", {-30 + 6.2f * float(k), 3.2f + 0.6f * float((k * 7 + index) % 3), 1.42f});
+        AddSprite(clouds, "clouds", {0, 0}, kOrderSky + 2, p.haze.WithAlpha(1));
     }
     GameObject* haze = Child(&root, "Haze", {20, kGroundTop - 0.4f, 1.35f});
     if (AddSprite(haze, "haze", {0.5f, 0}, kOrderHills + 1, p.haze)) haze->transform().SetLocalScale({120, 1, 1});
