@@ -181,6 +181,9 @@ TEST_F(DirectorTest, LoadsReplaceTheStageAndUnloadEndsTheBattle) {
     ASSERT_NE(director->stage(), nullptr);
     EXPECT_EQ(director->stage()->bossId, boss);
     EXPECT_EQ(director->StageContainer->childCount(), 1);
+    // A boss id is no mission number: the boss stage keeps its own lanes and art.
+    for (const auto& lane : director->stage()->WaypointsHelper->Pathways) EXPECT_EQ(lane.Covers.size(), 3u);
+    EXPECT_TRUE(director->stage()->ownLanesArt);
 
     // A lost custom battle restarts with full morale on both sides.
     director->LoadCustomCampaign(Data::Difficulty::HARD, Data::MapLength::LONG, Data::AISetting::DEFENSIVE, 3, {56},
@@ -206,6 +209,38 @@ TEST_F(DirectorTest, LoadsReplaceTheStageAndUnloadEndsTheBattle) {
     StepSeconds(3);
     EXPECT_EQ(director->currentCouragePoints(), courage);
     EXPECT_EQ(director->StageContainer->childCount(), 0);
+}
+
+TEST(DirectorInit, NewPlayerStartsMissionOneReturningPlayerTheMenu) {
+    struct Fixture : BattleTest {
+        void TestBody() override {}
+    };
+    for (bool returning : {false, true}) {
+        Fixture f;
+        f.SetUp();
+        int menus = 0;
+        if (returning) {
+            f.store->SetWins(0, 3);
+            BattleHooks::Get().showMainMenuWindow = [&] { ++menus; };
+        }
+        f.director->Init();
+        SCOPED_TRACE(returning);
+        EXPECT_EQ(f.director->_instanceIdCounter, 100000);
+        EXPECT_EQ(f.director->StageItemBGContainer->childCount(), int(StageBackgroundNames().size()));
+        if (returning) {
+            EXPECT_EQ(menus, 1);
+            EXPECT_FALSE(f.director->warStarted);
+            EXPECT_EQ(f.director->stage(), nullptr);
+        } else {
+            EXPECT_EQ(f.director->currentMission, 1);
+            EXPECT_TRUE(f.director->warStarted);
+            ASSERT_NE(f.director->stage(), nullptr);
+            EXPECT_TRUE(f.camera->outOfLeftBoundary());  // the opening slide
+            EXPECT_TRUE(f.director->IsInvoking("_RefillMoney"));
+            EXPECT_EQ(f.director->GetActivatedStageItemBg()->name(), "BG_1");
+        }
+        f.TearDown();
+    }
 }
 
 TEST_F(DirectorTest, PauseStopsGameTime) {
