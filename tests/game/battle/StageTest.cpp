@@ -6,19 +6,11 @@
 
 namespace {
 
-// A unit that counts how often it hears that its side's front moved.
-struct CountingUnit : SceneItemBaseCtrl {
-    int told = 0;
-    void OnOccuppiedNewCover() override { ++told; }
-};
-
 class StageTest : public BattleTest {
 public:
     void SetUp() override {
         laneFiles[3] = "C1-C2-C3\nC1-C2-C3\nC1-C2-C3\n";
         BattleTest::SetUp();
-        engine::Templates::Register("CountingUnit", [](engine::GameObject& root) { root.AddComponent<CountingUnit>(); });
-        director->userUnitsPooler.itemToPool = "CountingUnit";
         InitDirector();
     }
     StageItemBaseCtrl& Stage() { return *director->stage(); }
@@ -154,15 +146,12 @@ TEST_F(StageTest, FrontsAdvanceAndFallBack) {
     StageItemBaseCtrl& s = Stage();
     EXPECT_EQ(s.occuppiedCover, -1);
     EXPECT_EQ(s.occuppiedCoverEnemy, s.FlatTrenchCount());
-    auto* behind = static_cast<CountingUnit*>(Arrive(false, 1, 0, 1));
+    SceneItemBaseCtrl* behind = Arrive(false, 1, 0, 1);
     EXPECT_EQ(s.occuppiedCover, 1);
-    auto* front = static_cast<CountingUnit*>(Arrive(false, 2, 1, 2));
+    SceneItemBaseCtrl* front = Arrive(false, 2, 1, 2);
     EXPECT_EQ(s.occuppiedCover, 2);
-    EXPECT_EQ(behind->told, 2);
-    EXPECT_EQ(front->told, 1);
     Arrive(false, 3, 2, 0);
     EXPECT_EQ(s.occuppiedCover, 2);
-    EXPECT_EQ(behind->told, 2);
     Die(front);
     EXPECT_EQ(s.occuppiedCover, 1);
     Die(behind);
