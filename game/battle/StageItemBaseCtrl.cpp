@@ -216,6 +216,13 @@ void StageItemBaseCtrl::RefreshTrenchPositions() {
         if (trenchItems[k] && trenches[k]) trenchItems[k]->transform().SetPosition(trenches[k]->transform().position());
 }
 
+GameObject* StageItemBaseCtrl::CreateDynamicItem(const std::string& itemName) {
+    if (!SceneController::instance) return nullptr;
+    const std::string name = SceneController::instance->GetDynamicsItemPrefabByName(itemName);
+    if (name.empty()) return nullptr;
+    return engine::Templates::Instantiate(name, Art.Get() ? Art.Get() : gameObject(), true);
+}
+
 void StageItemBaseCtrl::SetFinishHoldTimeForTrench(int trenchIndex) {
     if (finishedHoldingTrenches && trenchIndex >= 0 && trenchIndex < 10) (*finishedHoldingTrenches)[size_t(trenchIndex)] = true;
 }

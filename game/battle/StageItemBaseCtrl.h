@@ -62,6 +62,8 @@ public:
     void OnMissionUnloaded();
     void EnableTutorialPaths(bool isEnable);
     void RefreshTrenchPositions();
+    // A copy of the director's decor template of that name, active under Art; null when none.
+    engine::GameObject* CreateDynamicItem(const std::string& itemName);
     void SetFinishHoldTimeForTrench(int trenchIndex);
     void ShakeTruck() {}
     void CreateWaypointsAndObstacles();
