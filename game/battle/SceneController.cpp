@@ -94,8 +94,12 @@ void SceneController::Init() {
     _initialised = true;
     if (hasWins || tutorialPlayed) {
         // The main menu starts the battle behind it; until it exists, start it here.
-        if (hooks.showMainMenuWindow) hooks.showMainMenuWindow();
-        else LoadLiveMenuCampaign();
+        if (hooks.showMainMenuWindow) {
+            hooks.showMainMenuWindow();
+        } else {
+            LoadLiveMenuCampaign();
+            if (SoundController::instance) SoundController::instance->PlayBGMIfNotExists();  // the menu's music
+        }
     } else {
         LoadCampaign(1);
     }
