@@ -7,6 +7,7 @@
 // Sources by topic: SceneController.cpp (life cycle and morale),
 // SceneControllerEconomy.cpp, SceneControllerDeployment.cpp (pools and
 // deployment).
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
 #include "game/battle/CameraController.h"
+#include "game/battle/GameObjectPooler.h"
 #include "game/battle/SceneItemPooler.h"
 #include "game/data/Data.h"
 #include "game/data/OrderedMap.h"
@@ -25,7 +27,12 @@ namespace engine {
 class GameObject;
 }
 class StageItemBaseCtrl;
+namespace Data {
+class SceneItemData;
+}
 class SceneItemBaseCtrl;
+class ParticleItemCtrl;
+class ProjectileCtrl;
 
 class SceneController : public engine::Component {
 public:
@@ -173,31 +180,105 @@ public:
 
     // ---- Pools and deployment (SceneControllerDeployment.cpp) ----
     // >>> units: fields and declarations of the unit pools and deployment
+    // (SceneControllerDeployment.cpp)
     SceneItemPooler userUnitsPooler, enemyUnitsPooler;
-    int _instanceIdCounter = 0;
+    std::vector<GameObjectPooler> sceneItemPrefabsPoolers, sceneItemSpritesPoolers, sceneItemPixelSpritesPoolers,
+        sceneItemUIPooler, particlesPooler, projectilesPooler;
+    engine::Ref<engine::GameObject> SceneItemContainer, ArmaturePrefabsPoolContainer;
+    int _instanceIdCounter = 100000;
     int lastEnemyBunchId = -1;
     engine::Ref<SceneItemBaseCtrl> lastDroppedUnit;
     int lastPathwayIndex = 0;
     int _readyDropUnit = -1;
-    void InitUnitPools();  // builds both unit pools
-    void ResetUnitPools();  // both unit pools reset
+    const Data::SceneItemData* _specialItemData = nullptr;
+    bool _allowedDragAndDropPosition = false;
+    bool blockGroundTap = false;
+    std::map<int, float> droppedGranades;
+    engine::Event<> OnDropUnit, OnDropEnemy;
+    // The lane's y of each lane parent (the tap-to-lane rule), from the stage.
+    std::vector<float> pathwayParentY{0.f, -0.9f, -1.8f};
+
+    // Pools
+    void InitUnitPools();
+    void ResetUnitPools();
     void ResetSceneItemPrefabsPooler();
     void ResetSceneItemUIPooler();
     void ResetParticlesPooler();
-    void ReadyDragAndDropUnit(int itemId);
-    int GetReadyDropUnit() const { return _readyDropUnit; }
+    engine::GameObject* GetSceneItemPrefabByName(const std::string& name);
+    void ReturnSceneItemPrefab(engine::GameObject* object);
+    engine::GameObject* GetSceneItemSpriteByName(const std::string& name);
+    void ReturnSceneItemSprite(engine::GameObject* object);
+    engine::GameObject* GetSceneItemPixelSpriteByName(const std::string& name);
+    void ReturnSceneItemPixelSprite(engine::GameObject* object);
+    engine::GameObject* GetSceneItemUIByName(const std::string& name);
+    void ReturnSceneItemUI(engine::GameObject* object);
+    ParticleItemCtrl* GetParticleByName(const std::string& name);
+    void ReturnParticle(engine::GameObject* object);
+    ProjectileCtrl* GetProjectileByName(const std::string& name);
+    void ReturnProjectile(engine::GameObject* object);
+    ParticleItemCtrl* ShowParticle(const std::string& prefabName, engine::Vector3 position, float angle, float time);
+    ProjectileCtrl* DropProjectile(int projectileId, SceneItemBaseCtrl* parent, engine::Vector3 target);
+
+    // Deployment
     std::string GetUnusedInstanceId();
     SceneItemBaseCtrl* AddSceneItem(int itemId, const std::string& instanceId, bool isEnemy, engine::Vector3 position,
                                     int pathwayIndex);
+    void DropBunchUnit(int itemId, int pathwayIndex);
+    // True when the bunch was deployed (paid or free).
+    bool DropBunchUnit(int itemId, const std::string& instanceId, bool noCost, int pathwayIndex);
+    SceneItemBaseCtrl* DropUnit(int itemId);
+    SceneItemBaseCtrl* DropUnit(int itemId, const std::string& instanceId);
+    SceneItemBaseCtrl* DropAirUnit(int itemId, engine::Vector3 point, int pathwayIndex);
+    void DropBunchEnemy(int itemId, const std::string& instanceId, int pathwayIndex);
     SceneItemBaseCtrl* DropEnemy(int unitId, engine::Vector3 position);
     SceneItemBaseCtrl* DropEnemy(int unitId);
-    void OpenTrenchUserForBunch(int pathwayIndex, int trenchIndex, int bunchId);
-    void OpenTrenchEnemyForBunch(int pathwayIndex, int trenchIndex, int bunchId);
-    void UpdateSniperPresence();
+    SceneItemBaseCtrl* AddAttackBuilding(int itemId, bool isEnemy, engine::Vector3 position);
+
+    // Tap and drag
+    // The lane of a tap at world height y (the last band that holds it; 0 when none).
+    int LaneForTap(float y) const;
     void OnTapGround(const CameraController::CameraEvent& evt);
+    void OnTapGround(engine::Vector3 point, bool pointerOverUi);
     void OnUpdateScenePan();
+    void ReadyDragAndDropUnit(int itemId);
+    int GetReadyDropUnit() const { return _readyDropUnit; }
     void OnUpdateDragAndDrop(engine::Vector3 point);
+    bool IsDragAndDropPositionAllowed() const { return _allowedDragAndDropPosition; }
     void OnStopDragAndDrop(engine::Vector3 point);
+    void SelectUnitBunch(int bunchId);
+
+    // Trench and cover orders
+    void OpenTrench(int pathIndex, int trenchIndex);
+    void OpenTrenchUserForBunch(int pathwayIndex, int trenchIndex, int bunchId);
+    void OpenCoverForBunchUser(int bunchId);
+    void OpenTrenchEnemy(int trenchIndex);
+    void OpenTrenchEnemyForBunch(int pathwayIndex, int trenchIndex, int bunchId);
+    void OpenCoverForBunchEnemy(int bunchId);
+
+    // Queries
+    int GetUserUnitCount(int unitId) const;
+    int GetEnemyUnitCount(int unitId) const;
+    int GetUnitMaxCount(int unitId) const;
+    bool IsMaxCountReached(int unitId) const;
+    bool IsMaxCountReachedEnemy(int unitId) const;
+    void UpdateSniperPresence();
+    std::vector<SceneItemBaseCtrl*> GetUserUnits(int unitId) const;
+    int GetItemIdFromBunchId(int bunchId) const;
+    SceneItemBaseCtrl* GetSceneItemEnemyByInstanceId(const std::string& id) const;
+    SceneItemBaseCtrl* GetSceneItemUserByInstanceId(const std::string& id) const;
+    SceneItemBaseCtrl* GetFrontUnitUser() const;
+    SceneItemBaseCtrl* GetFrontUnitEnemy() const;
+    float GetFrontUnitPosition(bool forEnemy, int pathwayIndex) const;
+    int GetUnitsCount(int pathIndex, int trenchIndex) const;
+    int GetBunchUnitsCountUser(int bunchId) const;
+    int GetBunchUnitsCountEnemy(int bunchId) const;
+    int GetRemainingBunchUnitCount(int bunchId) const;
+    bool IsBunchIsInAttack(int bunchId) const;
+    float GetGranadeWaitTimeForBunch(int bunchId) const;
+    void DropGranadeFromBunch(int bunchId);
+    std::vector<engine::TimerHandle> _deploymentTimers;
+    // Battle timers of the deployment (the grenadier's removal), cancelled at unload.
+    void CancelDeploymentTimers();
     // <<< units
 
 private:

@@ -1,38 +1,135 @@
 #pragma once
-// A battlefield unit. This header carries what the director and the stage read
-// and call on a unit; the unit's behaviour (walking, attacking, dying) fills it.
+// A battlefield unit: every soldier, vehicle, aircraft, gas cloud, mine,
+// grenade, time bomb and generator. Pooled (never destroyed during a battle),
+// set up by SetData with an item id, a side, a position and a lane; its helper
+// components on the same object do the walking, attacking, specials,
+// interface pieces and drawing.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/data/Data.h"
 
 namespace Data {
 class SceneItemData;
 }
+class SceneItemRenderHelperCtrl;
+class SceneItemUIHelperCtrl;
+class SceneItemWalkHelperCtrl;
+class SceneItemAttackHelperCtrl;
+class SceneItemSpecialHelperCtrl;
+class ParticleItemCtrl;
+
+// Unit ids the battle code branches on.
+namespace SceneItemIds {
+constexpr int RIFLEMAN = 56, OFFICER = 57, SNIPER = 58, GAS = 66, MASK = 68, ARTILLERY = 73,
+              USER_ARTILLERY = 76, FIGHTER_JET = 141, SUPPLY_TRUCK = 153, GRANADE = 195, GENERATOR = 211,
+              MORTAR_DROP = 250, MINE = 251, BAZOOKA_GUY = 252, M4_SHERMAN = 263, GRENADIER = 264,
+              SPY_GIRL = 348, TIME_BOMB = 349, BOMBER = 411, ANTI_TANK = 646, GAS_AIR = 647,
+              ASSAULT_GUY = 705, GHILLIE_MAN = 707, OFFICER_GHOST = 709;
+}
 
 class SceneItemBaseCtrl : public engine::Component {
 public:
+    engine::Event<> OnItemKilledEvent;
+    engine::Event<> OnItemMovedEvent;
+
+    SceneItemRenderHelperCtrl* RenderHelper = nullptr;
+    SceneItemUIHelperCtrl* UIHelper = nullptr;
+    SceneItemWalkHelperCtrl* WalkHelper = nullptr;
+    SceneItemAttackHelperCtrl* AttackHelper = nullptr;
+    SceneItemSpecialHelperCtrl* SpecialHelper = nullptr;
+
     const Data::SceneItemData* itemData = nullptr;
     std::string instanceId;
-    bool isEnemy = false;
     int bunchId = -1;
+    bool isEnemy = false;
     int pathwayIndex = 0;
-    bool isInCover = false;
+    bool isBoss = false;
+    int itemLevel = 0;
     int currentCoverIndex = -1;
-    float currentPositionX = 0;
+    bool isInCover = false;
+    bool isDestroyed = false;
+    bool isMaskActivated = false;
+    float randomParameter = 0.f;
+    bool finishedEntry = true;
+    float lastAimedTime = 0.f;
+    bool leftVisibleOnScreen = false, rightVisibleOnScreen = false, isVisibleOnScreen = false;
+    int healthPoints = 0;
+    int hitPoints = 0;
+    float attackRange = 0.f;
+    int cruelness = 0;
+    float morale = 1.f;
+    int ghostAttackerItemId = -1;
+    engine::Ref<SceneItemBaseCtrl> parentAttackerForGhost;
     bool waitingToUnload = false;
+    float killedTime = 0.f;
+    float initialShieldDeactivationTime = 0.f;
+    bool initialShieldEnded = true;
+    bool isOnWire = false;
     bool guardPositionReached = false;
+    float currentPositionX = 0.f;
 
-    engine::Event<> OnItemKilledEvent;
+    // Counts every set-up of this object; delayed callbacks compare it to
+    // know whether the unit they were made for is still the one here.
+    int useSerial() const { return _useSerial; }
 
-    // Live: the object is active and the unit is not waiting to be unloaded.
+    void Awake() override;
+    void Update() override;
+
+    // An empty instanceId takes a fresh one from the director.
+    void SetData(int itemId, const std::string& instanceId, bool isEnemy, engine::Vector3 position, int pathwayIndex);
+    void Unload();
+    void Kill();
+    void OnUnitKilled();
+    // Taken off the field without dying (a ghost whose owner can shoot again).
+    void RemoveSilently();
+    void SetPosition(engine::Vector3 position);
+    engine::Vector3 GetPosition() const { return _currentPosition; }
+    float GetPositionX() const { return currentPositionX; }
+    engine::Vector3 GetActualPosition() const;
+    void ActivateMask(bool active);
+    void OnReceiveHealth(float healthPoints);
+    void OnReceiveHit(SceneItemBaseCtrl& attacker);
+    void OnReceiveHit(float hitpoints);
+    float GetResultantMorale() const;
+    void OnUserUnitReachedCover(int coverIndex);
+    void OnEnemyUnitReacheCover(int coverIndex);
+    void OnUnitReachedGuardPosition();
+    void OpenCover();
+    void OnOccuppiedNewCover();
+    void OnOccuppiedNewCoverEnemy();
+    bool AssignNewGuardDistance();
+    bool AssignNewGuardDistanceEnemy();
+    void SetGhostAttacker(int attackerItemId) { ghostAttackerItemId = attackerItemId; }
+    void ActivateGhostAttacker();
+    void DeactivateGhostAttacker();
+    void PlayAttackEffects(float angle);
+    void PlayAttackEffects(float angle, engine::Vector3 position);
+    // Barbed wire areas (trigger areas tagged "Wire").
+    void OnWireEnter();
+    void OnWireExit();
+
+    // Live: in use and not dead.
     bool IsLive() const;
+    int FullHealth() const;
 
-    virtual void Kill();
-    virtual void Unload();
-    // The front of the unit's side moved (the stage tells every live unit).
-    virtual void OnOccuppiedNewCover();
-    virtual void OnOccuppiedNewCoverEnemy();
-    // An enemy garrison unit put straight into trench `coverIndex`.
-    virtual void OnEnemyUnitReacheCover(int coverIndex);
+private:
+    int _GetItemLevel() const;
+    void _KillSelf(bool passToOwner);
+    engine::Routine _EntryRoutine(float entryTime);
+
+    engine::Ref<SceneItemBaseCtrl> _ghostAttacker;
+    bool _ghostAttackerActivated = false;
+    int _targetGuardCover = -1;
+    int _wireColliderEnterCounter = 0;
+    std::vector<engine::Ref<ParticleItemCtrl>> _attackFxs;
+    engine::Vector3 _currentPosition{};
+    int _useSerial = 0;
+    bool _attackFxHandlerJoined = false;
+    friend class SceneItemWalkHelperCtrl;
 };

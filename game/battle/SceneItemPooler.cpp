@@ -4,40 +4,48 @@
 #include "engine/core/Templates.h"
 #include "game/battle/SceneItemBaseCtrl.h"
 
+namespace {
+SceneItemBaseCtrl* MakeUnit(const std::string& name, engine::GameObject* parent) {
+    engine::GameObject* go = engine::Templates::Instantiate(name, parent, false);
+    if (!go) return nullptr;
+    go->SetName(name);
+    return go->GetComponent<SceneItemBaseCtrl>();
+}
+}  // namespace
+
 void SceneItemPooler::Init() {
     pooledItems.clear();
     pooledCount = 0;
-    RescalePool();
+    for (int i = 0; i < amountToPool; ++i)
+        if (SceneItemBaseCtrl* u = MakeUnit(itemToPool, container.Get())) pooledItems.emplace_back(u);
+    pooledCount = int(pooledItems.size());
 }
 
 SceneItemBaseCtrl* SceneItemPooler::GetPooledItem() {
-    if (amountToPool < 1) return nullptr;
-    for (;;) {
+    // A pool that may not grow cannot hand out more than it has.
+    for (int attempt = 0; attempt < 2; ++attempt) {
         for (auto& ref : pooledItems)
-            if (SceneItemBaseCtrl* unit = ref.Get(); unit && !unit->gameObject()->activeSelf()) return unit;
-        const size_t before = pooledItems.size();
+            if (SceneItemBaseCtrl* u = ref.Get(); u && !u->gameObject()->activeSelf()) return u;
+        if (amountToPool <= 0) return nullptr;
+        const int before = int(pooledItems.size());
         RescalePool();
-        if (pooledItems.size() == before) return nullptr;
+        if (int(pooledItems.size()) == before) return nullptr;  // the template makes no units
     }
+    return nullptr;
 }
 
 void SceneItemPooler::RescalePool() {
-    if (itemToPool.empty() || !engine::Templates::Has(itemToPool)) return;
-    for (int i = 0; i < amountToPool; ++i) {
-        engine::GameObject* obj = engine::Templates::Instantiate(itemToPool, container.Get(), false);
-        if (!obj) return;
-        obj->SetName(itemToPool);
-        if (auto* unit = obj->GetComponent<SceneItemBaseCtrl>()) pooledItems.emplace_back(unit);
-    }
+    for (int i = 0; i < amountToPool; ++i)
+        if (SceneItemBaseCtrl* u = MakeUnit(itemToPool, container.Get())) pooledItems.emplace_back(u);
     pooledCount = int(pooledItems.size());
 }
 
 void SceneItemPooler::Reset() {
     for (auto& ref : pooledItems) {
-        SceneItemBaseCtrl* unit = ref.Get();
-        if (!unit || !unit->gameObject()->activeSelf()) continue;
-        unit->Kill();
-        unit->Unload();
-        unit->gameObject()->SetActive(false);
+        SceneItemBaseCtrl* u = ref.Get();
+        if (!u || !u->gameObject()->activeSelf()) continue;
+        u->Kill();
+        u->Unload();
+        u->gameObject()->SetActive(false);
     }
 }

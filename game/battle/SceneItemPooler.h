@@ -1,5 +1,5 @@
 #pragma once
-// A pool of units of one template. An instance is free when its object is
+// A pool of battlefield units of one side. A unit is free while its object is
 // inactive; the pool only grows.
 #include <string>
 #include <vector>
@@ -13,15 +13,22 @@ class SceneItemBaseCtrl;
 
 class SceneItemPooler {
 public:
-    std::string itemToPool;  // unit template name
-    int amountToPool = 1;
+    std::string itemToPool;  // the unit template's name
+    int amountToPool = 1;    // initial size and growth step
     int pooledCount = 0;
-    std::vector<engine::Ref<SceneItemBaseCtrl>> pooledItems;
-    engine::Ref<engine::GameObject> container;
+    std::vector<engine::Ref<SceneItemBaseCtrl>> pooledItems;  // in creation order
+    engine::Ref<engine::GameObject> container;  // parent of the instances
 
     void Init();
+    // The first free unit (inactive, for the caller to activate); the pool
+    // grows when none is free. Null when the pool may not grow (step 0) or the
+    // template is unknown.
     SceneItemBaseCtrl* GetPooledItem();
     void RescalePool();
     // Every active unit is killed, unloaded and deactivated.
     void Reset();
+
+    // The unit at index i, null when gone (pooled units live as long as their scene).
+    SceneItemBaseCtrl* At(int i) const { return pooledItems[size_t(i)].Get(); }
+    int Count() const { return int(pooledItems.size()); }
 };
