@@ -24,6 +24,7 @@
 namespace {
 void RegisterScenes() {
     RegisterStartupScenes();
+    SceneController::RegisterDeployScriptAction();
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();

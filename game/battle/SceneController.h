@@ -277,6 +277,8 @@ public:
     float GetGranadeWaitTimeForBunch(int bunchId) const;
     void DropGranadeFromBunch(int bunchId);
     std::vector<engine::TimerHandle> _deploymentTimers;
+    // The script action "deploy" (`unit`, `lane`): the tap deployment with its costs.
+    static void RegisterDeployScriptAction();
     // Battle timers of the deployment (the grenadier's removal), cancelled at unload.
     void CancelDeploymentTimers();
     // <<< units

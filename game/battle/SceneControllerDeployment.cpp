@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "game/battle/ProjectileCtrl.h"
 #include "game/battle/SceneController.h"
 #include "game/battle/SceneItemAttackHelperCtrl.h"
+#include "game/battle/SceneItemBattleWorld.h"
 #include "game/battle/SceneItemBaseCtrl.h"
 #include "game/battle/SceneItemTemplates.h"
 #include "game/battle/SceneItemWalkHelperCtrl.h"
@@ -86,13 +88,17 @@ void ForEach(const SceneItemPooler& pool, F&& f) {
 
 void SceneController::InitUnitPools() {
     SceneItemTemplates::Register();
+    // The units see the battle through the director's world (a test may have put its own in place).
+    if (!SceneItemWorld::instance && !gameObject()->GetComponent<SceneItemBattleWorld>())
+        gameObject()->AddComponent<SceneItemBattleWorld>();
+    if (!SceneItemContainer) SceneItemContainer = userUnitsPooler.container;
     if (!SceneItemContainer) SceneItemContainer = GameObject::Create("SceneItemContainer", gameObject());
     if (!ArmaturePrefabsPoolContainer)
         ArmaturePrefabsPoolContainer = GameObject::Create("ArmaturePrefabsPoolContainer", gameObject());
     for (SceneItemPooler* p : {&userUnitsPooler, &enemyUnitsPooler}) {
         if (p->itemToPool.empty()) p->itemToPool = SceneItemTemplates::kUnit;
         if (p->amountToPool < 1) p->amountToPool = 20;
-        p->container = SceneItemContainer;
+        if (!p->container) p->container = SceneItemContainer;
         p->Init();
     }
     if (particlesPooler.empty())
@@ -179,6 +185,7 @@ std::string SceneController::GetUnusedInstanceId() { return std::to_string(_inst
 
 SceneItemBaseCtrl* SceneController::AddSceneItem(int itemId, const std::string& instanceId, bool isEnemy,
                                                  Vector3 position, int pathwayIndex) {
+    if (World()) World()->Refresh();
     SceneItemBaseCtrl* unit = (isEnemy ? enemyUnitsPooler : userUnitsPooler).GetPooledItem();
     if (!unit) return nullptr;
     if (itemId == MORTAR_DROP && World()) position.y = World()->groundLevelY;
@@ -648,4 +655,44 @@ void SceneController::CancelDeploymentTimers() {
     if (auto* e = engine::Engine::TryCurrent())
         for (auto h : _deploymentTimers) e->scheduler().CancelTimer(h);
     _deploymentTimers.clear();
+}
+
+void SceneController::RegisterDeployScriptAction() {
+    using Json = engine::Application::Json;
+    engine::Application::RegisterScriptAction("deploy", [](const Json& line, std::string& error) {
+        if (!line.contains("unit") || !line["unit"].is_number_integer() || !line.contains("lane") ||
+            !line["lane"].is_number_integer()) {
+            error = "\"deploy\" needs integers \"unit\" and \"lane\"";
+            return false;
+        }
+        const int unit = line["unit"].get<int>(), lane = line["lane"].get<int>();
+        if (lane < 0 || lane > 2) {
+            error = "\"lane\" must be 0, 1 or 2";
+            return false;
+        }
+        const Data::SceneItemData* rec = Record(unit);
+        if (!rec) {
+            error = "there is no unit " + std::to_string(unit);
+            return false;
+        }
+        SceneController* director = SceneController::instance;
+        if (!director || !director->initialised()) {
+            error = "the battle director is not running yet";
+            return false;
+        }
+        if (!WarStarted()) {
+            engine::Log::Warning("deploy " + std::to_string(unit) + ": no battle is running");
+            return true;
+        }
+        const int before = director->_instanceIdCounter;
+        if (rec->dragAndDrop) {
+            const float x = line.contains("x") && line["x"].is_number() ? line["x"].get<float>() : LaneStart(lane).x + 2;
+            director->DropAirUnit(unit, Vector3(x, LaneStart(lane).y, 0), lane);
+        } else {
+            director->DropBunchUnit(unit, lane);
+        }
+        if (director->_instanceIdCounter == before)
+            engine::Log::Warning("deploy " + std::to_string(unit) + ": refused (cost or limit)");
+        return true;
+    });
 }

@@ -278,8 +278,8 @@ void SceneItemBaseCtrl::OnReceiveHit(float h) {
     if (isDestroyed) return;
     SceneItemWorld* w = World();
     if (isEnemy) {
-        if (w && w->isAttack2XBoosterPackActive) h *= 2;
-    } else if (w && w->isShieldBoosterPackActive) {
+        if (w && w->Attack2XActive()) h *= 2;
+    } else if (w && w->ShieldActive()) {
         return;
     }
     if (!isEnemy && w && w->GetSetting("PlayingLevel") >= 10 && h > 0)
@@ -337,7 +337,9 @@ void SceneItemBaseCtrl::OnUnitReachedGuardPosition() {
 }
 
 void SceneItemBaseCtrl::OpenCover() {
+    const bool wasInCover = isInCover;
     isInCover = false;
+    if (wasInCover && World()) World()->OnUnitLeftCover(*this);
     if (WalkHelper) WalkHelper->StartWalk();
 }
 
@@ -354,7 +356,7 @@ void SceneItemBaseCtrl::OnOccuppiedNewCoverEnemy() {
 bool SceneItemBaseCtrl::AssignNewGuardDistance() {
     SceneItemWorld* w = World();
     if (!w || w->trenches.empty() || !itemData || !WalkHelper) return false;
-    int cover = w->occuppiedCover == -1 ? 0 : w->occuppiedCover;
+    int cover = w->OccuppiedCover() == -1 ? 0 : w->OccuppiedCover();
     // The front index is clamped into the stage's trench list.
     if (cover >= int(w->trenches.size())) cover = int(w->trenches.size()) - 1;
     if (cover < 0) cover = 0;
@@ -372,7 +374,7 @@ bool SceneItemBaseCtrl::AssignNewGuardDistance() {
 bool SceneItemBaseCtrl::AssignNewGuardDistanceEnemy() {
     SceneItemWorld* w = World();
     if (!w || w->trenches.empty() || !itemData || !WalkHelper) return false;
-    int cover = std::min(int(w->trenches.size()) - 1, w->occuppiedCoverEnemy);
+    int cover = std::min(int(w->trenches.size()) - 1, w->OccuppiedCoverEnemy());
     if (cover < 0) cover = 0;
     const float line = w->trenches[size_t(cover)] + itemData->guardDistance;
     if (cover == _targetGuardCover) return false;

@@ -57,7 +57,13 @@ void SceneItemSpecialHelperCtrl::Update() {
     if (r.itemId == GENERATOR) {
         if (now - startTime >= r.specialItemTime && !bonusMoneyIsReady) {
             bonusMoneyIsReady = true;
-            w->CreateMoneyBonusItem(u->GetPosition() + Vector3(0.5f, 0, 0), *u);
+            engine::Ref<SceneItemSpecialHelperCtrl> self(this);
+            const int serial = u->useSerial();
+            w->CreateMoneyBonusItem(u->GetPosition() + Vector3(0.5f, 0, 0), *u, [self, serial] {
+                // Only the generator that made the bonus starts again.
+                SceneItemSpecialHelperCtrl* s = self.Get();
+                if (s && s->_parent && s->_parent->useSerial() == serial) s->OnBonusCollected();
+            });
         }
         if (u->RenderHelper) {
             const Data::State want = bonusMoneyIsReady ? Data::State::IDLE : Data::State::WALK;

@@ -131,7 +131,7 @@ void SceneItemWalkHelperCtrl::Update() {
             StartWalk();
         } else {
             bool passOn = cover == -1 || u->itemData->avoidTrench;
-            if (!u->isEnemy && !u->itemData->runAndHit && cover < w->occuppiedCover) passOn = true;
+            if (!u->isEnemy && !u->itemData->runAndHit && cover < w->OccuppiedCover()) passOn = true;
             if (passOn) {
                 StopWalk();
                 StartWalk();

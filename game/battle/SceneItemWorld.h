@@ -7,6 +7,7 @@
 // The lane questions are answered here from plain lane data, which the stage
 // fills when it builds its lanes; everything else is virtual with a quiet
 // default, so the director overrides what it owns and a test sets fields.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ public:
     virtual Data::MissionType BattleType() const { return battleType; }
     virtual int CurrentMission() const { return currentMission; }
     virtual bool IsPaused() const { return paused; }
+    virtual bool Attack2XActive() const { return isAttack2XBoosterPackActive; }
+    virtual bool ShieldActive() const { return isShieldBoosterPackActive; }
+    virtual int OccuppiedCover() const { return occuppiedCover; }
+    virtual int OccuppiedCoverEnemy() const { return occuppiedCoverEnemy; }
+    // Brings the lane data up to date with the stage (a new stage was loaded).
+    virtual void Refresh() {}
     virtual bool IsTutorialPlaying() const { return isTutorialPlaying; }
     bool IsLiveMainMenu() const { return BattleType() == Data::MissionType::LIVE_MAIN_MENU; }
 
@@ -75,6 +82,8 @@ public:
     // The stage: a unit stopped in a trench (it set isInCover and currentCoverIndex).
     virtual void OnUserUnitReachedCover(SceneItemBaseCtrl&) {}
     virtual void OnEnemyUnitReachedCover(SceneItemBaseCtrl&) {}
+    // A unit walked out of its trench alive (isInCover cleared, currentCoverIndex still the trench).
+    virtual void OnUnitLeftCover(SceneItemBaseCtrl&) {}
     // Whether the player opened or unlocked that trench of that lane.
     virtual bool IsTrenchOpen(int /*lane*/, int /*trench*/) const { return false; }
     // The director: a death during the war (morale, rewards, opponent).
@@ -88,7 +97,8 @@ public:
     virtual void ShakeCamera(float /*amount*/, float /*duration*/) {}
     // Item 348 reached its target: the time bomb goes down there.
     virtual void DropTimeBomb(engine::Vector3, SceneItemBaseCtrl&) {}
-    virtual void CreateMoneyBonusItem(engine::Vector3, SceneItemBaseCtrl&) {}
+    // A generator's bonus; `collected` runs when the player picks it up.
+    virtual void CreateMoneyBonusItem(engine::Vector3, SceneItemBaseCtrl&, std::function<void()> /*collected*/) {}
     // Stored settings the damage pipeline reads (missing keys read 0).
     virtual int GetSetting(const char* /*key*/) const { return 0; }
     virtual int DifficultyValue() const { return 5; }
