@@ -115,6 +115,7 @@ std::vector<int> AIController::GetBunchesInCoverEnemy(int pathwayIndex, int cove
 void AIController::MakeDecisionForEnemies() {
     SceneItemWorld* w = World();
     if (!w) return;
+    w->Refresh();
     auto& rnd = engine::Random::Sim();
     const int lane = rnd.Range(0, 3);
     HandleSpecialCases();

@@ -76,6 +76,9 @@ engine::Routine SceneItemBaseCtrl::_EntryRoutine(float entryTime) {
     if (RenderHelper) RenderHelper->SetState(Data::State::ENTRY);
     co_await engine::WaitForSeconds(entryTime);
     finishedEntry = true;
+    // A walk asked for during the entry (the deployment's) starts now.
+    if (_walkAfterEntry && WalkHelper && !isInCover && !guardPositionReached) WalkHelper->StartWalk();
+    _walkAfterEntry = false;
 }
 
 void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, Vector3 position, int lane) {
@@ -152,6 +155,7 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     StopAllRoutines();
     const float entryTime = itemData ? itemData->entryTime : 0.f;
     finishedEntry = entryTime <= 0;
+    _walkAfterEntry = false;
     if (!finishedEntry) StartRoutine(_EntryRoutine(entryTime));
     // 15.
     if (!isEnemy) {

@@ -131,5 +131,6 @@ private:
     engine::Vector3 _currentPosition{};
     int _useSerial = 0;
     bool _attackFxHandlerJoined = false;
+    bool _walkAfterEntry = false;  // StartWalk was refused during the entry
     friend class SceneItemWalkHelperCtrl;
 };

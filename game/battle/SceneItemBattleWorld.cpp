@@ -1,5 +1,7 @@
 #include "game/battle/SceneItemBattleWorld.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/battle/BattleHooks.h"
@@ -44,8 +46,12 @@ void SceneItemBattleWorld::Refresh() {
                 }
         }
     }
+    // The stage keeps spare trench slots beyond the lanes' trenches (for the
+    // custom battle editor); the units' guard lines use the ones in play,
+    // which follow lane 0.
     trenches.clear();
-    for (const auto& t : wp->Trenches) trenches.push_back(t ? t->transform().position().x : 0.f);
+    const size_t inPlay = std::min(wp->Trenches.size(), wp->Pathways[0].Covers.size());
+    for (size_t k = 0; k < inPlay; ++k) trenches.push_back(wp->Trenches[k] ? wp->Trenches[k]->transform().position().x : 0.f);
     if (wp->StartPoint) startPoint = wp->StartPoint->transform().position();
     if (wp->EndPoint) endPoint = wp->EndPoint->transform().position();
     if (s->GroundLevel) groundLevelY = s->GroundLevel->transform().position().y;
@@ -70,7 +76,8 @@ bool SceneItemBattleWorld::Attack2XActive() const { return Director() && Directo
 bool SceneItemBattleWorld::ShieldActive() const { return Director() && Director()->isShieldBoosterPackActive; }
 int SceneItemBattleWorld::OccuppiedCover() const { return _Stage() ? _Stage()->occuppiedCover : -1; }
 int SceneItemBattleWorld::OccuppiedCoverEnemy() const {
-    return _Stage() ? _Stage()->occuppiedCoverEnemy : int(trenches.size());
+    const int none = int(trenches.size());
+    return _Stage() ? std::min(_Stage()->occuppiedCoverEnemy, none) : none;
 }
 
 void SceneItemBattleWorld::OnUserUnitReachedCover(SceneItemBaseCtrl& u) {

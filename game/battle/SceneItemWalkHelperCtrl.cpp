@@ -34,7 +34,11 @@ void SceneItemWalkHelperCtrl::Unload() { StopWalkSound(); }
 
 void SceneItemWalkHelperCtrl::StartWalk() {
     SceneItemBaseCtrl* u = _parent;
-    if (!u || !u->itemData || walkStarted || !u->finishedEntry) return;
+    if (!u || !u->itemData || walkStarted) return;
+    if (!u->finishedEntry) {
+        u->_walkAfterEntry = true;
+        return;
+    }
     if (u->AttackHelper && u->AttackHelper->onReload) return;
     if (u->itemData->itemId == FIGHTER_JET) return;
     SceneItemWorld* w = SceneItemWorld::instance;
