@@ -344,7 +344,12 @@ void SceneItemBaseCtrl::OpenCover() {
     const bool wasInCover = isInCover;
     isInCover = false;
     if (wasInCover && World()) World()->OnUnitLeftCover(*this);
-    if (WalkHelper) WalkHelper->StartWalk();
+    if (!WalkHelper) return;
+    // Standing on the stop it last walked to, it sets out for the next one
+    // (otherwise it would arrive at the same trench again next frame).
+    const engine::Vector3 r = WalkHelper->targetPosition() - GetPosition();
+    if (WalkHelper->walkStarted && r.x * r.x + r.y * r.y + r.z * r.z < 1e-10f) WalkHelper->walkStarted = false;
+    WalkHelper->StartWalk();
 }
 
 void SceneItemBaseCtrl::OnOccuppiedNewCover() {

@@ -13,11 +13,17 @@ SceneItemBaseCtrl* MakeUnit(const std::string& name, engine::GameObject* parent)
 }
 }  // namespace
 
+void SceneItemPooler::_Add(SceneItemBaseCtrl* unit) {
+    pooledItems.emplace_back(unit);
+    _units.push_back(unit);
+}
+
 void SceneItemPooler::Init() {
     pooledItems.clear();
+    _units.clear();
     pooledCount = 0;
     for (int i = 0; i < amountToPool; ++i)
-        if (SceneItemBaseCtrl* u = MakeUnit(itemToPool, container.Get())) pooledItems.emplace_back(u);
+        if (SceneItemBaseCtrl* u = MakeUnit(itemToPool, container.Get())) _Add(u);
     pooledCount = int(pooledItems.size());
 }
 
@@ -36,7 +42,7 @@ SceneItemBaseCtrl* SceneItemPooler::GetPooledItem() {
 
 void SceneItemPooler::RescalePool() {
     for (int i = 0; i < amountToPool; ++i)
-        if (SceneItemBaseCtrl* u = MakeUnit(itemToPool, container.Get())) pooledItems.emplace_back(u);
+        if (SceneItemBaseCtrl* u = MakeUnit(itemToPool, container.Get())) _Add(u);
     pooledCount = int(pooledItems.size());
 }
 

@@ -29,6 +29,11 @@ public:
     void Reset();
 
     // The unit at index i, null when gone (pooled units live as long as their scene).
-    SceneItemBaseCtrl* At(int i) const { return pooledItems[size_t(i)].Get(); }
-    int Count() const { return int(pooledItems.size()); }
+    // (The per-frame target scans read the plain list kept beside the handles.)
+    SceneItemBaseCtrl* At(int i) const { return _units[size_t(i)]; }
+    int Count() const { return int(_units.size()); }
+
+private:
+    void _Add(SceneItemBaseCtrl* unit);
+    std::vector<SceneItemBaseCtrl*> _units;
 };

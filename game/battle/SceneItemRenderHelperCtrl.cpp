@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -109,6 +110,8 @@ void SceneItemRenderHelperCtrl::ShowContainer(bool show) {
 }
 
 void SceneItemRenderHelperCtrl::LateUpdate() {
+    // Nothing to draw this frame (a headless run between screenshots).
+    if (!engine::Engine::Current().renderEnabled()) return;
     if (!Figure || !_parent || !RenderContainer || !RenderContainer->activeSelf()) return;
     const auto& frames = Frames(AnimFor(_state));
     if (frames.empty()) return;

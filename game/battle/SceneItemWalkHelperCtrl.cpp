@@ -141,9 +141,15 @@ void SceneItemWalkHelperCtrl::Update() {
                 StartWalk();
             } else if (OnReachedCover) {
                 OnReachedCover(cover);
+                // Seated: it waits in the trench for an order rather than
+                // arriving at the same stop again every frame.
+                if (u->IsLive() && u->isInCover && walkStarted) {
+                    const Vector3 r = _targetPosition - u->GetPosition();
+                    if (r.x * r.x + r.y * r.y + r.z * r.z < 1e-10f) walkStarted = false;
+                }
             }
         }
-        if (!u->IsLive() || !walkStarted) return;
+        if (!u->IsLive()) return;
     }
 
     if (!u->itemData->runAndHit && OnReachedGuardPosition) {
