@@ -1,0 +1,79 @@
+// The real game, headless, driven by scripts: mission 1 won by a scripted
+// player, the same result for the same seed, and the menu battle running on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/Settings.h"
+
+namespace {
+
+std::string TempPath(const std::string& name) { return std::string(TW_TEST_BINARY_DIR) + "/" + name; }
+
+// The real executable, as a reviewer would run it.
+nlohmann::json RunGame(const std::string& script, std::uint64_t seed, const std::string& settings = ":memory:") {
+    const std::string summary = TempPath("units_summary.json");
+    std::remove(summary.c_str());
+    const std::string command = std::string(TW_TEST_BINARY_DIR) + "/app/trenchwork --headless --seed " +
+                                std::to_string(seed) + " --settings '" + settings + "' --script '" + script +
+                                "' --summary '" + summary + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(summary);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// A player who deploys a rifle squad every 8 s, lanes in turn, then waits.
+std::string PlayerScript(double quitAt) {
+    const std::string path = TempPath("units_player.jsonl");
+    std::ofstream out(path);
+    for (int i = 0; i < 60; ++i)
+        out << "{\"t\": " << 12 + 8 * i << ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " << i % 3 << "}\n";
+    out << "{\"t\": " << quitAt << ", \"do\": \"quit\"}\n";
+    return path;
+}
+
+}  // namespace
+
+TEST(ScriptedBattle, MissionOneIsWonTheSameWayForTheSameSeed) {
+    const std::string script = PlayerScript(700);
+    const auto first = RunGame(script, 7);
+    const auto second = RunGame(script, 7);
+    ASSERT_TRUE(first.is_object());
+    ASSERT_EQ(first["battles"].size(), 1u);
+    const auto& battle = first["battles"][0];
+    EXPECT_EQ(battle["mission"], 1);
+    EXPECT_EQ(battle["result"], "victory");
+    EXPECT_EQ(battle["morale_enemy"], 0);
+    EXPECT_EQ(first["errors"], 0);
+    EXPECT_EQ(first["state_hash"], second["state_hash"]);
+    EXPECT_EQ(first["battles"], second["battles"]);
+    EXPECT_NE(RunGame(script, 8)["state_hash"], first["state_hash"]);
+}
+
+TEST(ScriptedBattle, MenuBattlePlaysBothSidesForTenMinutesWithoutEnding) {
+    // A player with a win is shown the main menu, and the battle behind it.
+    const std::string settings = TempPath("units_menu_settings.db");
+    std::remove(settings.c_str());
+    {
+        engine::Settings s(settings);
+        s.SetInt("campaign_wins", 3);
+    }
+    const std::string script = TempPath("units_menu.jsonl");
+    {
+        std::ofstream out(script);
+        out << "{\"t\": 600, \"do\": \"quit\"}\n";
+    }
+    const auto summary = RunGame(script, 3, settings);
+    ASSERT_TRUE(summary.is_object());
+    ASSERT_GE(summary["battles"].size(), 1u);
+    const auto& battle = summary["battles"].back();
+    EXPECT_EQ(battle["type"], "menu");
+    EXPECT_EQ(battle["result"], "running");
+    EXPECT_GE(double(battle["seconds"]), 590.0);
+    std::remove(settings.c_str());
+}
