@@ -55,10 +55,40 @@ TEST(ScriptedBattle, MissionOneIsWonTheSameWayForTheSameSeed) {
     EXPECT_NE(RunGame(script, 8)["state_hash"], first["state_hash"]);
 }
 
+TEST(ScriptedBattle, MissionOneIsLostByAVeteranWhoSendsNobody) {
+    // Forty wins and a high rank give the opponent its whole roster at higher
+    // levels; its assault troops walk through the empty trenches and flank.
+    const std::string settings = TempPath("units_lose_settings.db");
+    auto veteran = [&] {  // afresh for each run: a run writes its results
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((settings + suffix).c_str());
+        engine::Settings s(settings);
+        s.SetInt("campaign_wins", 40);
+        s.SetInt("xp", 1000000);
+    };
+    const std::string script = TempPath("units_idle.jsonl");
+    {
+        std::ofstream out(script);
+        out << "{\"t\": 12, \"do\": \"mission\", \"id\": 1}\n{\"t\": 2400, \"do\": \"quit\"}\n";
+    }
+    veteran();
+    const auto first = RunGame(script, 7, settings);
+    veteran();
+    const auto second = RunGame(script, 7, settings);
+    ASSERT_TRUE(first.is_object());
+    ASSERT_GE(first["battles"].size(), 1u);
+    const auto& battle = first["battles"].back();
+    EXPECT_EQ(battle["mission"], 1);
+    EXPECT_EQ(battle["result"], "defeat");
+    EXPECT_EQ(battle["morale_user"], 0);
+    EXPECT_EQ(first["battles"], second["battles"]);
+    EXPECT_EQ(first["state_hash"], second["state_hash"]);
+    std::remove(settings.c_str());
+}
+
 TEST(ScriptedBattle, MenuBattlePlaysBothSidesForTenMinutesWithoutEnding) {
     // A player with a win is shown the main menu, and the battle behind it.
     const std::string settings = TempPath("units_menu_settings.db");
-    std::remove(settings.c_str());
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((settings + suffix).c_str());
     {
         engine::Settings s(settings);
         s.SetInt("campaign_wins", 3);
