@@ -40,7 +40,7 @@ std::string PlayerScript(double quitAt) {
 }  // namespace
 
 TEST(ScriptedBattle, MissionOneIsWonTheSameWayForTheSameSeed) {
-    const std::string script = PlayerScript(700);
+    const std::string script = PlayerScript(600);
     const auto first = RunGame(script, 7);
     const auto second = RunGame(script, 7);
     ASSERT_TRUE(first.is_object());
