@@ -113,6 +113,7 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     isInCover = false;
     currentCoverIndex = isEnemy ? 999 : -1;
     guardPositionReached = false;
+    spyPlanted = false;
     SetPosition(position);
     lastAimedTime = 0;
     waitingToUnload = false;

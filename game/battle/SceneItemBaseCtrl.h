@@ -73,6 +73,7 @@ public:
     bool isOnWire = false;
     bool guardPositionReached = false;
     float currentPositionX = 0.f;
+    bool spyPlanted = false;  // item 348: its bomb is down (the spy walking back plants no more)
 
     // Counts every set-up of this object; delayed callbacks compare it to
     // know whether the unit they were made for is still the one here.

@@ -118,10 +118,12 @@ void SceneItemWalkHelperCtrl::Update() {
     u->SetPosition(fraction >= 1.f ? _targetPosition : pos + d * fraction);
     OnWalk.Invoke();
 
-    if (u->itemData->itemId == SPY_GIRL && u->GetPositionX() >= w->spygirlTargetPosition.x) {
+    if (u->itemData->itemId == SPY_GIRL && !u->spyPlanted && u->GetPositionX() >= w->spygirlTargetPosition.x) {
         w->DropTimeBomb(w->spygirlTargetPosition, *u);
-        if (SceneController::instance) SceneController::instance->DropEnemy(SPY_GIRL, u->GetPosition());
+        const Vector3 at = u->GetPosition();
         u->Unload();
+        if (SceneController::instance)
+            if (SceneItemBaseCtrl* back = SceneController::instance->DropEnemy(SPY_GIRL, at)) back->spyPlanted = true;
         return;
     }
 

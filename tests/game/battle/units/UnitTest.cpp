@@ -217,3 +217,15 @@ TEST_F(UnitsFixture, GuardLineClampsTheFrontIntoTheTrenchList) {
     world.occuppiedCover = -1;
     rec.guardDistance = 0;
 }
+
+TEST_F(UnitsFixture, TheSpyPlantsOnceAndWalksBack) {
+    world.spygirlTargetPosition = {3, 0, 0};
+    SceneItemBaseCtrl* spy = Add(348, false, 0);
+    spy->WalkHelper->StartWalk();
+    Seconds(5);
+    EXPECT_EQ(world.timeBombs, 1);
+    EXPECT_FALSE(spy->IsLive() && !spy->isEnemy);
+    ASSERT_EQ(director->GetEnemyUnitCount(348), 1);
+    Seconds(2);
+    EXPECT_EQ(world.timeBombs, 1) << "the spy walking back plants no more";
+}

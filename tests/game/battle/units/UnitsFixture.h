@@ -42,6 +42,9 @@ public:
     std::vector<std::string> flanked;
     std::vector<std::pair<int, int>> openTrenches;  // lane, trench opened for the player
     std::map<std::string, int> settings;
+    int timeBombs = 0;
+
+    void DropTimeBomb(engine::Vector3, SceneItemBaseCtrl&) override { ++timeBombs; }
 
     void OnUserUnitReachedCover(SceneItemBaseCtrl& u) override { reached.push_back("user:" + std::to_string(u.currentCoverIndex)); }
     void OnEnemyUnitReachedCover(SceneItemBaseCtrl& u) override { reached.push_back("enemy:" + std::to_string(u.currentCoverIndex)); }
