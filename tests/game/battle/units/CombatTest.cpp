@@ -156,11 +156,11 @@ TEST_F(UnitsFixture, AttackTimingAtAFixedStep) {
             ++shots;
         }
     }
-    // Shots every 0.5 s during a 1 s phase, then 1 s of cooldown: 0, 0.5, 1.0 | 2.0?, 2.5
-    ASSERT_GE(shotFrames.size(), 4u);
-    EXPECT_EQ(shotFrames[0], 0);
-    EXPECT_EQ(shotFrames[1] - shotFrames[0], 30);
-    EXPECT_LE(shots, 5);
+    // A shot every 0.5 s through a 1 s attack phase, then about 1 s of cooldown, then again.
+    std::string got;
+    for (int f : shotFrames) got += std::to_string(f) + " ";
+    EXPECT_EQ(got, "0 30 60 123 153 ");
+    EXPECT_EQ(shots, 5);
     rec.isWalkable = true;
     rec.hitSpeed = 1.0f;
     rec.hitTime = 0.2f;
