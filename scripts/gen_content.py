@@ -119,6 +119,10 @@ def unit(i, name, desc, *, c=None, hc=None, hr=None, gr=None, h=0, hmx=0, iv=0, 
         C["hr"] = hr
     if gr:
         C["gr"] = gr
+    # Walking troops hold a line just past the front trench, so that a squad sent
+    # out of the front trench reaches the next one and the front moves on.
+    if gd == 0.0 and iw == 1 and s > 0:
+        gd = -10.5
     C.update({"h": h, "hmx": hmx, "iv": iv, "iau": iau, "ist": ist, "gd": gd,
               "ds": snd.get("drop", "deploy_1"), "ws": snd.get("walk", "walk"),
               "dds": snd.get("dead", "death_%d" % (1 + i % 3)),
