@@ -131,18 +131,23 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     const float ux = u->GetPositionX();
     const bool splash = r.splashAttackRadius > 0;
     _targets.clear();
+    // A live target on this or a neighbouring lane, ahead of the unit; d is its x distance.
+    auto inFront = [&](SceneItemBaseCtrl* c, float& d) {
+        if (!c || !_IsTargetable(*c)) return false;
+        if (r.isAttackBuilding && c->itemData->isVehicle) return false;
+        if (r.attackTrenchOnly && !c->isInCover) return false;
+        if (std::abs(c->pathwayIndex - u->pathwayIndex) > 1) return false;
+        d = c->currentPositionX - ux;
+        return !((!u->isEnemy && d < 0) || (u->isEnemy && d > 0));
+    };
     if (splash) {
         const int id = r.itemId;
         const bool skipVehicles = id == SNIPER || id == ARTILLERY || id == BAZOOKA_GUY || id == M4_SHERMAN;
         const float range = (BuildConfig::newWorldOrder && u->isInCover && id != SNIPER) ? 9.f : u->attackRange;
         for (int i = pool->Count() - 1; i >= 0; --i) {
             SceneItemBaseCtrl* c = pool->At(i);
-            if (!c || !_IsTargetable(*c)) continue;
-            if (r.isAttackBuilding && c->itemData->isVehicle) continue;
-            if (r.attackTrenchOnly && !c->isInCover) continue;
-            if (std::abs(c->pathwayIndex - u->pathwayIndex) > 1) continue;
-            const float d = c->currentPositionX - ux;
-            if ((!u->isEnemy && d < 0) || (u->isEnemy && d > 0)) continue;
+            float d = 0;
+            if (!inFront(c, d)) continue;
             if (!c->finishedEntry) continue;
             if (skipVehicles && c->itemData->isVehicle) continue;
             if (std::abs(d) <= range) _targets.push_back(c);
@@ -165,12 +170,8 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     const bool limitVehicles = r.itemId == BAZOOKA_GUY || r.itemId == SNIPER;
     for (int i = pool->Count() - 1; i >= 0; --i) {
         SceneItemBaseCtrl* c = pool->At(i);
-        if (!c || !_IsTargetable(*c)) continue;
-        if (r.isAttackBuilding && c->itemData->isVehicle) continue;
-        if (r.attackTrenchOnly && !c->isInCover) continue;
-        if (std::abs(c->pathwayIndex - u->pathwayIndex) > 1) continue;
-        const float d = c->currentPositionX - ux;
-        if ((!u->isEnemy && d < 0) || (u->isEnemy && d > 0)) continue;
+        float d = 0;
+        if (!inFront(c, d)) continue;
         if (limitVehicles && c->itemData->isVehicle && std::abs(d) > 4) continue;
         if (std::abs(d) > range) continue;
         const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
