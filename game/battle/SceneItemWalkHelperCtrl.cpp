@@ -83,12 +83,13 @@ void SceneItemWalkHelperCtrl::StopWalk() {
 void SceneItemWalkHelperCtrl::StartWalkSound() {
     if (!_parent || !_parent->itemData || _parent->itemData->walkSound.empty() || walkSound) return;
     if (SoundController::instance)
-        walkSound = SoundController::instance->PlaySoundEffect(_parent->itemData->walkSound, true, 1);
+        walkSound = engine::Ref<engine::AudioSource>(
+            SoundController::instance->PlaySoundEffect(_parent->itemData->walkSound, true, 1));
 }
 
 void SceneItemWalkHelperCtrl::StopWalkSound() {
-    if (walkSound) walkSound->Stop();
-    walkSound = nullptr;
+    if (engine::AudioSource* source = walkSound.Get()) source->Stop();
+    walkSound.Reset();
 }
 
 void SceneItemWalkHelperCtrl::SetInterpolationPosition(float v) {

@@ -20,7 +20,7 @@ public:
     bool isWalking = false;  // template value, read by the damage rule
     float guardPositionX = -999999.f;
     bool walkStarted = false;
-    engine::AudioSource* walkSound = nullptr;
+    engine::Ref<engine::AudioSource> walkSound;  // a source of the sound manager, not ours
 
     void SetParent(SceneItemBaseCtrl* parent);
     void Init();
