@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/render/Camera.h"
@@ -19,6 +20,8 @@
 #include "game/battle/SceneController.h"
 #include "game/battle/SoundController.h"
 #include "game/battle/StageItemBaseCtrl.h"
+#include "game/ui/LocalizationController.h"
+#include "game/ui/LocalizationText.h"
 #include "game/ui/ProgressPanelCtrl.h"
 
 using namespace engine;
@@ -86,7 +89,8 @@ void BuildLoadingScene(Scene&) {
     RectTransform* title = RectTransform::Create("Title", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {0, 120});
     Label(title, "TRENCHWORK", 88, kKhaki, TextAnchor::MiddleCenter, true)->shadowOffset = {0, -4};
     RectTransform* sub = RectTransform::Create("Subtitle", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -225}, {0, 40});
-    Label(sub, "Hold the line. Take the next trench.", 24, kKhakiDim, TextAnchor::MiddleCenter, false);
+    Label(sub, "Hold the line. Take the next trench.", 24, kKhakiDim, TextAnchor::MiddleCenter, false)
+        ->gameObject()->AddComponent<LocalizationText>();
 
     // The progress bar: a framed track, the filler anchored at its left edge, the percentage beside it.
     RectTransform* bar = RectTransform::Create("ProgressPanel", root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {660, 44});
@@ -99,6 +103,7 @@ void BuildLoadingScene(Scene&) {
     Text* percentage = Label(pct, "0%", 24, kKhaki, TextAnchor::MiddleLeft, true);
     RectTransform* caption = RectTransform::Create("Caption", bar->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {0, 30});
     Text* captionText = Label(caption, "Preparing the front...", 20, kKhakiDim, TextAnchor::MiddleCenter, false);
+    captionText->gameObject()->AddComponent<LocalizationText>();
 
     auto* progress = bar->gameObject()->AddComponent<ProgressPanelCtrl>();
     progress->ProgressFiller = Ref<RectTransform>(filler);
@@ -112,6 +117,17 @@ void BuildLoadingScene(Scene&) {
     auto* main = mainObject->AddComponent<Main>();
     main->ProgressPanel = Ref<ProgressPanelCtrl>(progress);
     mainObject->SetActive(true);
+
+    // After Main, so the player store holds the stored language when the table is read.
+    GameObject* localization = GameObject::Create("LocalizationController");
+    localization->SetActive(false);
+    auto* controller = localization->AddComponent<LocalizationController>();
+    controller->localizedLanguages = LocalizationController::GameLanguages();
+    if (auto table = io::ReadText(LocalizationController::GameTablePath()))
+        controller->localizationData = std::move(*table);
+    else
+        Log::Warning("No localisation table at " + LocalizationController::GameTablePath() + "; texts stay in English");
+    localization->SetActive(true);
 }
 
 void BuildMainScene(Scene&) {

@@ -4,9 +4,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
 #include "game/storage/LocalStore.h"
+#include "game/ui/LocalizationText.h"
 
 float UtilsCommon::GetLevelItemValue(const Data::SceneItemData& item, int level, bool isBossItem,
                                      LevelItemValueType type) {
@@ -93,3 +95,12 @@ bool UtilsCommon::IsDateTimeEquals(DateTime dt1, DateTime dt2) {
 }
 
 bool UtilsCommon::IsNetworkConnected() { return internetReachable ? internetReachable() : true; }
+
+void UtilsCommon::ChangeText(engine::Text* textComponent, const std::string& text) {
+    if (!textComponent) return;
+    if (auto* holder = textComponent->GetComponent<LocalizationText>()) {
+        holder->SetText(text);
+        return;
+    }
+    textComponent->SetText(text);
+}

@@ -2,7 +2,7 @@
 // Small rules and chores that many components share: the per-level value of
 // a unit statistic, the lock rules of units and bosses, object creation and
 // clearing under a parent, a random yes/no, a wait in real time, date
-// comparison and the network test. (The JSON getters and text parsers are
+// comparison, text setting with localisation and the network test. (The JSON getters and text parsers are
 // `Utils`, game/data/Utils.h.)
 #include <functional>
 #include <string>
@@ -16,6 +16,7 @@ class SceneItemData;
 namespace engine {
 class GameObject;
 class Random;
+class Text;
 }  // namespace engine
 class LocalStore;
 
@@ -53,6 +54,10 @@ public:
     static engine::Routine WaitForRealTime(float delay);
     // Same year, month, day, hour, minute and second.
     static bool IsDateTimeEquals(DateTime dt1, DateTime dt2);
+
+    // Shows `text` on a label: through its localisation holder when it carries
+    // one (LocalizationText), else as written. Nothing for a null label.
+    static void ChangeText(engine::Text* textComponent, const std::string& text);
 
     // False only when the platform reports that the internet is not reachable.
     static bool IsNetworkConnected();

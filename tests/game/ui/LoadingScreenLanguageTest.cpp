@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/battle/Main.h"
+#include "game/battle/StartupScenes.h"
+#include "game/storage/LocalStore.h"
+#include "game/ui/LocalizationController.h"
+
+using namespace engine;
+
+namespace {
+
+// The real loading screen follows the device language, then the player's choice.
+TEST(LoadingScreenLanguage, CaptionAndSubtitleFollowTheLanguage) {
+    RegisterStartupScenes();
+    Main::ResetForTests();
+    Main::paths.settings = ":memory:";
+    Main::paths.configAsset = std::string(TW_TEST_BINARY_DIR) + "/assets/config/AppConfig.json";
+    LocalizationController::deviceLanguage = [] { return std::string("de"); };
+    {
+        Engine engine;
+        engine.scenes().LoadScene("LoadingScene");
+        engine.Step(1.0 / 60);
+        engine.Step(1.0 / 60);
+        GameObject* root = GameObject::FindByName("LoadingCanvas");
+        ASSERT_NE(root, nullptr);
+        Text* subtitle = root->Find("Subtitle")->GetComponent<Text>();
+        Text* caption = root->Find("ProgressPanel/Caption")->GetComponent<Text>();
+        ASSERT_NE(LocalizationController::instance, nullptr);
+        EXPECT_EQ(subtitle->text, "Haltet die Linie. Nehmt den nächsten Graben.");
+        EXPECT_EQ(caption->text, "Die Front wird vorbereitet...");
+
+        LocalizationController::instance->ChangeLanguage(0);
+        EXPECT_EQ(subtitle->text, "Hold the line. Take the next trench.");
+        EXPECT_EQ(caption->text, "Preparing the front...");
+        EXPECT_EQ(LocalStore::instance->GetSelectedLanguageIndex(), 0);
+    }
+    LocalizationController::deviceLanguage = nullptr;
+    Main::ResetForTests();
+    Main::paths = {};
+}
+
+}  // namespace
