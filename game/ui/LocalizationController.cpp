@@ -105,6 +105,7 @@ bool LocalizationController::Init() {
     const int stored = LocalStore::instance ? LocalStore::instance->GetSelectedLanguageIndex() : -1;
     if (stored == -1) {
         const std::string device = Lower(DeviceLanguage());
+        currentLanguageIndex = 0;
         for (size_t i = 0; i < localizedLanguages.size(); ++i)
             if (!device.empty() && Lower(localizedLanguages[i].systemLanguage) == device) currentLanguageIndex = int(i);
     } else if (stored >= 0 && size_t(stored) < localizedLanguages.size()) {
