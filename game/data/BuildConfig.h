@@ -13,7 +13,7 @@ public:
     static constexpr bool newAISystem = true;
     static constexpr bool noEnemyMode = false;
     static constexpr bool inHouseServerEnabled = false;
-    static constexpr bool localizationEnabled = true;
+    static constexpr bool localizationEnabled = false;
     static constexpr float slowness = 1.0f;
     static constexpr float speedMultiplier = 1.25f;
     static constexpr float rewardsMultiplier = 0.8f;

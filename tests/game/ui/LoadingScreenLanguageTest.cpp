@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/data/BuildConfig.h"
+
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -30,7 +32,16 @@ TEST(LoadingScreenLanguage, CaptionAndSubtitleFollowTheLanguage) {
         ASSERT_NE(root, nullptr);
         Text* subtitle = root->Find("Subtitle")->GetComponent<Text>();
         Text* caption = root->Find("ProgressPanel/Caption")->GetComponent<Text>();
-        ASSERT_NE(LocalizationController::instance, nullptr);
+        LocalizationController* l10n = LocalizationController::instance;
+        ASSERT_NE(l10n, nullptr);
+        if (!BuildConfig::localizationEnabled) {
+            // The game ships with localisation switched off: a German device keeps the built-in texts.
+            EXPECT_EQ(subtitle->text, "Hold the line. Take the next trench.");
+            l10n->localizationEnabled = true;
+            ASSERT_TRUE(l10n->Init());
+            l10n->ChangeLanguage(0);  // the holders follow each change
+            l10n->ChangeLanguage(1);
+        }
         EXPECT_EQ(subtitle->text, "Haltet die Linie. Nehmt den nächsten Graben.");
         EXPECT_EQ(caption->text, "Die Front wird vorbereitet...");
 
