@@ -24,6 +24,7 @@
 #include "game/ui/LocalizationController.h"
 #include "game/ui/LocalizationText.h"
 #include "game/ui/ProgressPanelCtrl.h"
+#include "game/ui/UIController.h"
 #include "game/ui/WindowController.h"
 
 using namespace engine;
@@ -181,6 +182,8 @@ void BuildWindowCanvas() {
     windows->FuelResourcePanel = Ref<GameObject>(fuel);
     windows->TitleText = Ref<Text>(titleText);
     root->SetActive(true);
+    // The facade; its interface background comes with the screens between battles.
+    GameObject::Create("UIController")->AddComponent<UIController>();
 }
 
 void BuildMainScene(Scene&) {
