@@ -13,7 +13,11 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) { return std::string(TW_TEST_BINARY_DIR) + "/" + name; }
+// Named after the running test too: CTest runs these tests side by side.
+std::string TempPath(const std::string& name) {
+    return std::string(TW_TEST_BINARY_DIR) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+           "_" + name;
+}
 
 // The real executable, as a reviewer would run it.
 nlohmann::json RunGame(const std::string& script, std::uint64_t seed, const std::string& settings = ":memory:") {
