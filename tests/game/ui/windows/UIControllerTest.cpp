@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(UIControllerTest, ShowOperationsSetTheirChromeFlags) {
-    using Op = ClosableWindowCtrl* (UIController::*)();
+    using Op = ClosableWindowCtrl* (*)(UIController&);
     struct Row {
         const char* templ;
         Op op;
@@ -52,22 +52,22 @@ TEST_F(UIControllerTest, ShowOperationsSetTheirChromeFlags) {
         const char* flags;  // B K H Ca Co F T O P as 0/1
     };
     const Row rows[] = {
-        {"GameOverlayWindow", &UIController::ShowGameOverlayWindow, "", "", "000000000"},
-        {"CompanyLogoWindow", &UIController::ShowCompanyLogoWindow, "company_logo_window", "", "000000000"},
-        {"MainMenuWindow", &UIController::ShowMainMenuWindow, "main_menu_window", "", "110111100"},
-        {"CustomBattleWindow", &UIController::ShowCustomBattleWindow, "custom_battle_window", "", "110000000"},
-        {"TruckWindow", &UIController::ShowTruckWindow, "truck_window", "", "011111100"},
-        {"PauseWindow", &UIController::ShowPauseWindow, "", "", "000000000"},
-        {"MultiplayerWindow", &UIController::ShowMultiplayerWindow, "", "MULTIPLAYER", "111000000"},
-        {"LocalGameWindow", &UIController::ShowLocalGameWindow, "", "LOCAL MULTIPLAYER", "111000000"},
-        {"LoginWindow", &UIController::ShowLoginWindow, "", "", "100000000"},
-        {"PVPWindow", &UIController::ShowPVPWindow, "", "", "000000010"},
-        {"SocialMediaWindow", &UIController::ShowSocialMediaWindow, "", "", "000000010"},
+        {"GameOverlayWindow", [](UIController& u) { return u.ShowGameOverlayWindow(); }, "", "", "000000000"},
+        {"CompanyLogoWindow", [](UIController& u) { return u.ShowCompanyLogoWindow(); }, "company_logo_window", "", "000000000"},
+        {"MainMenuWindow", [](UIController& u) { return u.ShowMainMenuWindow(); }, "main_menu_window", "", "110111100"},
+        {"CustomBattleWindow", [](UIController& u) { return u.ShowCustomBattleWindow(); }, "custom_battle_window", "", "110000000"},
+        {"TruckWindow", [](UIController& u) { return u.ShowTruckWindow(); }, "truck_window", "", "011111100"},
+        {"PauseWindow", [](UIController& u) { return u.ShowPauseWindow(); }, "", "", "000000000"},
+        {"MultiplayerWindow", [](UIController& u) { return u.ShowMultiplayerWindow(); }, "", "MULTIPLAYER", "111000000"},
+        {"LocalGameWindow", [](UIController& u) { return u.ShowLocalGameWindow(); }, "", "LOCAL MULTIPLAYER", "111000000"},
+        {"LoginWindow", [](UIController& u) { return u.ShowLoginWindow(); }, "", "", "100000000"},
+        {"PVPWindow", [](UIController& u) { return u.ShowPVPWindow(); }, "", "", "000000010"},
+        {"SocialMediaWindow", [](UIController& u) { return u.ShowSocialMediaWindow(); }, "", "", "000000010"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.templ);
         Stand(row.templ);
-        ClosableWindowCtrl* w = (ui->*row.op)();
+        ClosableWindowCtrl* w = row.op(*ui);
         ASSERT_NE(w, nullptr);
         const ClosableWindowOptions& o = *w->options;
         EXPECT_TRUE(o.noQueue);
