@@ -1,7 +1,10 @@
 #include "game/ui/UIBehaviour.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/battle/CameraController.h"
+#include "game/data/BuildConfig.h"
+#include "game/ui/LocalizationText.h"
 
 void UIBehaviour::SetData(const UIBehaviourOptions&) {}
 
@@ -20,4 +23,12 @@ void UIBehaviour::OnEndDrag(engine::PointerEventData&) {
 
 void UIBehaviour::Recenter() {
     if (auto* rt = GetComponent<engine::RectTransform>()) rt->anchoredPosition = {0, 0};
+}
+
+void UIBehaviour::OnEnable() {
+    if (_holdersAdded) return;
+    _holdersAdded = true;
+    if (!BuildConfig::localizationEnabled) return;
+    for (engine::Text* text : gameObject()->GetComponentsInChildren<engine::Text>(true))
+        if (!text->GetComponent<LocalizationText>()) text->gameObject()->AddComponent<LocalizationText>();
 }

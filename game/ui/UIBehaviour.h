@@ -1,8 +1,8 @@
 #pragma once
 // Base of the game's interface elements (list entries, buttons, widgets and
 // windows). Dragging an element tells the battle camera, so the scene does not
-// pan under the finger. (Texts get no localisation holder: the game is built
-// without localisation, BuildConfig::localizationEnabled.)
+// pan under the finger. In a build with localisation, the first enable gives
+// every text below the element a localisation holder.
 #include "engine/core/Component.h"
 #include "engine/ui/EventInterfaces.h"
 
@@ -24,4 +24,9 @@ public:
 
     // Puts the element back at anchored position (0, 0).
     void Recenter();
+
+    void OnEnable() override;
+
+private:
+    bool _holdersAdded = false;
 };
