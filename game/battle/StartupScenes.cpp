@@ -21,6 +21,8 @@
 #include "game/battle/SceneController.h"
 #include "game/battle/SoundController.h"
 #include "game/battle/StageItemBaseCtrl.h"
+#include "game/services/APIController.h"
+#include "game/services/WorldClock.h"
 #include "game/ui/LocalizationController.h"
 #include "game/ui/LocalizationText.h"
 #include "game/ui/ProgressPanelCtrl.h"
@@ -221,6 +223,11 @@ void BuildMainScene(Scene&) {
     sound->sounds = Audio::LoadAllClips();
 
     BuildWindowCanvas();
+
+    // The backend client (kept over scene loads; it wires the player store's
+    // backend posts) and the world time.
+    GameObject::Create("APIController")->AddComponent<APIController>();
+    GameObject::Create("WorldClock")->AddComponent<WorldClock>();
 }
 
 }  // namespace

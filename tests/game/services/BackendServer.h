@@ -1,0 +1,104 @@
+#pragma once
+// A loopback backend on 127.0.0.1 that records every request it gets and
+// answers from a table of canned replies by path.
+#include <httplib.h>
+
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/NetworkSystem.h"
+
+struct SeenRequest {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::multimap<std::string, std::string> headers;
+    static bool Same(const std::string& a, const std::string& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
+    std::string Header(const std::string& name) const {
+        for (const auto& [k, v] : headers)
+            if (Same(k, name)) return v;
+        return {};
+    }
+    bool HasHeader(const std::string& name) const {
+        for (const auto& [k, v] : headers)
+            if (Same(k, name)) return true;
+        return false;
+    }
+};
+
+class BackendServer {
+public:
+    BackendServer() {
+        auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            SeenRequest seen{req.method, req.path, req.body, {}};
+            for (const auto& [k, v] : req.headers) seen.headers.emplace(k, v);
+            seen_.push_back(std::move(seen));
+            std::vector<std::string>& queue = replies_[req.path];
+            std::string body = R"({"status":"success"})";
+            if (!queue.empty()) {
+                body = queue.front();
+                if (queue.size() > 1) queue.erase(queue.begin());
+            }
+            res.set_content(body, "application/json");
+        };
+        server_.Get(".*", handler);
+        server_.Post(".*", handler);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~BackendServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // Replies for a path, in turn; the last one repeats.
+    void Reply(const std::string& path, std::vector<std::string> bodies) {
+        std::lock_guard lock(mutex_);
+        replies_[path] = std::move(bodies);
+    }
+    std::vector<SeenRequest> Seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    int Count(const std::string& path) {
+        int n = 0;
+        for (const SeenRequest& r : Seen()) n += r.path == path;
+        return n;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::vector<SeenRequest> seen_;
+    std::map<std::string, std::vector<std::string>> replies_;
+};
+
+// An engine that pumps `client` at its network stage.
+struct NetEngine {
+    engine::net::HttpClient client;
+    engine::Engine engine;
+    NetEngine() { engine.AddSystem(std::make_unique<engine::net::NetworkSystem>(client)); }
+    // Delivers everything under way (bounded, so a lost reply fails instead of hanging).
+    bool Settle() {
+        for (int i = 0; i < 200 && client.Outstanding() > 0; ++i) {
+            client.WaitForCompletion(std::chrono::milliseconds(100));
+            client.PumpCompletions();
+        }
+        return client.Outstanding() == 0;
+    }
+};
