@@ -117,8 +117,8 @@ void APIController::API(const std::string& path, const Json& data, Callback call
         }
     }
     if (isPing) {
-        request.connectTimeout = std::chrono::seconds(10);
-        request.totalTimeout = std::chrono::seconds(12);
+        request.connectTimeout = pingConnectTimeout;
+        request.totalTimeout = pingTotalTimeout;
     } else {
         request.connectTimeout = std::chrono::seconds(static_cast<int>(connectionTimeoutTime));
     }

@@ -5,6 +5,7 @@
 // while requests time out. Switched off, it sends nothing and calls no
 // callback. The base address and the switch are settings from the
 // environment; neither the address nor the "x-auth" token is ever logged.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     // Set before the component wakes (start-up, tests).
     Options options = Options::FromEnvironment();
     engine::net::HttpClient* http = nullptr;  // the application's client when null
+    std::chrono::milliseconds pingConnectTimeout{10'000};
+    std::chrono::milliseconds pingTotalTimeout{12'000};
 
     std::map<std::string, std::shared_ptr<void>> cachedTextures;  // full address -> engine::io::ImageData
     bool connectionLost = false;

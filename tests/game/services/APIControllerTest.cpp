@@ -88,6 +88,19 @@ TEST_F(APIControllerTest, PingsEveryFourSecondsFromFiveWithoutHeaders) {
     }
 }
 
+TEST_F(APIControllerTest, TimedOutPingMarksTheConnectionLostUntilARequestFinishes) {
+    server.Hang("/ping");
+    APIController* api = Create(true);
+    api->pingTotalTimeout = std::chrono::milliseconds(200);
+    Run(5);
+    EXPECT_TRUE(api->connectionLost);
+    int calls = 0;
+    api->Get("/other", Json(), [&](const Data::IOResponse&) { ++calls; });
+    ASSERT_TRUE(net.Settle());
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(api->connectionLost);
+}
+
 TEST_F(APIControllerTest, SwitchedOffSendsNothingAndCallsNoCallback) {
     APIController* api = Create(false);
     int calls = 0;

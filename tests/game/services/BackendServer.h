@@ -4,7 +4,9 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <condition_variable>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,7 +44,7 @@ class BackendServer {
 public:
     BackendServer() {
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             SeenRequest seen{req.method, req.path, req.body, {}};
             for (const auto& [k, v] : req.headers) seen.headers.emplace(k, v);
             seen_.push_back(std::move(seen));
@@ -52,6 +54,7 @@ public:
                 body = queue.front();
                 if (queue.size() > 1) queue.erase(queue.begin());
             }
+            if (hang_.count(req.path)) cv_.wait(lock, [this] { return released_; });
             res.set_content(body, "application/json");
         };
         server_.Get(".*", handler);
@@ -60,6 +63,11 @@ public:
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
     ~BackendServer() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        cv_.notify_all();
         server_.stop();
         thread_.join();
     }
@@ -68,6 +76,11 @@ public:
     void Reply(const std::string& path, std::vector<std::string> bodies) {
         std::lock_guard lock(mutex_);
         replies_[path] = std::move(bodies);
+    }
+    // Requests for the path get no answer until the server goes.
+    void Hang(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        hang_.insert(path);
     }
     std::vector<SeenRequest> Seen() {
         std::lock_guard lock(mutex_);
@@ -84,6 +97,9 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;
+    std::condition_variable cv_;
+    bool released_ = false;
+    std::set<std::string> hang_;
     std::vector<SeenRequest> seen_;
     std::map<std::string, std::vector<std::string>> replies_;
 };
