@@ -92,11 +92,12 @@ TEST_F(APIControllerTest, TimedOutPingMarksTheConnectionLostUntilARequestFinishe
     server.Hang("/ping");
     APIController* api = Create(true);
     api->pingTotalTimeout = std::chrono::milliseconds(200);
-    Run(5);
-    EXPECT_TRUE(api->connectionLost);
     int calls = 0;
+    Run(4.75);
+    net.engine.Step(0.25);  // the first ping
+    EXPECT_TRUE(net.Settle([&] { return api->connectionLost; }));
     api->Get("/other", Json(), [&](const Data::IOResponse&) { ++calls; });
-    ASSERT_TRUE(net.Settle());
+    ASSERT_TRUE(net.Settle([&] { return calls == 1; }));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(api->connectionLost);
 }
@@ -126,7 +127,7 @@ TEST_F(APIControllerTest, DataRequestsCarryContentTypeAndTokenWhichIsNeverLogged
     api->Post("/user/link_gpg", Json{{"gpg_uid", "gpg-43"}}, [&](const Data::IOResponse& r) { got = r; });
     api->Get("/profile", Json{{"a", "1"}, {"b", 2}}, nullptr);
     api->PostLeaderboard();
-    ASSERT_TRUE(net.Settle());
+    ASSERT_TRUE(net.Settle([&] { return got.has_value() && server.Seen().size() == 4; }));
 
     ASSERT_TRUE(got.has_value());
     EXPECT_TRUE(got->success);
@@ -169,7 +170,7 @@ TEST_F(APIControllerTest, ReplyThatIsNotJsonIsRefusedButStillDelivered) {
     server.Reply("/bad", {"<html>oops</html>"});
     std::optional<Data::IOResponse> got;
     api->Get("/bad", Json(), [&](const Data::IOResponse& r) { got = r; });
-    ASSERT_TRUE(net.Settle());
+    ASSERT_TRUE(net.Settle([&] { return got.has_value(); }));
     ASSERT_TRUE(got.has_value());
     EXPECT_FALSE(got->success);
     EXPECT_EQ(got->errorCode, 0);
@@ -187,7 +188,7 @@ TEST_F(APIControllerTest, PictureRepliesAreCachedByAddress) {
     ASSERT_TRUE(png);
     server.Reply("/avatar", {std::string(png->begin(), png->end())});
     api->Get("/avatar", Json(), nullptr);
-    ASSERT_TRUE(net.Settle());
+    ASSERT_TRUE(net.Settle([&] { return !api->cachedTextures.empty(); }));
     auto [found, picture] = api->TryGetTexture(server.base() + "/avatar");
     ASSERT_TRUE(found);
     EXPECT_EQ(static_cast<engine::io::ImageData*>(picture.get())->width, 2);

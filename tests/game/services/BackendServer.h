@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <set>
 #include <mutex>
@@ -111,12 +112,15 @@ struct NetEngine {
     engine::net::HttpClient client;
     engine::Engine engine;
     NetEngine() { engine.AddSystem(std::make_unique<engine::net::NetworkSystem>(client)); }
-    // Delivers everything under way (bounded, so a lost reply fails instead of hanging).
-    bool Settle() {
-        for (int i = 0; i < 200 && client.Outstanding() > 0; ++i) {
+    // Delivers everything under way, and pumps on until `done` holds (bounded, so
+    // a lost reply fails instead of hanging). The client's count of what is under
+    // way can read 0 for a moment before a completion is queued, so a test that
+    // waits for a callback names it in `done`.
+    bool Settle(const std::function<bool()>& done = {}) {
+        for (int i = 0; i < 200 && (client.Outstanding() > 0 || (done && !done())); ++i) {
             client.WaitForCompletion(std::chrono::milliseconds(100));
             client.PumpCompletions();
         }
-        return client.Outstanding() == 0;
+        return client.Outstanding() == 0 && (!done || done());
     }
 };
