@@ -91,7 +91,10 @@ void Main::_StartUp() {
     const std::string asset =
         paths.configAsset.empty() ? engine::io::Join(engine::io::AssetsPath(), "config/AppConfig.json")
                                   : paths.configAsset;
-    if (auto* app = engine::Application::Current()) s.items->SetFileRequest(Items::WebFileRequest(app->http()));
+    // Mission files load in the background in a window. Headless runs read them at once: a battle
+    // must not depend on how fast worker threads finish, or equal seeds could play differently.
+    if (auto* app = engine::Application::Current(); app && !app->headless())
+        s.items->SetFileRequest(Items::WebFileRequest(app->http()));
     const bool ok = s.items->LoadConfigsFromFile(asset, [this] {
         engine::Log::Info("Items loaded");
         SetProgress(0.3f);
