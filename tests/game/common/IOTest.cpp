@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "fixtures/net/SelfSignedCert.h"
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -25,27 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A self-signed certificate for 127.0.0.1, made a trust anchor of the test's client.
-struct SelfSigned {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* cert = X509_new();
-    SelfSigned() {
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-        X509_set_pubkey(cert, key);
-        X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
-        X509_set_issuer_name(cert, name);
-        X509_sign(cert, key, EVP_sha256());
-    }
-    ~SelfSigned() {
-        X509_free(cert);
-        EVP_PKEY_free(key);
-    }
-};
 
 std::string PngBytes(std::uint8_t red) {
     engine::io::ImageData image;
