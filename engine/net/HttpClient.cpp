@@ -141,15 +141,6 @@ struct HttpClient::Impl {
         watchdog = std::thread([this] { WatchdogLoop(); });
     }
 
-    void Queue(Completion c) {
-        {
-            std::lock_guard lock(mutex);
-            if (stopped) return;
-            completions.push_back(std::move(c));
-        }
-        doneCv.notify_all();
-    }
-
     void WorkerLoop() {
         for (;;) {
             std::shared_ptr<Job> job;
@@ -174,11 +165,12 @@ struct HttpClient::Impl {
                     Log::Error(std::string("background task failed: ") + e.what());
                 }
                 {
+                    // One step: the task is never counted as neither running nor queued.
                     std::lock_guard lock(mutex);
                     --runningTasks;
+                    if (done && !stopped) completions.push_back({nullptr, {}, std::move(done)});
                 }
-                if (done) Queue({nullptr, {}, std::move(done)});
-                else doneCv.notify_all();
+                doneCv.notify_all();
                 continue;
             }
             watchCv.notify_all();
@@ -188,17 +180,20 @@ struct HttpClient::Impl {
             } catch (const std::exception& e) {
                 response = Failure(RequestState::Error, e.what());
             }
-            {
-                std::lock_guard lock(mutex);
-                inFlight.erase(job->id);
-            }
             if (job->aborted) response = Failure(RequestState::Aborted, "aborted");
             if (response.state != RequestState::Finished && response.state != RequestState::Aborted) {
                 Log::Warning("HTTP " + job->request.method + " " +
                              RedactUrlForLog(job->request.url, job->request.secretUrl) + ": " +
                              ToString(response.state) + ": " + response.error);
             }
-            Queue({std::move(job), std::move(response), {}});
+            {
+                // Leaves the in-flight list and joins the completions in one step, so a
+                // request is always counted by Outstanding() until it is delivered.
+                std::lock_guard lock(mutex);
+                inFlight.erase(job->id);
+                if (!stopped) completions.push_back({std::move(job), std::move(response), {}});
+            }
+            doneCv.notify_all();
         }
     }
 
