@@ -5,10 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
-#include "game/battle/Main.h"
-#include "game/battle/SceneController.h"
-#include "game/battle/SoundController.h"
-#include "game/battle/StartupScenes.h"
+#include "game/startup/Main.h"
+#include "game/battle/director/SceneController.h"
+#include "game/sound/SoundController.h"
+#include "game/startup/StartupScenes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
 #include "game/storage/LocalStore.h"
-#include "game/ui/LocalizationText.h"
+#include "game/ui/localization/LocalizationText.h"
 
 float UtilsCommon::GetLevelItemValue(const Data::SceneItemData& item, int level, bool isBossItem,
                                      LevelItemValueType type) {

@@ -11,13 +11,13 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/battle/Main.h"
-#include "game/battle/SceneController.h"
-#include "game/battle/SoundController.h"
-#include "game/battle/StartupScenes.h"
+#include "game/startup/Main.h"
+#include "game/battle/director/SceneController.h"
+#include "game/sound/SoundController.h"
+#include "game/startup/StartupScenes.h"
 #include "game/data/Items.h"
 #include "game/storage/LocalStore.h"
-#include "game/ui/ProgressPanelCtrl.h"
+#include "game/ui/widgets/ProgressPanelCtrl.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 
 #include "UnitsFixture.h"
 #include "engine/core/Transform.h"
-#include "game/battle/ProjectileCtrl.h"
-#include "game/battle/SceneItemAttackHelperCtrl.h"
-#include "game/battle/SceneItemRenderHelperCtrl.h"
-#include "game/battle/SceneItemWalkHelperCtrl.h"
+#include "game/battle/units/ProjectileCtrl.h"
+#include "game/battle/units/SceneItemAttackHelperCtrl.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/data/ProjectileItemData.h"
 
 using namespace units_test;

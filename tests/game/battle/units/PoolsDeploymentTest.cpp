@@ -2,10 +2,10 @@
 
 #include "UnitsFixture.h"
 #include "engine/core/Templates.h"
-#include "game/battle/GameObjectPooler.h"
-#include "game/battle/SceneItemAttackHelperCtrl.h"
-#include "game/battle/SceneItemPooler.h"
-#include "game/battle/SceneItemTemplates.h"
+#include "game/battle/units/GameObjectPooler.h"
+#include "game/battle/units/SceneItemAttackHelperCtrl.h"
+#include "game/battle/units/SceneItemPooler.h"
+#include "game/battle/units/SceneItemTemplates.h"
 
 using namespace units_test;
 

@@ -1,7 +1,7 @@
 #include "UnitsFixture.h"
-#include "game/battle/SceneItemAttackHelperCtrl.h"
-#include "game/battle/SceneItemRenderHelperCtrl.h"
-#include "game/battle/SceneItemWalkHelperCtrl.h"
+#include "game/battle/units/SceneItemAttackHelperCtrl.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemWalkHelperCtrl.h"
 
 using namespace units_test;
 

@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
-#include "game/battle/BattleHooks.h"
-#include "game/ui/UIController.h"
-#include "game/ui/WindowController.h"
+#include "game/battle/director/BattleHooks.h"
+#include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowController.h"
 
 using namespace engine;
 

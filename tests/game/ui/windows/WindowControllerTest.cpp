@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/battle/Main.h"
-#include "game/ui/WindowController.h"
+#include "game/startup/Main.h"
+#include "game/ui/windows/WindowController.h"
 
 using namespace engine;
 

@@ -1,0 +1,93 @@
+#include "game/battle/units/SceneItemTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/battle/units/ParticleItemCtrl.h"
+#include "game/battle/units/ProjectileCtrl.h"
+#include "game/battle/units/SceneItemAttackHelperCtrl.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemSpecialHelperCtrl.h"
+#include "game/battle/units/SceneItemUIHelperCtrl.h"
+#include "game/battle/units/SceneItemWalkHelperCtrl.h"
+
+using namespace engine;
+
+namespace SceneItemTemplates {
+
+const std::vector<std::string>& EffectNames() {
+    static const std::vector<std::string> names = {"muzzle_flash", "explosion_fx",        "flame_fx", "BloodSplatterFX",
+                                                   "BloodSplashFX", "SmokeParticleSystem", "Trail01"};
+    return names;
+}
+
+const std::vector<std::string>& ProjectileNames() {
+    static const std::vector<std::string> names = {"ProjectileMortar", "ProjectileRocket", "ProjectileBomb",
+                                                   "ProjectileShell"};
+    return names;
+}
+
+namespace {
+
+void BuildUnit(GameObject& root) {
+    auto* unit = root.AddComponent<SceneItemBaseCtrl>();
+    auto* render = root.AddComponent<SceneItemRenderHelperCtrl>();
+    auto* ui = root.AddComponent<SceneItemUIHelperCtrl>();
+    auto* walk = root.AddComponent<SceneItemWalkHelperCtrl>();
+    auto* attack = root.AddComponent<SceneItemAttackHelperCtrl>();
+    auto* special = root.AddComponent<SceneItemSpecialHelperCtrl>();
+    GameObject* container = GameObject::Create("Render", &root);
+    render->RenderContainer = container;
+    render->Figure = container->AddComponent<SpriteRenderer>();
+    render->GunPoint = GameObject::Create("Gun", container);
+    ui->UIContainer = GameObject::Create("UI", &root);
+    unit->RenderHelper = render;
+    unit->UIHelper = ui;
+    unit->WalkHelper = walk;
+    unit->AttackHelper = attack;
+    unit->SpecialHelper = special;
+}
+
+Color EffectColor(const std::string& name) {
+    if (name.find("Blood") != std::string::npos) return Color::Rgba8(120, 20, 16);
+    if (name == "muzzle_flash" || name == "Trail01") return Color::Rgba8(255, 214, 120);
+    if (name == "flame_fx") return Color::Rgba8(255, 140, 40);
+    if (name == "SmokeParticleSystem") return Color::Rgba8(150, 150, 140, 180);
+    return Color::Rgba8(230, 170, 80);
+}
+
+void BuildEffect(GameObject& root, const std::string& name) {
+    auto* ps = root.AddComponent<ParticleSystem>();
+    const bool big = name == "explosion_fx" || name == "SmokeParticleSystem";
+    ps->duration = big ? 0.6f : 0.15f;
+    ps->startLifetime = big ? 0.6f : 0.15f;
+    ps->startSpeed = big ? 1.2f : 0.6f;
+    ps->startSize = big ? 0.25f : 0.08f;
+    ps->emissionRate = big ? 60.f : 40.f;
+    ps->loop = false;
+    ps->endAlpha = 0;
+    ps->startColor = EffectColor(name);
+    root.AddComponent<ParticleItemCtrl>();
+}
+
+void BuildProjectile(GameObject& root) {
+    auto* p = root.AddComponent<ProjectileCtrl>();
+    GameObject* sprite = GameObject::Create("Sprite", &root);
+    p->SpriteRenderer = sprite->AddComponent<SpriteRenderer>();
+    p->SpriteRenderer->color = Color::Rgba8(60, 56, 50);
+}
+
+}  // namespace
+
+void Register() {
+    if (!Templates::Has(kUnit)) Templates::Register(kUnit, BuildUnit);
+    for (const auto& name : EffectNames())
+        if (!Templates::Has(name)) Templates::Register(name, [name](GameObject& root) { BuildEffect(root, name); });
+    for (const auto& name : ProjectileNames())
+        if (!Templates::Has(name)) Templates::Register(name, BuildProjectile);
+}
+
+}  // namespace SceneItemTemplates

@@ -1,0 +1,240 @@
+#include "game/startup/StartupScenes.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilders.h"
+#include "engine/ui/UiImage.h"
+#include "game/battle/opponent/AIController.h"
+#include "game/battle/stage/CameraController.h"
+#include "game/startup/Main.h"
+#include "game/battle/director/SceneController.h"
+#include "game/sound/SoundController.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
+#include "game/services/APIController.h"
+#include "game/services/WorldClock.h"
+#include "game/ui/localization/LocalizationController.h"
+#include "game/ui/localization/LocalizationText.h"
+#include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowController.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kSky = Color::Rgba8(52, 60, 62);
+constexpr Color kDusk = Color::Rgba8(92, 96, 84);
+constexpr Color kEarth = Color::Rgba8(48, 42, 33);
+constexpr Color kOliveDark = Color::Rgba8(58, 66, 38);
+constexpr Color kOlive = Color::Rgba8(128, 138, 82);
+constexpr Color kKhaki = Color::Rgba8(206, 193, 150);
+constexpr Color kKhakiDim = Color::Rgba8(160, 150, 116);
+constexpr Color kBrass = Color::Rgba8(186, 150, 70);
+constexpr Color kSlateDark = Color::Rgba8(27, 33, 35);
+
+UiImage* Panel(RectTransform* rt, Color color, float radius, float shade, float border = 0, Color borderColor = kBrass) {
+    return MakePanel(rt, color, radius, shade, border, borderColor);
+}
+
+Text* Label(RectTransform* rt, const std::string& s, int size, Color color, TextAnchor align, bool bold) {
+    Text* t = MakeLabel(rt, s, size, color, align, bold);
+    t->shadowOffset = {0, -2};
+    return t;
+}
+
+// A soldier silhouette from the baked art, darkened against the dusk.
+void Silhouette(GameObject* parent, const std::string& frame, Vector2 pos, float height, bool flip) {
+    auto texture = Texture::LoadPng(io::Join(io::AssetsPath(), "art/soldier/" + frame + ".png"));
+    if (!texture) return;
+    RectTransform* rt = RectTransform::Create("Soldier", parent);
+    const float aspect = float(texture->width()) / float(texture->height());
+    rt->Set({0, 0}, {0, 0}, {0.5f, 0}, pos, {height * aspect, height});
+    if (flip) rt->SetLocalScale({-1, 1});
+    auto* img = rt->gameObject()->AddComponent<UiImage>();
+    img->sprite = Sprite::Create(texture);
+    img->color = Color::Rgba8(24, 26, 22, 235);
+    img->raycastTarget = false;
+}
+
+void BuildConsentScene(Scene&) {
+    // Stands in for the consent gate: start-up goes straight on.
+    struct GoOn : Component {
+        void Start() override { Engine::Current().scenes().LoadScene("LoadingScene"); }
+    };
+    GameObject::Create("Consent")->AddComponent<GoOn>();
+}
+
+void BuildLoadingScene(Scene&) {
+    GameObject* root = GameObject::Create("LoadingCanvas");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 0.5f;
+
+    Panel(RectTransform::Create("Sky", root)->Stretch(), kSky, 0, 0.45f);
+    // Dusk light on the horizon, fading up into the sky.
+    for (int i = 0; i < 6; ++i)
+        Panel(RectTransform::Create("Glow", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {0, 60.f + 45.f * float(i)}),
+              kDusk.WithAlpha(0.22f), 0, 0);
+    Panel(RectTransform::Create("Ground", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 190}), kEarth, 0, 0.3f);
+    Silhouette(root, "walk_02", {250, 150}, 190, false);
+    Silhouette(root, "shoot_01", {420, 160}, 180, false);
+    Silhouette(root, "idle_00", {1040, 155}, 185, true);
+
+    RectTransform* title = RectTransform::Create("Title", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {0, 120});
+    Label(title, "TRENCHWORK", 88, kKhaki, TextAnchor::MiddleCenter, true)->shadowOffset = {0, -4};
+    RectTransform* sub = RectTransform::Create("Subtitle", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -225}, {0, 40});
+    Label(sub, "Hold the line. Take the next trench.", 24, kKhakiDim, TextAnchor::MiddleCenter, false)
+        ->gameObject()->AddComponent<LocalizationText>();
+
+    // The progress bar: a framed track, the filler anchored at its left edge, the percentage beside it.
+    RectTransform* bar = RectTransform::Create("ProgressPanel", root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {660, 44});
+    Panel(bar, kSlateDark, 10, 0.2f, 3, kBrass);
+    RectTransform* track = RectTransform::Create("Track", bar->gameObject())->Stretch(8, 8, 8, 8);
+    Panel(track, Color::Rgba8(18, 22, 23), 5, 0.1f);
+    RectTransform* filler = RectTransform::Create("Filler", track->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    Panel(filler, kOlive, 5, 0.3f);
+    RectTransform* pct = RectTransform::Create("Percentage", bar->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {16, 0}, {90, 40});
+    Text* percentage = Label(pct, "0%", 24, kKhaki, TextAnchor::MiddleLeft, true);
+    RectTransform* caption = RectTransform::Create("Caption", bar->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {0, 30});
+    Text* captionText = Label(caption, "Preparing the front...", 20, kKhakiDim, TextAnchor::MiddleCenter, false);
+    captionText->gameObject()->AddComponent<LocalizationText>();
+
+    auto* progress = bar->gameObject()->AddComponent<ProgressPanelCtrl>();
+    progress->ProgressFiller = Ref<RectTransform>(filler);
+    progress->PercentageText = Ref<Text>(percentage);
+    progress->Text = Ref<Text>(captionText);
+    progress->fillerFullWidth = 660 - 16;
+
+    // Main is built last so its Awake finds the bar.
+    GameObject* mainObject = GameObject::Create("Main");
+    mainObject->SetActive(false);
+    auto* main = mainObject->AddComponent<Main>();
+    main->ProgressPanel = Ref<ProgressPanelCtrl>(progress);
+    mainObject->SetActive(true);
+
+    // After Main, so the player store holds the stored language when the table is read.
+    GameObject* localization = GameObject::Create("LocalizationController");
+    localization->SetActive(false);
+    auto* controller = localization->AddComponent<LocalizationController>();
+    controller->localizedLanguages = LocalizationController::GameLanguages();
+    if (auto table = io::ReadText(LocalizationController::GameTablePath()))
+        controller->localizationData = std::move(*table);
+    else
+        Log::Warning("No localisation table at " + LocalizationController::GameTablePath() + "; texts stay in English");
+    localization->SetActive(true);
+}
+
+// The window layers and the shared chrome that WindowController switches.
+void BuildWindowCanvas() {
+    GameObject* root = GameObject::Create("WindowCanvas");
+    root->SetActive(false);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 0.5f;
+    canvas->sortingOrder = 10;
+
+    RectTransform* bg = RectTransform::Create("BG", root)->Stretch();
+    Panel(bg, kSlateDark, 0, 0.35f)->raycastTarget = true;  // blocks the battle under the screens
+    RectTransform* overlay = RectTransform::Create("Overlay", root)->Stretch();
+    RectTransform* resources = RectTransform::Create("ResourcePanel", root)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {600, 64});
+    auto resourcePanel = [&](const char* name, float x) {
+        RectTransform* rt = RectTransform::Create(name, resources->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {180, 48});
+        Panel(rt, kOliveDark, 10, 0.3f, 2);
+        return rt->gameObject();
+    };
+    GameObject* cash = resourcePanel("CashResourcePanel", 20);
+    GameObject* coin = resourcePanel("CoinResourcePanel", 210);
+    GameObject* fuel = resourcePanel("FuelResourcePanel", 400);
+    RectTransform* title = RectTransform::Create("TitleText", root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -12}, {600, 56});
+    Text* titleText = Label(title, "", 34, kKhaki, TextAnchor::MiddleCenter, true);
+    auto chromeButton = [&](const char* name, const char* label, float x, void (WindowController::*handler)()) {
+        RectTransform* rt = RectTransform::Create(name, root)->Set({0, 1}, {0, 1}, {0, 1}, {x, -12}, {120, 56});
+        MakePanel(rt, kOlive, 12, 0.35f, 2, kBrass, 4, true);
+        Label(RectTransform::Create("Label", rt->gameObject())->Stretch(), label, 24, kKhaki, TextAnchor::MiddleCenter, true);
+        rt->gameObject()->AddComponent<Button>()->onClick.Add([handler] {
+            if (WindowController::instance) (WindowController::instance->*handler)();
+        });
+        return rt->gameObject();
+    };
+    GameObject* back = chromeButton("BackButton", "BACK", 16, &WindowController::OnClickBackButton);
+    GameObject* home = chromeButton("HomeButton", "HOME", 148, &WindowController::OnClickHomeButton);
+    RectTransform* popup = RectTransform::Create("PopupOverlay", root)->Stretch();
+
+    auto* windows = root->AddComponent<WindowController>();
+    windows->Overlay = Ref<GameObject>(overlay->gameObject());
+    windows->BG = Ref<GameObject>(bg->gameObject());
+    windows->PopupOverlay = Ref<GameObject>(popup->gameObject());
+    windows->ArmatureUIPrefabPlaceHolder = Ref<GameObject>(RectTransform::Create("ArmatureUIPrefabPlaceHolder", root)->gameObject());
+    windows->BackButton = Ref<GameObject>(back);
+    windows->HomeButton = Ref<GameObject>(home);
+    windows->ResourcePanel = Ref<RectTransform>(resources);
+    windows->CashResourcePanel = Ref<GameObject>(cash);
+    windows->CoinResourcePanel = Ref<GameObject>(coin);
+    windows->FuelResourcePanel = Ref<GameObject>(fuel);
+    windows->TitleText = Ref<Text>(titleText);
+    root->SetActive(true);
+    // The facade; its interface background comes with the screens between battles.
+    GameObject::Create("UIController")->AddComponent<UIController>();
+}
+
+void BuildMainScene(Scene&) {
+    // The camera rig: shakes move the rig, pans move the camera inside it.
+    GameObject* rig = GameObject::Create("CameraRig");
+    rig->transform().SetLocalPosition({0, 1.5f, -10});
+    GameObject* cameraObject = GameObject::Create("Main Camera", rig);
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+    camera->backgroundColor = kSky;
+    auto* cameraController = rig->AddComponent<CameraController>();
+    cameraController->MainCamera = Ref<Camera>(camera);
+
+    GameObject* stageContainer = GameObject::Create("StageContainer");
+    GameObject* bgContainer = GameObject::Create("StageItemBGContainer");
+    GameObject* directorObject = GameObject::Create("SceneController");
+    directorObject->SetActive(false);
+    auto* director = directorObject->AddComponent<SceneController>();
+    director->StageContainer = Ref<GameObject>(stageContainer);
+    director->StageItemBGContainer = Ref<GameObject>(bgContainer);
+    director->StageItemBase = "StageItemBase";
+    director->stagePrefabs = {"StageItemBossBase"};
+    director->stageItemBGPrefabs = StageBackgroundNames();
+    GameObject* units = GameObject::Create("SceneItemContainer");
+    director->userUnitsPooler.container = Ref<GameObject>(units);
+    director->enemyUnitsPooler.container = Ref<GameObject>(units);
+    directorObject->SetActive(true);
+
+    GameObject::Create("AIController")->AddComponent<AIController>();
+
+    GameObject* soundObject = GameObject::Create("SoundController");
+    auto* sound = soundObject->AddComponent<SoundController>();
+    sound->AudioListenerObject = Ref<GameObject>(GameObject::Create("AudioListener", soundObject));
+    sound->sounds = Audio::LoadAllClips();
+
+    BuildWindowCanvas();
+
+    // The backend client (kept over scene loads; it wires the player store's
+    // backend posts) and the world time.
+    GameObject::Create("APIController")->AddComponent<APIController>();
+    GameObject::Create("WorldClock")->AddComponent<WorldClock>();
+}
+
+}  // namespace
+
+void RegisterStartupScenes() {
+    SceneManager::Register("ConsentScene", BuildConsentScene);
+    SceneManager::Register("LoadingScene", BuildLoadingScene);
+    SceneManager::Register("MainScene", BuildMainScene);
+    RegisterStageTemplates();
+}

@@ -1,0 +1,68 @@
+#include "game/ui/localization/LocalizationText.h"
+
+#include "engine/ui/Text.h"
+#include "game/ui/localization/LocalizationController.h"
+
+namespace {
+
+std::string WithoutBreaks(std::string s) {
+    for (size_t at; (at = s.find("<br>")) != std::string::npos;) s.erase(at, 4);
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\n' && c != '\r') out += c;
+    return out;
+}
+
+}  // namespace
+
+void LocalizationText::SetText(const std::string& value) {
+    _given = value;
+    defaultWord = WithoutBreaks(value);
+    RefreshLocalizationText();
+}
+
+void LocalizationText::RefreshLocalizationText() {
+    engine::Text* label = GetComponent<engine::Text>();
+    if (!label) return;
+    const LocalizationController* controller = LocalizationController::instance;
+    const std::string word = controller ? controller->GetLocalizedWord(defaultWord) : defaultWord;
+    label->SetText(word == defaultWord ? _given : word);
+}
+
+void LocalizationText::Awake() {
+    // A holder added to a text takes the text it shows as its word.
+    if (defaultWord.empty())
+        if (engine::Text* label = GetComponent<engine::Text>()) {
+            _given = label->text;
+            defaultWord = WithoutBreaks(label->text);
+        }
+    if (_given.empty()) _given = defaultWord;
+}
+
+void LocalizationText::OnEnable() {
+    if (LocalizationController* controller = LocalizationController::instance) {
+        _controller = engine::Ref<LocalizationController>(controller);
+        engine::Ref<LocalizationText> self(this);
+        _token = controller->OnChangeLanguage.Add([self] {
+            if (LocalizationText* holder = self.Get()) holder->RefreshLocalizationText();
+        });
+    }
+    RefreshLocalizationText();
+}
+
+// Holders made before the scene's controller catch up here.
+void LocalizationText::Start() {
+    if (!_controller.Get() && LocalizationController::instance) {
+        OnDisable();
+        OnEnable();
+    }
+    RefreshLocalizationText();
+}
+
+void LocalizationText::OnDisable() {
+    if (LocalizationController* controller = _controller.Get(); controller && _token)
+        controller->OnChangeLanguage.Remove(_token);
+    _controller.Reset();
+    _token = 0;
+}
