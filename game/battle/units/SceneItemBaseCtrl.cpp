@@ -168,6 +168,14 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     // 16.
     _wireColliderEnterCounter = 0;
     isOnWire = false;
+    // A wire item is a trigger area that slows whoever crosses it; every other unit has a plain box.
+    const bool wire = itemData && itemData->itemId == WIRE;
+    gameObject()->SetTag(wire ? kWireTag : "Untagged");
+    if (Collider) {
+        Collider->isTrigger = wire;
+        Collider->size = wire ? engine::Vector3{1.0f, 0.8f, 0} : engine::Vector3{0.3f, 0.6f, 0};
+        Collider->offset = wire ? engine::Vector3{0, 0.2f, 0} : engine::Vector3{0, 0.3f, 0};
+    }
 }
 
 void SceneItemBaseCtrl::Update() {
@@ -455,4 +463,12 @@ void SceneItemBaseCtrl::OnWireEnter() {
 void SceneItemBaseCtrl::OnWireExit() {
     --_wireColliderEnterCounter;
     isOnWire = _wireColliderEnterCounter > 0;
+}
+
+void SceneItemBaseCtrl::OnTriggerEnter(engine::BoxCollider& other) {
+    if (other.gameObject() && other.gameObject()->CompareTag(kWireTag)) OnWireEnter();
+}
+
+void SceneItemBaseCtrl::OnTriggerExit(engine::BoxCollider& other) {
+    if (other.gameObject() && other.gameObject()->CompareTag(kWireTag)) OnWireExit();
 }
