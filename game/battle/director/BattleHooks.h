@@ -53,10 +53,6 @@ struct BattleHooks {
     // AnalyticsController::Track
     std::function<void(const std::string& event)> track;
 
-    // Interface elements on top of the pointer (Utils::IsPointerOverUIObject):
-    // unset, the engine's event system answers.
-    std::function<bool(int excludedLayer)> isPointerOverUi;
-
     static BattleHooks& Get();
     static void Reset() { Get() = BattleHooks{}; }
 

@@ -22,6 +22,7 @@
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
+#include "game/common/UtilsCommon.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/ProjectileItemData.h"
@@ -346,10 +347,7 @@ int SceneController::LaneForTap(float y) const {
 }
 
 void SceneController::OnTapGround(const CameraController::CameraEvent& evt) {
-    const BattleHooks& hooks = BattleHooks::Get();
-    bool overUi = false;
-    if (hooks.isPointerOverUi) overUi = hooks.isPointerOverUi(-1);
-    OnTapGround(evt.point, overUi);
+    OnTapGround(evt.point, UtilsCommon::IsPointerOverUIObject(-1));
 }
 
 void SceneController::OnUpdateScenePan() {}
