@@ -222,7 +222,7 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
             u->WalkHelper->SetInterpolationPosition(rnd.Range(0.005f, 0.04f));
             u->WalkHelper->StartWalk();
         }
-        u->ActivateMask(isMaskActivated);
+        u->ActivateMask(isMaskActivatedUser);
         lastDroppedUnit = u;
         w->IncrementUsedItems(itemId);
         UpdateSniperPresence();
@@ -271,7 +271,7 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     SceneItemBaseCtrl* u = AddSceneItem(itemId, instanceId, false, w->startPoint, 0);
     if (!u) return nullptr;
     if (u->WalkHelper) u->WalkHelper->StartWalk();
-    u->ActivateMask(isMaskActivated);
+    u->ActivateMask(isMaskActivatedUser);
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
     w->IncrementUsedItems(itemId);
     UpdateSniperPresence();
@@ -418,7 +418,7 @@ void SceneController::OnStopDragAndDrop(Vector3 point) {
         }
         if (u) {
             lastDroppedUnit = u;
-            u->ActivateMask(isMaskActivated);
+            u->ActivateMask(isMaskActivatedUser);
             if (u->WalkHelper && rec->itemId == SPY_GIRL) u->WalkHelper->StartWalk();
             w->StartUnitButtonCooldown(rec->itemId);
             if (w->CurrentMission() == 2 && w->DragGranadeStepIsPlaying()) w->TutorialOnAfterDragAndDrop();

@@ -110,10 +110,19 @@ void SceneItemBattleWorld::Victory() {
     if (Director()) Director()->Victory();
 }
 void SceneItemBattleWorld::OnGasAttackStarted(bool isEnemy) {
-    if (Director()) (isEnemy ? Director()->isGasAttackActivatedEnemy : Director()->isGasAttackActivated) = true;
+    if (Director()) Director()->OnGasAttackStarted(isEnemy);
 }
 void SceneItemBattleWorld::OnGasAttackEnded(bool isEnemy) {
-    if (Director()) (isEnemy ? Director()->isGasAttackActivatedEnemy : Director()->isGasAttackActivated) = false;
+    if (Director()) Director()->OnGasAttackEnded(isEnemy);
+}
+void SceneItemBattleWorld::DropTimeBomb(engine::Vector3 position, SceneItemBaseCtrl& spy) {
+    // The bomb takes the spy's level; its health and damage stay those of its own set-up.
+    if (SceneItemBaseCtrl* bomb = Director() ? Director()->DropTimeBomb(position) : nullptr) bomb->itemLevel = spy.itemLevel;
+}
+void SceneItemBattleWorld::DropMask(bool forEnemy) {
+    if (!Director()) return;
+    if (forEnemy) Director()->UseMask(true);
+    else Director()->DropMask();
 }
 void SceneItemBattleWorld::ShakeCamera(float amount, float duration) {
     if (CameraController::instance) CameraController::instance->ShakeCamera(amount, duration, 0);

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/battle/units/ParticleItemCtrl.h"
+#include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
@@ -308,8 +309,9 @@ void SceneItemBaseCtrl::OnReceiveHit(float h) {
     morale = full > 0 ? float(healthPoints) / float(full) : 0.f;
     if (healthPoints <= 0) {
         Kill();
-    } else if (UIHelper) {
-        UIHelper->RefreshHealthBar();
+    } else {
+        if (UIHelper) UIHelper->RefreshHealthBar();
+        if (isBoss) CallOverlay(BattleHooks::Get().overlayRefreshBossHealthBar);
     }
     if (hitPoints >= 1 && SceneController::instance && RenderHelper) {
         auto& fx = engine::Random::Fx();
