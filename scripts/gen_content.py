@@ -488,8 +488,9 @@ def missions_and_lanes():
 def locations():
     def loc(i, name, thumb, first, last, event, field, rank, price, lt):
         return item(i, name.upper().replace(" ", "_"),
-                    C={"n": marked(name), "th": thumb, "sm": first, "em": last, "evtn": event, "sf": field,
-                       "ur": rank, "c": price, "lt": lt})
+                    # The missions map cuts the 9-character "Location " off the name.
+                    C={"n": marked("Location " + name), "th": thumb, "sm": first, "em": last, "evtn": event,
+                       "sf": field, "ur": rank, "c": price, "lt": lt})
     return [
         loc(445, "Western Front", "location_western_front", LOCATION_1_FIRST, LOCATION_1_LAST, "location_1",
             "campaign_wins", 1, cost(COINS, 0), "LOCATION_1"),
