@@ -197,6 +197,8 @@ void SceneController::InitLoadMission() {
     isGasAttackUser = isGasAttackEnemy = false;
     isMaskActivatedUser = isMaskActivatedEnemy = false;
     _CancelMaskTimers();
+    killedUnits.clear();  // a snapshot names this battle's units only
+    diedUnits.clear();
     isArtilleryModeActive = false;
     artilleryOfficer.Reset();
     userSniperPresence = enemySniperPresence = false;

@@ -18,6 +18,7 @@
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/director/SceneItemBattleWorld.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
@@ -275,6 +276,7 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
     w->IncrementUsedItems(itemId);
     UpdateSniperPresence();
+    if (isOnMultiplayerMode && stage() && stage()->MultiplayerHelper) stage()->MultiplayerHelper->EmitRoomActionForDropUnit(*u);
     return u;
 }
 

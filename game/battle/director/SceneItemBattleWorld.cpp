@@ -96,9 +96,19 @@ bool SceneItemBattleWorld::IsTrenchOpen(int lane, int trench) const {
     return _Stage() && trench >= 0 && _Stage()->IsTrenchOpen(lane, trench);
 }
 void SceneItemBattleWorld::OnUnitKilled(SceneItemBaseCtrl& u) {
-    if (!Director()) return;
-    Director()->OnUnitKilled(u);
-    if (!u.isEnemy) ++Director()->deathCount;
+    SceneController* d = Director();
+    if (!d) return;
+    d->OnUnitKilled(u);
+    if (!u.isEnemy) ++d->deathCount;
+    if (!d->isOnMultiplayerMode) return;
+    // The peer hears of the enemies killed here; both lists go into its snapshots.
+    if (!u.isEnemy) {
+        d->diedUnits.push_back(u.instanceId);
+        return;
+    }
+    d->killedUnits.push_back(u.instanceId);
+    if (StageItemBaseCtrl* s = _Stage(); s && s->MultiplayerHelper)
+        s->MultiplayerHelper->EmitRoomActionForUnitEvents(u.instanceId, "unitKilled", nullptr);
 }
 void SceneItemBattleWorld::OnUnitFlanked(SceneItemBaseCtrl& u) {
     if (Director()) Director()->OnUnitFlanked(u);

@@ -198,6 +198,21 @@ TEST_F(SpecialsTest, TheStageHelperSendsTheMaskRoomActions) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].dump(), R"({"actionName":"activateMask","data":{"userId":"1"}})");
     EXPECT_EQ(sent[1]["actionName"], "deactivateMask");
+
+    // A single unit's drop and an enemy's death go to the peer too.
+    director->SetCurrentCouragePoints(1000);
+    SceneItemBaseCtrl* mine = director->DropUnit(RIFLEMAN);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2]["actionName"], "dropUnit");
+    EXPECT_EQ(sent[2]["data"]["instanceId"], mine->instanceId);
+    EXPECT_FALSE(sent[2]["data"].contains("posX"));
+    SceneItemBaseCtrl* enemy = director->DropEnemy(RIFLEMAN);
+    ASSERT_NE(enemy, nullptr);
+    enemy->Kill();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[3].dump(), R"({"actionName":"unitKilled","data":{"userId":"1","instanceId":")" + enemy->instanceId + R"("}})");
+    EXPECT_EQ(director->killedUnits, std::vector<std::string>{enemy->instanceId});
     director->UnloadMission();
     Step();
     EXPECT_EQ(handlers, 0) << "the stage's helper leaves with the stage";
