@@ -4,7 +4,9 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "game/battle/stage/CameraController.h"
 
 void RainItemCtrl::Init() {
@@ -29,7 +31,22 @@ void RainItemCtrl::OnDestroy() {
 
 namespace {
 
-// Slanted streaks falling from above the view, a row of emitters across it.
+// One drop: a thin streak leaning the way the rain falls, fading towards its top.
+engine::TexturePtr DropTexture() {
+    static engine::TexturePtr texture = [] {
+        constexpr int kSize = 16;
+        engine::Image image(kSize, kSize);
+        for (int y = 0; y < kSize; ++y) {
+            const int x = kSize / 2 + 1 - y / 4;  // rows from the top; the foot trails left, as it falls
+            const auto alpha = std::uint8_t(60 + 195 * y / (kSize - 1));
+            for (int dx = 0; dx < 2; ++dx) image.SetPixel(x + dx, y, {220, 228, 240, alpha});
+        }
+        return engine::Texture::FromImage(std::move(image), "rain_drop");
+    }();
+    return texture;
+}
+
+// Streaks falling from above the view, a row of emitters across it.
 void BuildRain(engine::GameObject& root) {
     root.AddComponent<RainItemCtrl>();
     for (int k = 0; k < 14; ++k) {
@@ -42,9 +59,10 @@ void BuildRain(engine::GameObject& root) {
         ps->spread = 14;
         ps->startSpeed = 9;
         ps->startLifetime = 1.1f;
-        ps->startSize = 0.035f;
+        ps->startSize = 0.22f;
+        ps->texture = DropTexture();
         ps->emissionRate = 22;
-        ps->startColor = engine::Color{0.78f, 0.82f, 0.88f, 0.55f};
+        ps->startColor = engine::Color{1, 1, 1, 0.6f};
         ps->endAlpha = 0.4f;
         ps->sortingOrder = 400;
     }
