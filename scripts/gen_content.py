@@ -266,7 +266,8 @@ def buildings():
         unit(153, "Money Bonus Item", "Tap it for courage.", h=1, hmx=1, iw=0, iabu=0, iag=0, mrl=0, dak=1),
         unit(73, "Artillery", "A field gun far behind the enemy line.", h=150, hmx=300, hp=50, hpmx=80, ar=15,
              armx=15, hs=6.0, sar=1.2, iw=0, gr=g(4), mrl=0, asnd="explosion"),
-        unit(349, "Time Bomb", "Goes off a few seconds after it is planted.", h=1, hmx=1, hp=100, hpmx=100,
+        # No health: its own blast cannot kill it, so its end moves no morale.
+        unit(349, "Time Bomb", "Goes off a few seconds after it is planted.", h=0, hmx=0, hp=100, hpmx=100,
              sar=2.0, iw=0, iabu=0, iag=0, si={"t": 5}, mrl=0, asnd="explosion", af="explosion_fx"),
     ]
 

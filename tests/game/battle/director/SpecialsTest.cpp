@@ -141,6 +141,8 @@ TEST_F(SpecialsTest, TheSpyPlantsABombThatGoesOffThreeTimes) {
     StepSeconds(bomb->itemData->specialItemTime + 1);
     EXPECT_FALSE(bomb->gameObject()->activeSelf()) << "gone after its third blast";
     EXPECT_LT(target->IsLive() ? target->healthPoints : 0, before);
+    // The bomb's own end is no soldier killed.
+    EXPECT_EQ(director->moraleEnemy(), SceneController::totalMorale - (target->IsLive() ? 0 : 1));
 }
 
 TEST_F(SpecialsTest, TheBossStandsIdleWithItsHealthBar) {
