@@ -298,7 +298,7 @@ private:
     void _EmitForMultiplayer(bool maskOn);
     void _CancelMaskTimers();
     engine::TimerHandle _maskRemoval[2]{};  // player, enemy
-    engine::TimerHandle _enemyMaskReaction{};
+    std::vector<engine::TimerHandle> _enemyMaskReactions;  // the opponent's answers to the player's gas
     void _LoadCampaignStage(int mission);
     void _LoadBossStage(int bossId);
     void _ShowLoadingOrStart(int mission);

@@ -75,10 +75,10 @@ void SceneController::OnGasAttackStarted(bool isEnemy) {
     if (GetEnemyWearMaskTime() <= 0) return;
     engine::Scheduler* scheduler = Scheduler();
     if (!scheduler) return;
-    scheduler->CancelTimer(_enemyMaskReaction);
-    _enemyMaskReaction = scheduler->AddTimer(GetEnemyWearMaskTime(), [this] {
+    // Each cloud gets its own reaction; the first one due masks the enemy.
+    _enemyMaskReactions.push_back(scheduler->AddTimer(GetEnemyWearMaskTime(), [this] {
         if (isGasAttackUser) UseMask(true);
-    }, false, gameObject());
+    }, false, gameObject()));
 }
 
 void SceneController::OnGasAttackEnded(bool isEnemy) { (isEnemy ? isGasAttackEnemy : isGasAttackUser) = false; }
@@ -104,9 +104,10 @@ float SceneController::GetEnemyWearMaskTime() const {
 void SceneController::_CancelMaskTimers() {
     if (engine::Scheduler* scheduler = Scheduler()) {
         for (engine::TimerHandle& h : _maskRemoval) scheduler->CancelTimer(h);
-        scheduler->CancelTimer(_enemyMaskReaction);
+        for (engine::TimerHandle& h : _enemyMaskReactions) scheduler->CancelTimer(h);
     }
-    _maskRemoval[0] = _maskRemoval[1] = _enemyMaskReaction = engine::TimerHandle{};
+    _maskRemoval[0] = _maskRemoval[1] = engine::TimerHandle{};
+    _enemyMaskReactions.clear();
 }
 
 SceneItemBaseCtrl* SceneController::DropTimeBomb(engine::Vector3 position) {
