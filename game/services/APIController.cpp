@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL_thread.h>
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -46,6 +47,11 @@ bool IsLoopbackHost(const std::string& host) {
     in6_addr v6{};
     if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
     return false;
+}
+
+// PNG or JPEG, the formats the picture decoder reads.
+bool LooksLikePicture(const std::string& body) {
+    return body.starts_with("\x89PNG\r\n\x1a\n") || body.starts_with("\xff\xd8\xff");
 }
 
 // Warns once per kind of dropped request, so a bad setting does not flood the log.
@@ -142,15 +148,13 @@ void APIController::API(const std::string& path, const Json& data, Callback call
     if (!options.enabled) return;
     engine::net::HttpClient* client = _Http();
     if (!client || options.apiPath.empty()) {
-        static bool warned = false;
-        WarnOnce(warned, "Backend: no base address or no HTTP client; requests are dropped");
+        WarnOnce(_warnedNoClient, "Backend: no base address or no HTTP client; requests are dropped");
         return;
     }
     const bool loopbackHttp = options.allowLoopbackHttp || BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT;
     if (!IsAcceptableBase(options.apiPath, loopbackHttp)) {
         // The address itself is a setting that stays out of the log.
-        static bool warned = false;
-        WarnOnce(warned, "Backend: the base address is not https (plain http only to a loopback address in a "
+        WarnOnce(_warnedBase, "Backend: the base address is not https (plain http only to a loopback address in a "
                          "development run); requests are dropped");
         return;
     }
@@ -214,6 +218,9 @@ void APIController::_OnCompleted(const std::string& path, const std::string& add
     auto shared = std::make_shared<engine::net::HttpResponse>(response);
     client->Post([shared, path, address, callback]() -> std::function<void()> {
         auto reply = std::make_shared<Data::IOResponse>(ReadResponse(*shared, path));
+        // The picture decoder keeps an error text per thread, which SDL frees
+        // only for threads it started itself.
+        SDL_TLSCleanup();
         return [reply, address, callback] {
             if (instance) instance->_Deliver(address, *reply, callback);
         };
@@ -273,11 +280,12 @@ Data::IOResponse APIController::ReadResponse(const engine::net::HttpResponse& re
             reply.data = std::make_shared<const Json>(std::move(*it));
         return reply;
     }
-    if (auto image = engine::io::DecodeImage(reinterpret_cast<const std::uint8_t*>(response.body.data()),
-                                             response.body.size())) {
-        reply.texture = std::make_shared<engine::io::ImageData>(std::move(*image));
-        return reply;
-    }
+    if (LooksLikePicture(response.body))
+        if (auto image = engine::io::DecodeImage(reinterpret_cast<const std::uint8_t*>(response.body.data()),
+                                                 response.body.size())) {
+            reply.texture = std::make_shared<engine::io::ImageData>(std::move(*image));
+            return reply;
+        }
     engine::Log::Warning("Backend " + ForLog(path) + ": the reply is not a JSON object; refused");
     return reply;
 }

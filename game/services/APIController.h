@@ -102,4 +102,6 @@ private:
     std::deque<std::string> _cacheOrder;          // addresses, oldest first
     std::map<std::string, std::size_t> _cacheBytes;  // address -> decoded bytes
     std::size_t _cachedBytesTotal = 0;
+    bool _warnedNoClient = false;
+    bool _warnedBase = false;
 };

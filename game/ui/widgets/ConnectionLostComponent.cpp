@@ -50,11 +50,11 @@ void ConnectionLostComponent::ShowOnFacade(bool shown) {
     if (marker && marker->activeSelf() != shown) marker->SetActive(shown);
 }
 
-// Real time, so the light pulses while the game is paused too.
+// Unscaled time, so the light pulses while the game is paused too.
 void ConnectionLostComponent::Update() {
     UiImage* light = Light.Get();
     if (!light) return;
-    const double phase = std::fmod(Time::realtimeSinceStartup(), pulsePeriod) / pulsePeriod;
+    const double phase = std::fmod(Time::unscaledTime(), pulsePeriod) / pulsePeriod;
     const float glow = 0.5f + 0.5f * float(std::cos(phase * 2 * std::numbers::pi));
     light->color = kSignal.WithAlpha(0.45f + 0.55f * glow);
 }

@@ -204,18 +204,20 @@ TEST_F(APIControllerTest, DataRequestsCarryContentTypeAndTokenWhichIsNeverLogged
 
 TEST_F(APIControllerTest, ReplyThatIsNotJsonIsRefusedButStillDelivered) {
     APIController* api = Create(true);
-    server.Reply("/bad", {"<html>oops</html>"});
-    std::optional<Data::IOResponse> got;
-    api->Get("/bad", Json(), [&](const Data::IOResponse& r) { got = r; });
-    ASSERT_TRUE(net.Settle([&] { return got.has_value(); }));
-    ASSERT_TRUE(got.has_value());
-    EXPECT_FALSE(got->success);
-    EXPECT_EQ(got->errorCode, 0);
-    EXPECT_EQ(got->str, "<html>oops</html>");
-    EXPECT_FALSE(got->data);
-    bool refused = false;
-    for (const std::string& line : Logged()) refused |= line.find("not a JSON object") != std::string::npos;
-    EXPECT_TRUE(refused);
+    // Neither JSON nor a picture; the second only starts like one.
+    for (const std::string& body : {std::string("<html>oops</html>"), std::string("\x89PNG\r\n\x1a\nbroken", 14)}) {
+        server.Reply("/bad", {body});
+        std::optional<Data::IOResponse> got;
+        api->Get("/bad", Json(), [&](const Data::IOResponse& r) { got = r; });
+        ASSERT_TRUE(net.Settle([&] { return got.has_value(); }));
+        EXPECT_FALSE(got->success);
+        EXPECT_EQ(got->errorCode, 0);
+        EXPECT_EQ(got->str, body);
+        EXPECT_FALSE(got->data);
+        EXPECT_FALSE(got->texture);
+    }
+    EXPECT_TRUE(api->cachedTextures.empty());
+    EXPECT_TRUE(LoggedSomething("not a JSON object"));
 }
 
 TEST_F(APIControllerTest, PictureRepliesAreCachedByAddress) {
