@@ -30,6 +30,7 @@
 #include "game/ui/localization/VersionPrint.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 
@@ -254,4 +255,5 @@ void RegisterStartupScenes() {
     SceneManager::Register("LoadingScene", BuildLoadingScene);
     SceneManager::Register("MainScene", BuildMainScene);
     RegisterStageTemplates();
+    RegisterOverlayTemplates();
 }
