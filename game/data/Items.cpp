@@ -409,7 +409,7 @@ void Items::_StoreFile(int step, const std::optional<std::string>& text) {
     if (!text) return;
     if (const std::string problem = Data::MissionConfigData::Problem(*text); !problem.empty()) {
         engine::Log::Warning("Mission file \"" + FileName(step) + "\" is refused: " + problem + "; mission " +
-                             std::to_string(step) + " plays its stage's own trench layout");
+                             std::to_string(step) + " plays the stage's own trench layout");
         return;
     }
     Data::MissionConfigData record;
@@ -423,8 +423,9 @@ void Items::_ReportMissingFiles(_MissionLoad& load) {
     std::string names;
     for (std::size_t i = 0; i < load.missing.size() && i < kNamed; ++i) names += (i ? ", \"" : "\"") + load.missing[i] + "\"";
     if (load.missing.size() > kNamed) names += " and " + std::to_string(load.missing.size() - kNamed) + " more";
-    engine::Log::Warning((load.missing.size() == 1 ? "Mission file " : "Mission files ") + names +
-                         (load.missing.size() == 1 ? " is" : " are") +
-                         " missing or unreadable; their missions play their stage's own trench layout");
+    const bool one = load.missing.size() == 1;
+    engine::Log::Warning((one ? "Mission file " : "Mission files ") + names +
+                         (one ? " is missing or unreadable; its mission plays" : " are missing or unreadable; their missions play") +
+                         " the stage's own trench layout");
     load.missing.clear();
 }
