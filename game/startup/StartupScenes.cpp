@@ -26,6 +26,7 @@
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 
@@ -237,4 +238,5 @@ void RegisterStartupScenes() {
     SceneManager::Register("LoadingScene", BuildLoadingScene);
     SceneManager::Register("MainScene", BuildMainScene);
     RegisterStageTemplates();
+    RegisterOverlayTemplates();
 }
