@@ -19,7 +19,7 @@ const char* LaunchHelp() {
     return "usage: trenchwork [flags]\n"
            "  --headless                 no window, fixed time step\n"
            "  --frames N                 stop after N frames\n"
-           "  --dt SECONDS               the headless time step (default 1/60)\n"
+           "  --dt SECONDS               the headless time step, 0.0001 to 1 (default 1/60)\n"
            "  --seed S                   seed both random streams\n"
            "  --settings PATH            the stored-settings file (:memory: allowed)\n"
            "  --env production|development  the build environment switch\n"
