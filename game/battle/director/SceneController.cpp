@@ -576,7 +576,7 @@ void SceneController::ActivateStageItemBG(const std::string* prefabName) {
     StageItemBaseCtrl* s = stage();
     if (s && s->missionData && s->missionData->name == Items::MissionRecordName(kCustomMission)) name = selectedBG;
     if (name.empty()) name = "BG_2";
-    engine::Log::Info("Stage background " + name);
+    engine::Log::Debug("Stage background " + name);
     DeactivateStageItemBG();
     GameObject* container = StageItemBGContainer.Get();
     if (!container) return;
