@@ -1,5 +1,7 @@
 #include "game/battle/director/SceneItemBattleWorld.h"
 
+#include "game/data/SceneItemData.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -98,10 +100,17 @@ bool SceneItemBattleWorld::IsTrenchOpen(int lane, int trench) const {
 void SceneItemBattleWorld::OnUnitKilled(SceneItemBaseCtrl& u) {
     if (!Director()) return;
     Director()->OnUnitKilled(u);
-    if (!u.isEnemy) ++Director()->deathCount;
+    // A strike or cloud that ends is no death of the player's.
+    if (!u.isEnemy && !(u.itemData && u.itemData->healthPoints == 0)) ++Director()->deathCount;
 }
 void SceneItemBattleWorld::OnUnitFlanked(SceneItemBaseCtrl& u) {
     if (Director()) Director()->OnUnitFlanked(u);
+}
+void SceneItemBattleWorld::OnShot(const SceneItemBaseCtrl& u) {
+    if (Director()) Director()->TallyShot(u.isEnemy);
+}
+void SceneItemBattleWorld::OnHit(const SceneItemBaseCtrl& target) {
+    if (Director()) Director()->TallyHit(target.isEnemy);
 }
 void SceneItemBattleWorld::Defeated() {
     if (Director()) Director()->Defeated();

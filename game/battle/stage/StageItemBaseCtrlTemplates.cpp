@@ -189,6 +189,7 @@ void RegisterStageTemplates() {
     engine::Templates::Register("CoverItem", BuildCoverItem);
     engine::Templates::Register("StageItemBase", [](GameObject& root) {
         BuildStage(root, {"---C1-----C2-----C3---", "---C2-----C3-----C1---", "---C3-----C1-----C2---"});
+        root.GetComponent<StageItemBaseCtrl>()->fillStationaryFromMission = true;
     });
     engine::Templates::Register("StageItemBossBase", [](GameObject& root) {
         BuildStage(root, {"----C1------C2------C3----", "----C2------C3------C1----", "----C3------C1------C2----"});

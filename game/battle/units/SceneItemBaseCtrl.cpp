@@ -295,6 +295,7 @@ void SceneItemBaseCtrl::OnReceiveHit(float h) {
         h = isEnemy ? h + float(w->GetSetting("RewardDamage")) : h - float(w->GetSetting("ShieldDamage"));
         if (dev) engine::Log::Info((isEnemy ? "HITPOINTS2.5 " : "HITPOINTS3.5 ") + std::to_string(h));
     }
+    if (int(h) > 0 && w) w->OnHit(*this);
     healthPoints -= int(h);
     const int full = FullHealth();
     morale = full > 0 ? float(healthPoints) / float(full) : 0.f;
