@@ -457,7 +457,7 @@ def mission_item(record_id, name, m, trenches=3):
     # Enemy garrisons in the enemy's own trenches (the last ones), growing with the campaign.
     last = trenches - 1
     if m >= 1:
-        T["t%dsc" % last] = 2 + m // 60
+        T["t%dsc" % last] = 3 + m // 60
         T["t%du" % last] = pairs((56, 2), (59, 1)) if m < 60 else pairs((56, 2), (59, 1), (252, 1))
     if m >= 20 and trenches >= 3:
         T["t%dsc" % (last - 1)] = 1 + m // 100

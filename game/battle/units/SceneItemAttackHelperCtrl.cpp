@@ -124,11 +124,10 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         return;
     }
     u->DeactivateGhostAttacker();
-    // A walking unit holds at its guard line or in a trench. On its way there it
-    // still fires at what comes into range, and walks on when nothing does: the
-    // guard line lies past the front trench, so a unit that fired only at its
-    // line would cross the ground between the trenches without firing back.
-    const bool advancing = r.isWalkable && !r.runAndHit && !u->guardPositionReached && !u->isInCover;
+    // A walking unit fires once it holds its line: at its guard line, or seated in
+    // a trench (the line lies past the front trench, so a seated unit would
+    // otherwise never fire at the enemy in the next trench).
+    if (r.isWalkable && !r.runAndHit && !u->guardPositionReached && !u->isInCover) return;
 
     SceneItemPooler* pool = OpponentPool(*u);
     if (!pool) return;
@@ -205,7 +204,7 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         Attack(_targets, false, true);
     } else {
         isAttacking = false;
-        if (!u->isInCover && r.isWalkable && (r.runAndHit || advancing) && u->WalkHelper) u->WalkHelper->StartWalk();
+        if (!u->isInCover && r.isWalkable && r.runAndHit && u->WalkHelper) u->WalkHelper->StartWalk();
     }
 }
 
