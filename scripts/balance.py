@@ -20,6 +20,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_GAME = os.path.join(ROOT, "build", "release", "app", "trenchwork")
 
 RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG = 56, 57, 59, 60, 705, 696
+LATE_DECK = [RIFLEMAN, MG, OFFICER, MG, SMG, FLAMETHROWER]
 
 
 def steady(units, every=5.0, start=14.0, until=900.0):
@@ -42,12 +43,12 @@ SCENARIOS = [
     ("m1 steady", {}, None, steady([RIFLEMAN]), 900),
     ("m1 idle", {}, None, [], 900),
     ("m90 steady", dict(levels(6), campaign_wins=89, xp=20000), {"do": "mission", "id": 90},
-     steady([RIFLEMAN, MG, FLAMETHROWER, RIFLEMAN, ASSAULT, SMG], 4.0), 900),
+     steady(LATE_DECK, 4.0), 900),
     ("m97 steady", dict(levels(7), campaign_wins=96, dday_wins=96, xp=20000), {"do": "mission", "id": 97},
-     steady([RIFLEMAN, MG, FLAMETHROWER, RIFLEMAN, ASSAULT, SMG], 4.0), 900),
+     steady(LATE_DECK, 4.0), 900),
     ("m129 steady", dict(levels(8), campaign_wins=96, dday_wins=128, somme_wins=128,
                           xp=30000),
-     {"do": "mission", "id": 129}, steady([RIFLEMAN, MG, FLAMETHROWER, RIFLEMAN, ASSAULT, SMG], 4.0), 900),
+     {"do": "mission", "id": 129}, steady(LATE_DECK, 4.0), 900),
     ("boss 3101 steady", dict(levels(3), campaign_wins=20, xp=5000), {"do": "boss", "id": 3101},
      steady([RIFLEMAN, MG, FLAMETHROWER, RIFLEMAN], 4.0), 900),
 ]

@@ -238,7 +238,7 @@ def vehicles():
              hr=pairs((XP, 45)), gr=g(4), h=220, hmx=440, hp=10, hpmx=20, ar=6, armx=7, hs=0.4, iv=1, at=1,
              s=0.7, ur=20, ptn=18, et=0, dak=0, sounds=snd, asnd="mg_burst", npc=npc(20, 0.15, 1)),
         unit(263, "M4 Sherman", "A medium tank that shells trenches.", c=cost(COURAGE, 700), hc=cost(COINS, 6000),
-             hr=pairs((XP, 70)), gr=g(6), h=450, hmx=900, hp=60, hpmx=120, ar=8, armx=9, hs=3.0, ip=1, lp=2404,
+             hr=pairs((XP, 70)), gr=g(6), h=450, hmx=900, hp=40, hpmx=80, ar=8, armx=9, hs=3.5, ip=1, lp=2404,
              sar=1.0, iv=1, wat=1, s=0.35, ur=35, ptn=24, et=0, dak=0, sounds=snd, asnd="tank_shot",
              npc=npc(30, 0.1, 1)),
         unit(295, "Mark V", "A heavy tank that rolls over every trench.", c=cost(COURAGE, 650), hc=cost(COINS, 7000),
@@ -457,7 +457,7 @@ def mission_item(record_id, name, m, trenches=3):
     # Enemy garrisons in the enemy's own trenches (the last ones), growing with the campaign.
     last = trenches - 1
     if m >= 1:
-        T["t%dsc" % last] = 3 + m // 60
+        T["t%dsc" % last] = 3 if m < 20 else 2 + m // 80
         T["t%du" % last] = pairs((56, 2), (59, 1)) if m < 60 else pairs((56, 2), (59, 1), (252, 1))
     if m >= 20 and trenches >= 3:
         T["t%dsc" % (last - 1)] = 1 + m // 100

@@ -356,12 +356,26 @@ void SceneItemBaseCtrl::OpenCover() {
 
 void SceneItemBaseCtrl::OnOccuppiedNewCover() {
     if (!itemData || !itemData->isWalkable || itemData->runAndHit) return;
-    if (AssignNewGuardDistance() && WalkHelper) WalkHelper->StartWalk();
+    if (!AssignNewGuardDistance() || !WalkHelper) return;
+    // A seated unit holds the front trench; from a trench behind the front it
+    // sets out, and is no longer in cover once it walks.
+    if (isInCover) {
+        if (!World() || currentCoverIndex >= World()->OccuppiedCover()) return;
+        OpenCover();
+        return;
+    }
+    WalkHelper->StartWalk();
 }
 
 void SceneItemBaseCtrl::OnOccuppiedNewCoverEnemy() {
     if (!itemData || !itemData->isWalkable || itemData->runAndHit) return;
-    if (AssignNewGuardDistanceEnemy() && WalkHelper) WalkHelper->StartWalk();
+    if (!AssignNewGuardDistanceEnemy() || !WalkHelper) return;
+    if (isInCover) {
+        if (!World() || currentCoverIndex <= World()->OccuppiedCoverEnemy()) return;
+        OpenCover();
+        return;
+    }
+    WalkHelper->StartWalk();
 }
 
 bool SceneItemBaseCtrl::AssignNewGuardDistance() {
