@@ -115,11 +115,17 @@ TEST_F(BattleScenarioTest, APlayerStrikeOnTheEnemyTrenchKillsWithoutCostingMoral
     ASSERT_GT(garrison, 0);
     director->SetCurrentRagePoints(40);
     const engine::Vector3 at(TrenchX(LastTrench()), 0, 0);
+    SceneItemBaseCtrl* last = nullptr;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_NE(director->DropAirUnit(Data::SceneItemIDs::MORTAR, at, 0), nullptr);
-        StepSeconds(3);
+        last = director->DropAirUnit(Data::SceneItemIDs::MORTAR, at, 0);
+        ASSERT_NE(last, nullptr);
+        StepSeconds(2);
+        EXPECT_TRUE(last->IsLive()) << "its own shells do not kill it";
+        StepSeconds(1);
     }
     StepSeconds(5);
+    EXPECT_FALSE(last->IsLive());
+    EXPECT_FALSE(last->isDestroyed) << "it left after its last wave";
     const auto r = Record();
     EXPECT_GE(r.killsByUser, 1);
     EXPECT_EQ(int(Live(true).size()), garrison - r.killsByUser);
