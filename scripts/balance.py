@@ -19,7 +19,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_GAME = os.path.join(ROOT, "build", "release", "app", "trenchwork")
 
-RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG = 56, 57, 59, 60, 705, 696
+RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG, BAZOOKA = 56, 57, 59, 60, 705, 696, 252
 LATE_DECK = [RIFLEMAN, MG, OFFICER, MG, SMG, FLAMETHROWER]
 
 
@@ -33,7 +33,7 @@ def steady(units, every=5.0, start=14.0, until=900.0):
     return lines
 
 
-def levels(level, units=(RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG)):
+def levels(level, units=(RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG, BAZOOKA)):
     """A player who upgraded the deck's units to `level`."""
     return {"item_level_%d" % u: level for u in units}
 
