@@ -457,10 +457,10 @@ def mission_item(record_id, name, m, trenches=3):
     # Enemy garrisons in the enemy's own trenches (the last ones), growing with the campaign.
     last = trenches - 1
     if m >= 1:
-        T["t%dsc" % last] = 3 if m < 20 else 2 + m // 80
+        T["t%dsc" % last] = 3 if m < 20 else 2
         T["t%du" % last] = pairs((56, 2), (59, 1)) if m < 60 else pairs((56, 2), (59, 1), (252, 1))
-    if m >= 20 and trenches >= 3:
-        T["t%dsc" % (last - 1)] = 1 + m // 100
+    if m >= 40 and trenches >= 3:
+        T["t%dsc" % (last - 1)] = 1
         T["t%du" % (last - 1)] = pairs((56, 2), (705, 1))
     # Every tenth mission asks to hold a trench for a while.
     if m > 0 and m % 10 == 0:
