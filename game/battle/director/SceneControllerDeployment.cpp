@@ -251,6 +251,7 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
         UpdateSniperPresence();
     }
     if (!menu && !rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
+    TallyDeploy(false);
     return true;
 }
 
@@ -299,6 +300,7 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     w->IncrementUsedItems(itemId);
     UpdateSniperPresence();
     if (isOnMultiplayerMode && stage() && stage()->MultiplayerHelper) stage()->MultiplayerHelper->EmitRoomActionForDropUnit(*u);
+    TallyDeploy(false);
     return u;
 }
 
@@ -313,6 +315,7 @@ SceneItemBaseCtrl* SceneController::DropAirUnit(int itemId, Vector3 point, int p
     w->StartUnitButtonCooldown(itemId);
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
     w->IncrementUsedItems(itemId);
+    TallyDeploy(false);
     return u;
 }
 
@@ -337,6 +340,7 @@ void SceneController::DropBunchEnemy(int itemId, const std::string& instanceId, 
         }
         u->ActivateMask(isMaskActivatedEnemy);
     }
+    TallyDeploy(true);
     OnDropEnemy.Invoke();
 }
 
@@ -448,6 +452,7 @@ void SceneController::OnStopDragAndDrop(Vector3 point) {
             if (w->CurrentMission() == 2 && w->DragGranadeStepIsPlaying()) w->TutorialOnAfterDragAndDrop();
             if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
             w->IncrementUsedItems(rec->itemId);
+            TallyDeploy(false);
         }
     }
     ReadyDragAndDropUnit(-1);
