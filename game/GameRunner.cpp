@@ -19,6 +19,7 @@
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
+#include "game/render/SpriteSheetAuthoringScene.h"
 #include "game/storage/LocalStore.h"
 
 namespace {
@@ -28,6 +29,8 @@ void RegisterScenes() {
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
+    // The sheet-authoring tool's scene (the build runs it through sheet_composer).
+    SpriteSheetAuthoringScene::Register();
 }
 
 void AddSummary(engine::Application& app) {
