@@ -20,6 +20,7 @@
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/render/SpriteSheetAuthoringScene.h"
+#include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
 
 namespace {
@@ -31,6 +32,7 @@ void RegisterScenes() {
     engine::RegisterUiSampleScene();
     // The sheet-authoring tool's scene (the build runs it through sheet_composer).
     SpriteSheetAuthoringScene::Register();
+    UnitGalleryScene::Register();
 }
 
 void AddSummary(engine::Application& app) {

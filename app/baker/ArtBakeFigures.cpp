@@ -249,10 +249,11 @@ std::vector<Part> Shotgun() {
             R("barrel", 0.34f, 0.03f, 0.5f, 0.035f, "#3a3a36"), R("barrel2", 0.34f, -0.005f, 0.5f, 0.035f, "#4a4a45"),
             R("pump", 0.36f, -0.03f, 0.16f, 0.05f, "#6b4a2b")};
 }
-std::vector<Part> Tube(const char* col, float len, float r) {
-    return {R("tube", 0.25f, 0.02f, len, r, col), R("tubeRing", -0.15f, 0.02f, 0.06f, r + 0.04f, "#2c2c2a"),
-            R("tubeRing2", 0.25f + len / 2 - 0.03f, 0.02f, 0.06f, r + 0.04f, "#2c2c2a"),
-            R("grip", 0.1f, -0.08f, 0.05f, 0.1f, "#2c2c2a")};
+// A launcher tube carried on the shoulder (y above the hands), or a mortar tube.
+std::vector<Part> Tube(const char* col, float len, float r, float y = 0.02f) {
+    return {R("tube", 0.25f, y, len, r, col), R("tubeRing", -0.15f, y, 0.06f, r + 0.04f, "#2c2c2a"),
+            R("tubeRing2", 0.25f + len / 2 - 0.03f, y, 0.06f, r + 0.04f, "#2c2c2a"),
+            R("grip", 0.1f, y - r / 2 - 0.05f, 0.05f, 0.1f + (y - 0.02f), "#2c2c2a")};
 }
 std::vector<Part> Nozzle() {
     return {R("hose", 0.0f, -0.04f, 0.25f, 0.04f, "#2b2b28", -20), R("lance", 0.34f, 0.01f, 0.5f, 0.05f, "#55574e"),
@@ -355,7 +356,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
     }
     {
         auto& l = looks["assault_guy"];
-        l.colors = Palette("#5f6a4a", "#46503a", "#3f4a32");
+        l.colors = Palette("#4f5a3c", "#3a442e", "#3f4a32");
+        l.hat = Cap("#3f4a32", "#3f4a32", false);
         l.weapon = Smg(false);
         l.muzzleX = 0.54f, l.muzzleY = 0.01f;
         l.front = {R("bandolier", 0.0f, 0.3f, 0.05f, 0.5f, "#6e5836", 35), R("bandolier2", 0.0f, 0.3f, 0.05f, 0.5f, "#6e5836", -35)};
@@ -363,8 +365,9 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
     {
         auto& l = looks["bazooka_guy"];
         l.colors = Palette("#6b6a45", "#55543a", "#3f4a32");
-        l.weapon = Tube("#4d5a3a", 0.9f, 0.09f);
-        l.muzzleX = 0.72f, l.muzzleY = 0.02f;
+        l.weapon = Tube("#4d5a3a", 1.0f, 0.15f, 0.16f);
+        l.weapon.push_back(P("warhead", {{0.76f, 0.1f}, {0.9f, 0.16f}, {0.76f, 0.22f}}, "#3c3c38"));
+        l.muzzleX = 0.8f, l.muzzleY = 0.16f;
         l.weaponRotation = 2;
         l.keepPack = false;
         l.back = {R("rocketA", -0.2f, 0.3f, 0.07f, 0.34f, "#6e6248"), P("warhead", {{-0.235f, 0.47f}, {-0.2f, 0.55f}, {-0.165f, 0.47f}}, "#3c3c38")};
@@ -526,8 +529,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.colors = Palette("#4b5a6a", "#36414d", "#2a3038");
         l.hat = Stahl("#2a3038");
         l.head = Goggles();
-        l.weapon = Tube("#2f3a44", 1.0f, 0.12f);
-        l.muzzleX = 0.78f, l.muzzleY = 0.02f;
+        l.weapon = Tube("#2f3a44", 1.1f, 0.16f, 0.16f);
+        l.muzzleX = 0.85f, l.muzzleY = 0.16f;
         l.weaponRotation = 3;
         l.back = {R("rocketA", -0.22f, 0.3f, 0.08f, 0.4f, "#8a3a2a"), R("rocketB", -0.32f, 0.3f, 0.08f, 0.4f, "#8a3a2a")};
         l.flashColor = "#8fd0ff";

@@ -25,7 +25,7 @@ bool IntAt(const nlohmann::ordered_json& o, const char* key, int& out) {
 }  // namespace
 
 void SceneItemPixelSpriteCtrl::Awake() {
-    if (!IsStaticPrefab) CreateRenderPlane();
+    if (!IsStaticPrefab && !RawImage) CreateRenderPlane();  // a preview draws on its raw image
     if (meshRenderer) _material = meshRenderer->material;
 }
 
