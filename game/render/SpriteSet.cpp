@@ -50,6 +50,7 @@ bool SpriteSet::Pack() {
         packedTexture.Blit(img, minX, minY, width, height, spacing + c * cellW, spacing + l * cellH);
         ++placed;
     }
+    ComputeDerived();  // the points are relative to the frame's centre, known only now
     return true;
 }
 
