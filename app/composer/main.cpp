@@ -10,12 +10,30 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "game/render/SpriteSheetAuthoringScene.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool Compose(const std::vector<std::string>& figures) {
+    engine::Random::SeedAll(1);
+    engine::Engine engine;
+    auto& job = SpriteSheetAuthoringScene::NextJob();
+    job.figures = figures;
+    SpriteSheetAuthoringScene::Register();
+    engine.scenes().LoadScene(SpriteSheetAuthoringScene::kName);
+    for (int frame = 0; frame < 200000 && !engine.quitRequested(); ++frame) engine.Step(1.0 / 60.0);
+    return SpriteSheetAuthoringScene::Failed() == 0 && engine.quitRequested();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -47,14 +65,31 @@ int main(int argc, char** argv) {
         std::printf("sheet_composer: atlases are up to date\n");
         return 0;
     }
-    engine::Random::SeedAll(1);
-    engine::Engine engine;
-    auto& job = SpriteSheetAuthoringScene::NextJob();
-    job.figures = figures;
-    SpriteSheetAuthoringScene::Register();
-    engine.scenes().LoadScene(SpriteSheetAuthoringScene::kName);
-    for (int frame = 0; frame < 200000 && !engine.quitRequested(); ++frame) engine.Step(1.0 / 60.0);
-    std::printf("sheet_composer: %d atlases written, %d failed\n", SpriteSheetAuthoringScene::Written(),
-                SpriteSheetAuthoringScene::Failed());
-    return SpriteSheetAuthoringScene::Failed() == 0 && engine.quitRequested() ? 0 : 1;
+    // Up to four worker processes, each with an engine of its own, share the figures.
+    const int workers = int(std::min<size_t>(figures.size(), 4));
+    std::vector<pid_t> children;
+    for (int w = 0; w < workers; ++w) {
+        std::vector<std::string> part;
+        for (size_t i = size_t(w); i < figures.size(); i += size_t(workers)) part.push_back(figures[i]);
+        std::fflush(nullptr);
+        const pid_t pid = workers > 1 ? fork() : 0;
+        if (pid < 0) {
+            std::perror("sheet_composer: fork");
+            return 1;
+        }
+        if (pid > 0) {
+            children.push_back(pid);
+            continue;
+        }
+        const bool ok = Compose(part);
+        if (workers > 1) _exit(ok ? 0 : 1);
+        return ok ? 0 : 1;
+    }
+    bool ok = true;
+    for (pid_t pid : children) {
+        int status = 0;
+        ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    std::printf("sheet_composer: %zu atlases composed%s\n", figures.size(), ok ? "" : ", with failures");
+    return ok ? 0 : 1;
 }

@@ -89,30 +89,49 @@ bool EnsureSpriteTemplate(const std::string& name) {
     return true;
 }
 
+namespace {
+
+engine::anim::SkeletonDataPtr LoadFigure(const std::string& name) {
+    if (!Atlas::IsValidName(name)) return nullptr;
+    const std::string path = engine::io::Join(engine::io::AssetsPath(), "anim/units/" + name + ".json");
+    if (!engine::io::Exists(path)) return nullptr;
+    return engine::anim::SkeletonData::Load(path);
+}
+
+void BuildFigure(GameObject& root, const engine::anim::SkeletonDataPtr& data) {
+    auto* ctrl = root.AddComponent<SceneItemPrefabCtrl>();
+    GameObject* body = GameObject::Create("Armature", &root);
+    // The armature moves these objects onto its points (made first, so it takes them).
+    auto point = [&](const char* n) { return data->FindPoint(n) >= 0 ? GameObject::Create(n, body) : nullptr; };
+    ctrl->GunPoint = point("gun");
+    ctrl->DeadStateParticleInstantiatePosition = point("head");
+    GameObject* maskPoint = point("mask");
+    ctrl->Armature = body->AddComponent<engine::anim::Armature>();
+    ctrl->Armature->SetData(data);
+    if (maskPoint) {
+        ctrl->Mask = GameObject::Create("Mask", maskPoint);
+        if (auto sprite = GasMaskSprite()) ctrl->Mask->AddComponent<engine::SpriteRenderer>()->sprite = sprite;
+        ctrl->Mask->transform().SetLocalPosition({0, 0, -0.1f});
+        ctrl->Mask->SetActive(false);
+    }
+}
+
+}  // namespace
+
 bool EnsurePrefabTemplate(const std::string& name) {
     if (engine::Templates::Has(name)) return true;
-    if (!Atlas::IsValidName(name)) return false;
-    const std::string path = engine::io::Join(engine::io::AssetsPath(), "anim/units/" + name + ".json");
-    if (!engine::io::Exists(path)) return false;
-    auto data = engine::anim::SkeletonData::Load(path);
+    auto data = LoadFigure(name);
     if (!data) return false;
-    engine::Templates::Register(name, [data](GameObject& root) {
-        auto* ctrl = root.AddComponent<SceneItemPrefabCtrl>();
-        GameObject* body = GameObject::Create("Armature", &root);
-        ctrl->Armature = body->AddComponent<engine::anim::Armature>();
-        ctrl->Armature->SetData(data);
-        // The armature follows its points with these objects once it wakes.
-        auto point = [&](const char* n) { return data->FindPoint(n) >= 0 ? GameObject::Create(n, body) : nullptr; };
-        ctrl->GunPoint = point("gun");
-        ctrl->DeadStateParticleInstantiatePosition = point("head");
-        if (GameObject* maskPoint = point("mask")) {
-            ctrl->Mask = GameObject::Create("Mask", maskPoint);
-            if (auto sprite = GasMaskSprite()) ctrl->Mask->AddComponent<engine::SpriteRenderer>()->sprite = sprite;
-            ctrl->Mask->transform().SetLocalPosition({0, 0, -0.1f});
-            ctrl->Mask->SetActive(false);
-        }
-    });
+    engine::Templates::Register(name, [data](GameObject& root) { BuildFigure(root, data); });
     return true;
+}
+
+GameObject* InstantiateFigure(const std::string& name) {
+    auto data = LoadFigure(name);
+    if (!data) return nullptr;
+    GameObject* root = GameObject::Create(name);
+    BuildFigure(*root, data);
+    return root;
 }
 
 bool HasPixelSpriteTemplate(const std::string& name) { return engine::Templates::Has(name); }

@@ -60,12 +60,14 @@ private:
             std::sort(figures.begin(), figures.end());
         }
         for (const auto& name : figures) {
-            if (!SceneItemRenderTemplates::EnsurePrefabTemplate(name)) {
-                engine::Log::Error("Sprite sheet \"" + name + "\": no baked figure of that name");
+            // A baked figure, else a skeletal template registered under the name.
+            GameObject* figure = SceneItemRenderTemplates::InstantiateFigure(name);
+            if (!figure && engine::Templates::Has(name)) figure = engine::Templates::Instantiate(name, nullptr, true);
+            if (!figure) {
+                engine::Log::Error("Sprite sheet \"" + name + "\": no skeletal figure of that name");
                 ++g_failed;
                 continue;
             }
-            GameObject* figure = engine::Templates::Instantiate(name, nullptr, true);
             auto* prefab = figure ? figure->GetComponent<SceneItemPrefabCtrl>() : nullptr;
             if (!prefab || !prefab->Armature || !prefab->Armature->hasSkeleton()) {
                 ++g_failed;
