@@ -342,3 +342,20 @@ TEST(SkinColour, AStoredIndexOutsideTheSkinsIsTheDefault) {
     EXPECT_EQ(SceneItemPrefabCtrl::SkinColor(57), engine::Color::White());
     EXPECT_NE(SceneItemPrefabCtrl::SkinColor(2), engine::Color::White());
 }
+
+TEST_F(UnitRenderFixture, AFrameShowsItsBlockWithoutTheMargin) {
+    SceneItemBaseCtrl* u = Add(56, false, 2.f);
+    Frames(1);
+    auto* sheet = u->RenderHelper->spriteInstance.Get();
+    const SpriteSet* set = sheet->currentSpriteSet();
+    ASSERT_TRUE(set);
+    const auto* tex = sheet->meshRenderer->material->mainTexture.get();
+    for (int f : {0, kFrames - 1}) {
+        sheet->SetFrame(f);
+        const auto& uv = sheet->meshFilter->mesh->uv;
+        // The quad is the block's size in units; the texture span must be the block's size in pixels.
+        EXPECT_NEAR((uv[1].x - uv[0].x) * float(tex->width()), float(set->width), 1e-3) << f;
+        EXPECT_NEAR((uv[1].y - uv[0].y) * float(tex->height()), float(set->height), 1e-3) << f;
+        EXPECT_FLOAT_EQ(sheet->renderPlane->transform().localScale().x, float(set->width) / 100.f);
+    }
+}
