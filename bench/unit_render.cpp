@@ -1,6 +1,7 @@
 // Drawing a battle: a frame with 300 and 1,000 units drawn through the
 // sprite-sheet renderer (the baked rifleman atlas) by the software backend,
 // and the sheet-authoring tool composing one unit's atlas.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SoftwareRenderBackend.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
@@ -45,11 +47,13 @@ Data::SceneItemData Soldier(int id) {
     return u;
 }
 
-void DrawnBattleFrame(benchmark::State& state) {
+// The battle drawn by `backend` (the software one when null).
+void RunDrawnBattle(benchmark::State& state, std::unique_ptr<engine::RenderBackend> backend) {
     const int units = int(state.range(0));
     engine::Log::SetEcho(false);
     engine::Engine engine;
-    engine.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::SoftwareRenderBackend>(1280, 720)));
+    if (!backend) backend = std::make_unique<engine::SoftwareRenderBackend>(1280, 720);
+    engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
     engine.SetRenderEnabled(true);
     Items items;
     auto config = std::make_shared<AppConfig>();
@@ -85,7 +89,29 @@ void DrawnBattleFrame(benchmark::State& state) {
     if (auto* rs = engine::RenderSystem::Current()) state.counters["draw_items"] = rs->lastItemCount();
     SceneItemWorld::instance = nullptr;
 }
+
+void DrawnBattleFrame(benchmark::State& state) { RunDrawnBattle(state, nullptr); }
 BENCHMARK(DrawnBattleFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same through the SDL window renderer (needs a display, e.g. a virtual one:
+// xvfb-run -s "-screen 0 1280x720x24" bench/bench_unit_render).
+void DrawnBattleFrameWindow(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display for a window");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    auto backend = window ? engine::SdlRenderBackend::ForWindow(window, false) : nullptr;
+    if (!backend) {
+        state.SkipWithError("no window renderer");
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    state.SetLabel(SDL_GetCurrentVideoDriver());
+    RunDrawnBattle(state, std::move(backend));
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(DrawnBattleFrameWindow)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One unit's atlas: six animations of eight frames, rendered, trimmed, packed, written.
 void ComposeOneAtlas(benchmark::State& state) {
