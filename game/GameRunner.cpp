@@ -21,6 +21,8 @@
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
+#include "game/render/SpriteSheetAuthoringScene.h"
+#include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
 
 namespace {
@@ -30,6 +32,9 @@ void RegisterScenes() {
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
+    // The sheet-authoring tool's scene (the build runs it through sheet_composer).
+    SpriteSheetAuthoringScene::Register();
+    UnitGalleryScene::Register();
 }
 
 void AddSummary(engine::Application& app) {

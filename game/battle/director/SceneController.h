@@ -221,6 +221,7 @@ public:
     void ReturnSceneItemSprite(engine::GameObject* object);
     engine::GameObject* GetSceneItemPixelSpriteByName(const std::string& name);
     void ReturnSceneItemPixelSprite(engine::GameObject* object);
+    engine::GameObject* _GetRenderer(std::vector<GameObjectPooler>& pools, const std::string& name, bool known);
     engine::GameObject* GetSceneItemUIByName(const std::string& name);
     void ReturnSceneItemUI(engine::GameObject* object);
     ParticleItemCtrl* GetParticleByName(const std::string& name);

@@ -24,6 +24,7 @@
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/common/UtilsCommon.h"
+#include "game/render/SceneItemRenderTemplates.h"
 #include "game/storage/LocalStore.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
@@ -154,12 +155,28 @@ void SceneController::ResetParticlesPooler() {
     for (auto& p : particlesPooler) p.Init();
 }
 
-GameObject* SceneController::GetSceneItemPrefabByName(const std::string& n) { return GetFrom(sceneItemPrefabsPoolers, n); }
+GameObject* SceneController::_GetRenderer(std::vector<GameObjectPooler>& pools, const std::string& name, bool known) {
+    if (name.empty()) return nullptr;
+    // A renderer pool is made the first time a unit asks for its template.
+    if (!FindPool(pools, name)) {
+        if (!known) return nullptr;
+        GameObjectPooler p = MakePool(name, 4);
+        p.container = ArmaturePrefabsPoolContainer;
+        pools.push_back(p);
+        pools.back().Init();
+    }
+    return GetFrom(pools, name);
+}
+GameObject* SceneController::GetSceneItemPrefabByName(const std::string& n) {
+    return _GetRenderer(sceneItemPrefabsPoolers, n, SceneItemRenderTemplates::EnsurePrefabTemplate(n));
+}
 void SceneController::ReturnSceneItemPrefab(GameObject* o) { ReturnTo(sceneItemPrefabsPoolers, o); }
-GameObject* SceneController::GetSceneItemSpriteByName(const std::string& n) { return GetFrom(sceneItemSpritesPoolers, n); }
+GameObject* SceneController::GetSceneItemSpriteByName(const std::string& n) {
+    return _GetRenderer(sceneItemSpritesPoolers, n, SceneItemRenderTemplates::EnsureSpriteTemplate(n));
+}
 void SceneController::ReturnSceneItemSprite(GameObject* o) { ReturnTo(sceneItemSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemPixelSpriteByName(const std::string& n) {
-    return GetFrom(sceneItemPixelSpritesPoolers, n);
+    return _GetRenderer(sceneItemPixelSpritesPoolers, n, SceneItemRenderTemplates::HasPixelSpriteTemplate(n));
 }
 void SceneController::ReturnSceneItemPixelSprite(GameObject* o) { ReturnTo(sceneItemPixelSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemUIByName(const std::string& n) { return GetFrom(sceneItemUIPooler, n); }
