@@ -23,6 +23,7 @@ class SceneItemWalkHelperCtrl;
 class SceneItemAttackHelperCtrl;
 class SceneItemSpecialHelperCtrl;
 class ParticleItemCtrl;
+class SceneItemPooler;
 
 // Unit ids the battle code branches on.
 namespace SceneItemIds {
@@ -74,6 +75,8 @@ public:
     bool guardPositionReached = false;
     float currentPositionX = 0.f;
     bool spyPlanted = false;  // item 348: its bomb is down (the spy walking back plants no more)
+
+    ~SceneItemBaseCtrl() override;
 
     // Counts every set-up of this object; delayed callbacks compare it to
     // know whether the unit they were made for is still the one here.
@@ -133,5 +136,9 @@ private:
     int _useSerial = 0;
     bool _attackFxHandlerJoined = false;
     bool _walkAfterEntry = false;  // StartWalk was refused during the entry
+    // Place in its pool's lane order (kept by SceneItemPooler).
+    SceneItemPooler* _pool = nullptr;
+    int _poolIndex = -1;
     friend class SceneItemWalkHelperCtrl;
+    friend class SceneItemPooler;
 };
