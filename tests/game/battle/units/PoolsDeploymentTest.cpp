@@ -233,3 +233,20 @@ TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLo
     EXPECT_EQ(pool.At(30), nullptr);  // gone with its object, not a dangling pointer
     check("after a loss");
 }
+
+TEST_F(UnitsFixture, ObjectPoolHandsOutTheFirstFreeInstanceHoweverItWasPutAway) {
+    GameObjectPooler fx;
+    fx.itemToPool = "muzzle_flash";
+    fx.amountToPool = 4;
+    fx.Init();
+    std::vector<engine::GameObject*> all;
+    for (int i = 0; i < 4; ++i) all.push_back(fx.GetPooledItem());
+    ASSERT_EQ(all[3], fx.pooledItems[3].Get());
+    fx.ReturnPooledItem(all[2]);
+    fx.ReturnPooledItem(all[0]);
+    EXPECT_EQ(fx.GetPooledItem(), all[0]);
+    EXPECT_EQ(fx.GetPooledItem(), all[2]);
+    all[1]->SetActive(false);  // put away by hand: still found before the pool grows
+    EXPECT_EQ(fx.GetPooledItem(), all[1]);
+    EXPECT_EQ(fx.pooledCount, 4);
+}
