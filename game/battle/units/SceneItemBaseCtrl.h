@@ -36,6 +36,18 @@ constexpr int RIFLEMAN = 56, OFFICER = 57, SNIPER = 58, GAS = 66, MASK = 68, ART
 
 class SceneItemBaseCtrl : public engine::Component {
 public:
+    // What the frame and the target scans read, together.
+    const Data::SceneItemData* itemData = nullptr;
+    float currentPositionX = 0.f;
+    int pathwayIndex = 0;
+    float lastAimedTime = 0.f;
+    bool isEnemy = false;
+    bool isInCover = false;
+    bool isDestroyed = false;
+    bool finishedEntry = true;
+    bool waitingToUnload = false;
+    bool initialShieldEnded = true;
+
     engine::Event<> OnItemKilledEvent;
     engine::Event<> OnItemMovedEvent;
 
@@ -45,20 +57,13 @@ public:
     SceneItemAttackHelperCtrl* AttackHelper = nullptr;
     SceneItemSpecialHelperCtrl* SpecialHelper = nullptr;
 
-    const Data::SceneItemData* itemData = nullptr;
     std::string instanceId;
     int bunchId = -1;
-    bool isEnemy = false;
-    int pathwayIndex = 0;
     bool isBoss = false;
     int itemLevel = 0;
     int currentCoverIndex = -1;
-    bool isInCover = false;
-    bool isDestroyed = false;
     bool isMaskActivated = false;
     float randomParameter = 0.f;
-    bool finishedEntry = true;
-    float lastAimedTime = 0.f;
     bool leftVisibleOnScreen = false, rightVisibleOnScreen = false, isVisibleOnScreen = false;
     int healthPoints = 0;
     int hitPoints = 0;
@@ -67,13 +72,10 @@ public:
     float morale = 1.f;
     int ghostAttackerItemId = -1;
     engine::Ref<SceneItemBaseCtrl> parentAttackerForGhost;
-    bool waitingToUnload = false;
     float killedTime = 0.f;
     float initialShieldDeactivationTime = 0.f;
-    bool initialShieldEnded = true;
     bool isOnWire = false;
     bool guardPositionReached = false;
-    float currentPositionX = 0.f;
     bool spyPlanted = false;  // item 348: its bomb is down (the spy walking back plants no more)
 
     ~SceneItemBaseCtrl() override;
