@@ -45,7 +45,9 @@ template <void (Component::*Hook)()>
 void Engine::RunHook(HookList& list) {
     iterating_ = true;
     // By index: a hook may add components (they wait in list.fresh).
+    constexpr size_t kAhead = 8;  // components are spread over the heap: ask for them early
     for (size_t i = 0; i < list.live.size(); ++i) {
+        if (i + kAhead < list.live.size()) __builtin_prefetch(list.live[i + kAhead].component);
         const Tracked& tr = list.live[i];
         if (!Object::IsAlive(tr.id)) continue;
         Component* c = tr.component;
