@@ -15,6 +15,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/sample/UiSampleScene.h"
 #include "game/startup/Main.h"
+#include "game/services/ConsentManagementSystem.h"
 #include "game/battle/director/SceneController.h"
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
@@ -125,6 +126,9 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         RegisterScenes();
         AddSummary(app);
         RegisterBattleScriptActions();
+        ConsentManagementSystem::RegisterScriptAction();
+        // A headless run asks for consent only when started on the gate itself.
+        ConsentManagementSystem::askWhenHeadless = options.scene == "ConsentScene";
         const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");

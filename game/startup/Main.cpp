@@ -41,6 +41,14 @@ ProcessStores& Stores() {
 }
 }  // namespace
 
+engine::Settings& Main::ProcessSettings() {
+    ProcessStores& s = Stores();
+    if (!s.settings)
+        s.settings = std::make_unique<engine::Settings>(paths.settings.empty() ? engine::Settings::DefaultPath()
+                                                                               : paths.settings);
+    return *s.settings;
+}
+
 void Main::ResetForTests() {
     ProcessStores& s = Stores();
     if (s.items) s.items->SetPlayerProgress(nullptr);
@@ -70,8 +78,7 @@ void Main::_StartUp() {
     SetProgress(0.1f);
 
     ProcessStores& s = Stores();
-    const std::string settingsPath = paths.settings.empty() ? engine::Settings::DefaultPath() : paths.settings;
-    s.settings = std::make_unique<engine::Settings>(settingsPath);
+    ProcessSettings();
     s.items = std::make_unique<Items>();
     s.catalog = std::make_unique<ItemsStoreCatalog>(*s.items);
     s.store = std::make_unique<LocalStore>(*s.settings, *s.catalog);
