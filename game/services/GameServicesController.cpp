@@ -20,7 +20,8 @@ void GameServicesController::Awake() {
     // The player store's change requests go through while the cloud flow is there.
     if (LocalStore::instance)
         LocalStore::instance->hooks.saveGameProgress = [] {
-            if (PlayServicesController::instance && GameServicesController::instance)
+            PlayServicesController* play = PlayServicesController::instance;
+            if (play && !play->buildingDocument() && GameServicesController::instance)
                 GameServicesController::instance->SaveGameProgress();
         };
 }

@@ -59,7 +59,9 @@ void PlayServicesController::SaveDataToCloud(BoolCallback callback) {
         return;
     }
     saveDataToCloudCallback = std::move(callback);
+    buildingDocument_ = true;
     writeData_ = LocalStore::instance->GetUserData().dump();
+    buildingDocument_ = false;
     engine::Log::Info("saving data to cloud");
     writing_ = true;
     const std::uint64_t generation = ++writeGeneration_;

@@ -65,6 +65,9 @@ public:
     // The text of the last read, and of the write under way.
     const std::string& loadedData() const { return readData_; }
     const std::string& writeData() const { return writeData_; }
+    // While the document is built for a write: the reads that fill in missing
+    // stored values are no change of progress.
+    bool buildingDocument() const { return buildingDocument_; }
 
 private:
     platform::GameServicesClient* _Client() const;
@@ -76,7 +79,7 @@ private:
     engine::Routine _WriteTimeout(std::uint64_t generation);
 
     engine::RoutineHandle saveRoutine_;
-    bool reading_ = false, writing_ = false;
+    bool reading_ = false, writing_ = false, buildingDocument_ = false;
     std::string readData_, writeData_;
     BoolCallback saveDataToCloudCallback;
     std::uint64_t readGeneration_ = 0, writeGeneration_ = 0;
