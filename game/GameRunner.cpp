@@ -16,6 +16,7 @@
 #include "engine/ui/sample/UiSampleScene.h"
 #include "game/startup/Main.h"
 #include "game/services/ConsentManagementSystem.h"
+#include "game/services/PlatformServices.h"
 #include "game/battle/director/SceneController.h"
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
@@ -138,6 +139,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
             code = app.Run();
         }
     }
+    PlatformServices::Reset();  // before the process stores they may point at
     engine::Audio::Close();
     SDL_Quit();
     return code;

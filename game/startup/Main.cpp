@@ -15,6 +15,7 @@
 #include "game/sound/SoundController.h"
 #include "game/data/Items.h"
 #include "game/common/IO.h"
+#include "game/services/PlatformServices.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/StoreProgress.h"
 #include "game/storage/LocalStore.h"
@@ -54,6 +55,7 @@ void Main::ResetForTests() {
     if (s.items) s.items->SetPlayerProgress(nullptr);
     IO::SetRoutineHost(nullptr);
     IO::SetHttpClient(nullptr);
+    PlatformServices::Reset();  // they may hold the settings
     s.progress.reset();
     s.store.reset();
     s.catalog.reset();

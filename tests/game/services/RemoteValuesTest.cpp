@@ -2,7 +2,7 @@
 // malformed replies, and the consent they depend on.
 #include <gtest/gtest.h>
 
-#include "TlsBackend.h"
+#include "fixtures/net/TlsBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
