@@ -87,16 +87,22 @@ void Silhouette(GameObject* parent, const std::string& frame, Vector2 pos, float
 }
 
 // The loading screen's dusk backdrop: sky, horizon glow, ground, soldiers and the title.
-void Backdrop(GameObject* root) {
+// `framed`: the soldiers stand clear of a form in the middle.
+void Backdrop(GameObject* root, bool framed = false) {
     Panel(RectTransform::Create("Sky", root)->Stretch(), kSky, 0, 0.45f);
     // Dusk light on the horizon, fading up into the sky.
     for (int i = 0; i < 6; ++i)
         Panel(RectTransform::Create("Glow", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {0, 60.f + 45.f * float(i)}),
               kDusk.WithAlpha(0.22f), 0, 0);
     Panel(RectTransform::Create("Ground", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 190}), kEarth, 0, 0.3f);
-    Silhouette(root, "walk_02", {250, 150}, 190, false);
-    Silhouette(root, "shoot_01", {420, 160}, 180, false);
-    Silhouette(root, "idle_00", {1040, 155}, 185, true);
+    if (framed) {
+        Silhouette(root, "walk_02", {125, 150}, 190, false);
+        Silhouette(root, "idle_00", {1130, 155}, 185, true);
+    } else {
+        Silhouette(root, "walk_02", {250, 150}, 190, false);
+        Silhouette(root, "shoot_01", {420, 160}, 180, false);
+        Silhouette(root, "idle_00", {1040, 155}, 185, true);
+    }
 
     RectTransform* title = RectTransform::Create("Title", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {0, 120});
     Label(title, "TRENCHWORK", 88, kKhaki, TextAnchor::MiddleCenter, true)->shadowOffset = {0, -4};
@@ -109,7 +115,7 @@ void BuildConsentScene(Scene&) {
     auto* canvas = root->AddComponent<Canvas>();
     canvas->referenceResolution = {1280, 720};
     canvas->matchWidthOrHeight = 0.5f;
-    Backdrop(root);
+    Backdrop(root, true);
 
     RectTransform* form = RectTransform::Create("ConsentForm", root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {760, 360});
     MakePanel(form, kSlateDark.WithAlpha(0.94f), 14, 0.25f, 3, kBrass, 6, true);
