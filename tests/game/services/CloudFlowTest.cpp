@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/services/GameServicesController.h"
+#include "game/services/InAppReviewController.h"
 #include "game/services/PlayServicesController.h"
 #include "game/storage/StoreFixture.h"
 
@@ -278,6 +279,33 @@ TEST(GameServicesDesktop, TheServiceIsReportedUnavailable) {
     std::optional<bool> wrote;
     play->SaveDataToCloud([&](bool ok) { wrote = ok; });
     EXPECT_EQ(wrote, false);
+    engine::Log::SetEcho(true);
+}
+
+TEST(InAppReview, TheFlowLaunchesOnlyWhenTheRequestSucceeds) {
+    struct Granting : platform::ReviewService {
+        int launches = 0;
+        void RequestReviewFlow(std::function<void(const std::string&, std::shared_ptr<platform::ReviewInfo>)> done) override {
+            done("", std::make_shared<platform::ReviewInfo>());
+        }
+        void LaunchReviewFlow(std::shared_ptr<platform::ReviewInfo> info, std::function<void()> done) override {
+            EXPECT_NE(info, nullptr);
+            ++launches;
+            done();
+        }
+    };
+    engine::Engine engine;
+    engine::Log::SetEcho(false);
+    platform::DesktopReviewService desktop;
+    Granting granting;
+    for (platform::ReviewService* service : std::initializer_list<platform::ReviewService*>{&desktop, &granting}) {
+        auto* review = engine::GameObject::Create("Review")->AddComponent<InAppReviewController>();
+        review->service = service;
+        review->ShowRequestReview();
+        for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60);
+        EXPECT_EQ(review->launched, service == &granting ? 1 : 0);
+    }
+    EXPECT_EQ(granting.launches, 1);
     engine::Log::SetEcho(true);
 }
 
