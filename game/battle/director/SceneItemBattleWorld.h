@@ -33,10 +33,14 @@ public:
     bool IsTrenchOpen(int lane, int trench) const override;
     void OnUnitKilled(SceneItemBaseCtrl& unit) override;
     void OnUnitFlanked(SceneItemBaseCtrl& unit) override;
+    void OnShot(const SceneItemBaseCtrl& unit) override;
+    void OnHit(const SceneItemBaseCtrl& target) override;
     void Defeated() override;
     void Victory() override;
     void OnGasAttackStarted(bool isEnemy) override;
     void OnGasAttackEnded(bool isEnemy) override;
+    void DropTimeBomb(engine::Vector3 position, SceneItemBaseCtrl& spy) override;
+    void DropMask(bool forEnemy) override;
     void ShakeCamera(float amount, float duration) override;
     void CreateMoneyBonusItem(engine::Vector3 position, SceneItemBaseCtrl& unit, std::function<void()> collected) override;
     int GetSetting(const char* key) const override;

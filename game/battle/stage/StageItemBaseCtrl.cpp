@@ -7,12 +7,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "game/battle/decor/RainItemCtrl.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/stage/CameraController.h"
 #include "game/battle/stage/CoverItemCtrl.h"
+#include "game/battle/stage/StageMultiplayerHelperCtrl.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
+#include "game/data/BossItemData.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
@@ -20,6 +23,7 @@
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/Utils.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -57,6 +61,13 @@ void StageItemBaseCtrl::SetMissionData(const Data::MissionItemData* data, int la
     missionData = data;
     missionConfig = Items::instance && layoutMission >= 0 ? Items::instance->GetMissionConfig(layoutMission) : nullptr;
     CreateWaypointsAndObstacles();
+    // The campaign stage places the garrisons that the mission asks for, one count
+    // per trench slot of the field.
+    if (fillStationaryFromMission && data) {
+        stationaryUnitCounts.assign(size_t(FlatTrenchCount()), 0);
+        for (size_t k = 0; k < stationaryUnitCounts.size() && k < data->trenchUnitsDataList.size(); ++k)
+            if (const auto& slot = data->trenchUnitsDataList[k]) stationaryUnitCounts[k] = slot->stationaryCount;
+    }
 
     WaypointsHelperCtrl* helper = WaypointsHelper.Get();
     const auto* lane1 = helper ? helper->GetPathway(1) : nullptr;
@@ -100,15 +111,10 @@ void StageItemBaseCtrl::FitFlatWaypoints() {
     if (helper->StartPoint) helper->StartPoint->transform().SetPosition(lane.StartPoint->transform().position());
     if (helper->EndPoint) helper->EndPoint->transform().SetPosition(lane.EndPoint->transform().position());
     helper->Points = lane.Points;
-    const Vector3 end = lane.EndPoint->transform().position();
-    for (size_t k = 0; k < helper->Trenches.size(); ++k) {
-        if (k < lane.Covers.size()) {
-            helper->Trenches[k] = lane.Covers[k];
-        } else if (GameObject* slot = GameObject::Create("Trench" + std::to_string(k), helper->gameObject())) {
-            slot->transform().SetPosition({end.x + 2.f * float(k + 1), end.y, end.z});
-            helper->Trenches[k] = slot;
-        }
-    }
+    // The field's trench row is lane 0's trenches: the fronts, the guard lines and
+    // the garrisons count the trenches that are there (a slot past the lane's end
+    // would put the enemy's guard line and garrisons off the field).
+    if (!lane.Covers.empty()) helper->Trenches = lane.Covers;
 }
 
 int StageItemBaseCtrl::FlatTrenchCount() const {
@@ -198,11 +204,31 @@ void StageItemBaseCtrl::InitBoss() {
     }
     const Data::BossItemData* boss = Items::instance->GetBossItem(bossId);
     if (!boss) return;
-    // The renderer's idle state and the overlay's boss bar come with the units.
-    SceneController::instance->DropEnemy(boss->linkedUnit, pos);
+    SceneItemBaseCtrl* unit = SceneController::instance->DropEnemy(boss->linkedUnit, pos);
+    if (!unit) return;
+    if (unit->RenderHelper) unit->RenderHelper->SetState(Data::State::IDLE);
+    CallOverlay(BattleHooks::Get().overlayBindBossHealthBar, *unit);
 }
 
 void StageItemBaseCtrl::OnMissionUnloaded() { StopAllRoutines(); }
+
+void StageItemBaseCtrl::OnDestroy() {
+    if (MultiplayerHelper) MultiplayerHelper->Release();
+    MultiplayerHelper.reset();
+}
+
+void StageItemBaseCtrl::InitMultiplayer(const std::string& room, const Data::UserData& user,
+                                        const Data::UserData& opponent) {
+    MultiplayerHelper = std::make_unique<StageMultiplayerHelperCtrl>(room, user, opponent);
+}
+
+engine::GameObject* StageItemBaseCtrl::StartRain() {
+    GameObject* rain = CreateDynamicItem(RainItemCtrl::kTemplate);
+    if (!rain) return nullptr;
+    rain->transform().SetLocalPosition({0, 0, 0});
+    if (auto* layer = rain->GetComponent<RainItemCtrl>()) layer->Init();
+    return rain;
+}
 
 void StageItemBaseCtrl::EnableTutorialPaths(bool isEnable) {
     for (auto& path : TutorialPaths)
@@ -310,21 +336,20 @@ void StageItemBaseCtrl::_ReachedCover(SceneItemBaseCtrl& unit, bool enemy) {
     }
 }
 
-void StageItemBaseCtrl::OnUserUnitLeftCover(SceneItemBaseCtrl& unit) { _LeftOrDied(unit, false); }
-void StageItemBaseCtrl::OnEnemyUnitLeftCover(SceneItemBaseCtrl& unit) { _LeftOrDied(unit, true); }
+// A bunch that leaves a trench alive keeps its place there; the place is freed
+// when the bunch's last unit dies in that trench.
+void StageItemBaseCtrl::OnUserUnitLeftCover(SceneItemBaseCtrl&) {}
+void StageItemBaseCtrl::OnEnemyUnitLeftCover(SceneItemBaseCtrl&) {}
 
-// The bunch leaves the slot once none of its live units is in cover at that
-// trench of that lane any more.
 void StageItemBaseCtrl::_LeftOrDied(SceneItemBaseCtrl& unit, bool enemy) {
     if (unit.bunchId < 0) return;
     const int t = unit.currentCoverIndex, p = unit.pathwayIndex;
     if (!_Contains(enemy, p, unit.bunchId, t)) return;
-    bool left = true;
+    bool gone = true;
     ForEachLive(enemy, [&](SceneItemBaseCtrl& u) {
-        if (&u != &unit && u.bunchId == unit.bunchId && u.isInCover && u.currentCoverIndex == t && u.pathwayIndex == p)
-            left = false;
+        if (&u != &unit && u.bunchId == unit.bunchId) gone = false;
     });
-    if (!left) return;
+    if (!gone) return;
     _RemoveBunch(enemy, p, unit.bunchId, t);
     if (!enemy) CallOverlay(BattleHooks::Get().overlayRefreshTrenchActionButtons);
 }

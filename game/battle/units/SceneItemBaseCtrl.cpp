@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/battle/units/ParticleItemCtrl.h"
+#include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
@@ -168,6 +169,14 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     // 16.
     _wireColliderEnterCounter = 0;
     isOnWire = false;
+    // A wire item is a trigger area that slows whoever crosses it; every other unit has a plain box.
+    const bool wire = itemData && itemData->itemId == WIRE;
+    gameObject()->SetTag(wire ? kWireTag : "Untagged");
+    if (Collider) {
+        Collider->isTrigger = wire;
+        Collider->size = wire ? engine::Vector3{1.0f, 0.8f, 0} : engine::Vector3{0.3f, 0.6f, 0};
+        Collider->offset = wire ? engine::Vector3{0, 0.2f, 0} : engine::Vector3{0, 0.3f, 0};
+    }
 }
 
 void SceneItemBaseCtrl::Update() {
@@ -295,13 +304,15 @@ void SceneItemBaseCtrl::OnReceiveHit(float h) {
         h = isEnemy ? h + float(w->GetSetting("RewardDamage")) : h - float(w->GetSetting("ShieldDamage"));
         if (dev) engine::Log::Info((isEnemy ? "HITPOINTS2.5 " : "HITPOINTS3.5 ") + std::to_string(h));
     }
+    if (int(h) > 0 && w) w->OnHit(*this);
     healthPoints -= int(h);
     const int full = FullHealth();
     morale = full > 0 ? float(healthPoints) / float(full) : 0.f;
     if (healthPoints <= 0) {
         Kill();
-    } else if (UIHelper) {
-        UIHelper->RefreshHealthBar();
+    } else {
+        if (UIHelper) UIHelper->RefreshHealthBar();
+        if (isBoss) CallOverlay(BattleHooks::Get().overlayRefreshBossHealthBar);
     }
     if (hitPoints >= 1 && SceneController::instance && RenderHelper) {
         auto& fx = engine::Random::Fx();
@@ -355,12 +366,26 @@ void SceneItemBaseCtrl::OpenCover() {
 
 void SceneItemBaseCtrl::OnOccuppiedNewCover() {
     if (!itemData || !itemData->isWalkable || itemData->runAndHit) return;
-    if (AssignNewGuardDistance() && WalkHelper) WalkHelper->StartWalk();
+    if (!AssignNewGuardDistance() || !WalkHelper) return;
+    // A seated unit holds the front trench; from a trench behind the front it
+    // sets out, and is no longer in cover once it walks.
+    if (isInCover) {
+        if (!World() || currentCoverIndex >= World()->OccuppiedCover()) return;
+        OpenCover();
+        return;
+    }
+    WalkHelper->StartWalk();
 }
 
 void SceneItemBaseCtrl::OnOccuppiedNewCoverEnemy() {
     if (!itemData || !itemData->isWalkable || itemData->runAndHit) return;
-    if (AssignNewGuardDistanceEnemy() && WalkHelper) WalkHelper->StartWalk();
+    if (!AssignNewGuardDistanceEnemy() || !WalkHelper) return;
+    if (isInCover) {
+        if (!World() || currentCoverIndex <= World()->OccuppiedCoverEnemy()) return;
+        OpenCover();
+        return;
+    }
+    WalkHelper->StartWalk();
 }
 
 bool SceneItemBaseCtrl::AssignNewGuardDistance() {
@@ -455,4 +480,12 @@ void SceneItemBaseCtrl::OnWireEnter() {
 void SceneItemBaseCtrl::OnWireExit() {
     --_wireColliderEnterCounter;
     isOnWire = _wireColliderEnterCounter > 0;
+}
+
+void SceneItemBaseCtrl::OnTriggerEnter(engine::BoxCollider& other) {
+    if (other.gameObject() && other.gameObject()->CompareTag(kWireTag)) OnWireEnter();
+}
+
+void SceneItemBaseCtrl::OnTriggerExit(engine::BoxCollider& other) {
+    if (other.gameObject() && other.gameObject()->CompareTag(kWireTag)) OnWireExit();
 }

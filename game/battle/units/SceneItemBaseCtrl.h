@@ -12,10 +12,14 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/data/Data.h"
 
 namespace Data {
 class SceneItemData;
+}
+namespace engine {
+class GameObject;
 }
 class SceneItemRenderHelperCtrl;
 class SceneItemUIHelperCtrl;
@@ -30,10 +34,10 @@ constexpr int RIFLEMAN = 56, OFFICER = 57, SNIPER = 58, GAS = 66, MASK = 68, ART
               USER_ARTILLERY = 76, FIGHTER_JET = 141, SUPPLY_TRUCK = 153, GRANADE = 195, GENERATOR = 211,
               MORTAR_DROP = 250, MINE = 251, BAZOOKA_GUY = 252, M4_SHERMAN = 263, GRENADIER = 264,
               SPY_GIRL = 348, TIME_BOMB = 349, BOMBER = 411, ANTI_TANK = 646, GAS_AIR = 647,
-              ASSAULT_GUY = 705, GHILLIE_MAN = 707, OFFICER_GHOST = 709;
+              ASSAULT_GUY = 705, GHILLIE_MAN = 707, OFFICER_GHOST = 709, WIRE = 643;
 }
 
-class SceneItemBaseCtrl : public engine::Component {
+class SceneItemBaseCtrl : public engine::Component, public engine::TriggerReceiver {
 public:
     engine::Event<> OnItemKilledEvent;
     engine::Event<> OnItemMovedEvent;
@@ -73,7 +77,9 @@ public:
     bool isOnWire = false;
     bool guardPositionReached = false;
     float currentPositionX = 0.f;
-    bool spyPlanted = false;  // item 348: its bomb is down (the spy walking back plants no more)
+    bool spyPlanted = false;
+    // Where the death effect appears: a point of the renderer in use, when it has one.
+    engine::Ref<engine::GameObject> DeadStateParticleInstantiatePosition;  // item 348: its bomb is down (the spy walking back plants no more)
 
     // Counts every set-up of this object; delayed callbacks compare it to
     // know whether the unit they were made for is still the one here.
@@ -114,6 +120,11 @@ public:
     // Barbed wire areas (trigger areas tagged "Wire").
     void OnWireEnter();
     void OnWireExit();
+    void OnTriggerEnter(engine::BoxCollider& other) override;
+    void OnTriggerExit(engine::BoxCollider& other) override;
+    // The unit's box on the field; a wire item's is its trigger area, tagged "Wire".
+    engine::BoxCollider* Collider = nullptr;
+    static constexpr const char* kWireTag = "Wire";
 
     // Live: in use and not dead.
     bool IsLive() const;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/units/ParticleItemCtrl.h"
@@ -41,14 +42,13 @@ void BuildUnit(GameObject& root) {
     auto* special = root.AddComponent<SceneItemSpecialHelperCtrl>();
     GameObject* container = GameObject::Create("Render", &root);
     render->RenderContainer = container;
-    render->Figure = container->AddComponent<SpriteRenderer>();
-    render->GunPoint = GameObject::Create("Gun", container);
     ui->UIContainer = GameObject::Create("UI", &root);
     unit->RenderHelper = render;
     unit->UIHelper = ui;
     unit->WalkHelper = walk;
     unit->AttackHelper = attack;
     unit->SpecialHelper = special;
+    unit->Collider = root.AddComponent<BoxCollider>();
 }
 
 Color EffectColor(const std::string& name) {
