@@ -119,7 +119,7 @@ TEST_F(CloudFlowTest, ExperienceDecidesBetweenUploadAndDownload) {
         {"equal", R"({"xp": 150})", false, 150, true},
         {"nothing stored", std::nullopt, true, 150, true},
         {"unreadable text counts as no experience", "{not json", true, 150, true},
-        {"a document of the wrong shape is refused", R"({"xp": 900, "admin": true})", false, 150, false},
+        {"a document with a malformed value is refused", R"({"xp": 900, "coin_count": -50})", false, 150, false},
     };
     SignIn();
     for (const Case& c : cases) {
