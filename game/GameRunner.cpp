@@ -22,6 +22,7 @@
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/storage/LocalStore.h"
+#include "game/multiplayer/MultiplayerScriptActions.h"
 
 namespace {
 void RegisterScenes() {
@@ -162,6 +163,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         RegisterScenes();
         AddSummary(app);
         RegisterBattleScriptActions();
+        InstallMultiplayer(app);
         const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");
