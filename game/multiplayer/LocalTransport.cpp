@@ -138,6 +138,7 @@ void LocalServerObjectCtrl::Pump() {
             std::optional<Json> envelope = Multiplayer::ParseEnvelope(*text, error);
             if (_peer || !envelope || (*envelope)["actionName"] != "clientConnected") {
                 engine::Log::Warning("Multiplayer message dropped: not from the peer of this game");
+                if (_peer) enet_peer_disconnect(ev.peer, 0);
                 break;
             }
             _peer = ev.peer;

@@ -181,14 +181,14 @@ void MultiplayerController::UpdateLatency() {
 void MultiplayerController::_OnRoundTrip(const Json& data) {
     Json reply = Json::object();
     auto id = data.find("probeId");
-    if (id != data.end() && id->is_number_unsigned()) reply["probeId"] = *id;
+    if (id != data.end() && id->is_number_integer() && id->get<std::int64_t>() >= 0) reply["probeId"] = *id;
     EmitEvent("roundTripReply", &reply);
 }
 
 void MultiplayerController::_OnRoundTripReply(const Json& data) {
     auto id = data.find("probeId");
     // Only the answer to the probe out now counts, once.
-    if (_pendingProbe == 0 || id == data.end() || !id->is_number_unsigned() || id->get<std::uint64_t>() != _pendingProbe) {
+    if (_pendingProbe == 0 || id == data.end() || !id->is_number_integer() || id->get<std::int64_t>() != std::int64_t(_pendingProbe)) {
         engine::Log::Debug("Latency reply ignored: it answers no probe out now");
         return;
     }
