@@ -14,6 +14,7 @@
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/data/BuildConfig.h"
+#include "game/multiplayer/LocalTransport.h"
 #include "game/multiplayer/MC_LocalHelperCtrl.h"
 #include "game/multiplayer/MC_NPCHelperCtrl.h"
 #include "game/multiplayer/MultiplayerEnvelope.h"
@@ -136,6 +137,63 @@ void MultiplayerController::OnEventReceived(const Json& envelope, Sender sender)
         return;
     }
     ++messagesReceived;
+}
+
+bool MultiplayerController::HostLocalGame(int port, std::string& error) {
+    InitLocalMultiplayer();
+    opponentConnected = false;
+    localMultiplayerOpponentName.clear();
+    CreateQuickGame(Data::MultiplayerMode::LOCAL_WIFI, true);
+    LocalServerObjectCtrl* server = localHelper->_serverObject.Get();
+    if (!server || !server->CreateServer(Network().bindAddress, port)) {
+        error = "Cannot host a game on this network!";
+        return false;
+    }
+    UpdateUsers();
+    if (ServerDiscovery::instance) ServerDiscovery::instance->SetAsServer(server->port(), player.nickname);
+    return true;
+}
+
+bool MultiplayerController::JoinLocalGame(const std::string& address, int port, const std::string& hostName,
+                                          std::string& error) {
+    InitLocalMultiplayer();
+    opponentConnected = false;
+    CreateQuickGame(Data::MultiplayerMode::LOCAL_WIFI, false);
+    localMultiplayerConnectedIP = address;
+    localMultiplayerOpponentName = hostName;
+    LocalClientObjectCtrl* client = localHelper->_clientObject.Get();
+    if (!client || !client->CreateClient(address, port)) {
+        error = "Cannot join this game!";
+        return false;
+    }
+    UpdateUsers();
+    return true;
+}
+
+bool MultiplayerController::StartLocalGame(std::string& error) {
+    if (mode != Data::MultiplayerMode::LOCAL_WIFI || !isHost || !opponentConnected) {
+        error = "No players connected!";
+        return false;
+    }
+    sessionSeed = engine::Random::Sim().NextU32() | 1u;
+    Json data = Json::object();
+    data["userId"] = GetOwnId();
+    data["seed"] = sessionSeed;
+    EmitEvent("startGame", &data, true);
+    StartGame();
+    return true;
+}
+
+bool MultiplayerController::TryAgainLocalGame(std::string& error) {
+    if (mode != Data::MultiplayerMode::LOCAL_WIFI || !opponentConnected || !gameStarted) {
+        error = "Opponent disconnected!";
+        return false;
+    }
+    Json data = Json::object();
+    data["userId"] = GetOwnId();
+    EmitEvent("restartGame", &data, true);
+    RestartGame();
+    return true;
 }
 
 void MultiplayerController::UpdateUsers() {

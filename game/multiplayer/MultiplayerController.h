@@ -94,6 +94,16 @@ public:
     // A received text: parsed, refused when too large or not an envelope.
     void OnTextReceived(const std::string& text, Sender sender);
 
+    // The lobby's operations. Hosting listens on the settings' bind address
+    // (port 0: any free one) and, with the lobby's host list present, announces
+    // the game; joining connects to a listed host; the host's start and the
+    // result window's try-again tell the peer first. Each returns false, with
+    // the message the player sees, when it cannot go on.
+    bool HostLocalGame(int port, std::string& error);
+    bool JoinLocalGame(const std::string& address, int port, const std::string& hostName, std::string& error);
+    bool StartLocalGame(std::string& error);
+    bool TryAgainLocalGame(std::string& error);
+
     void UpdateUsers();
     void StartGame();
     void RestartGame();

@@ -7,11 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/data/BuildConfig.h"
-#include "game/multiplayer/LocalTransport.h"
-#include "game/multiplayer/MC_LocalHelperCtrl.h"
 #include "game/multiplayer/MultiplayerController.h"
 #include "game/multiplayer/ServerDiscovery.h"
 #include "game/storage/LocalStore.h"
@@ -38,11 +35,13 @@ public:
             joinFirstFound = false;
             const auto entry = ServerDiscovery::instance->connectionList.front();
             ServerDiscovery::instance->StopClient();
-            Join(*mc, entry->ipAddress, entry->port, entry->name);
+            std::string error;
+            if (!mc->JoinLocalGame(entry->ipAddress, entry->port, entry->name, error)) engine::Log::Error(error);
         }
         if (startWhenJoined && mc->isHost && mc->opponentConnected) {
             startWhenJoined = false;
-            HostStarts(*mc);
+            std::string error;
+            if (!mc->StartLocalGame(error)) engine::Log::Error(error);
             return;
         }
         if ((startWhenJoined || joinFirstFound) && now > giveUpAt) {
@@ -56,24 +55,6 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 
-    static bool Join(MultiplayerController& mc, const std::string& address, int port, const std::string& name) {
-        mc.InitLocalMultiplayer();
-        mc.opponentConnected = false;
-        mc.CreateQuickGame(Data::MultiplayerMode::LOCAL_WIFI, false);
-        mc.localMultiplayerConnectedIP = address;
-        mc.localMultiplayerOpponentName = name;
-        LocalClientObjectCtrl* client = mc.localHelper->_clientObject.Get();
-        return client && client->CreateClient(address, port);
-    }
-
-    static void HostStarts(MultiplayerController& mc) {
-        mc.sessionSeed = engine::Random::Sim().NextU32() | 1u;
-        Json data = Json::object();
-        data["userId"] = mc.GetOwnId();
-        data["seed"] = mc.sessionSeed;
-        mc.EmitEvent("startGame", &data, true);
-        mc.StartGame();
-    }
 };
 
 ScriptedSessionCtrl& Driver() {
@@ -151,16 +132,8 @@ void InstallMultiplayer(engine::Application& app) {
             !ReadText(line, "announce", net.announceAddress, error) ||
             !ReadPort(line, "announcePort", 1, net.announcePort, error) || !ReadSeconds(line, wait, error))
             return false;
-        mc->InitLocalMultiplayer();
-        mc->opponentConnected = false;
-        mc->CreateQuickGame(Data::MultiplayerMode::LOCAL_WIFI, true);
-        LocalServerObjectCtrl* server = mc->localHelper->_serverObject.Get();
-        if (!server || !server->CreateServer(net.bindAddress, port)) {
-            error = "cannot host a game on port " + std::to_string(port);
-            return false;
-        }
-        mc->UpdateUsers();
-        Discovery().SetAsServer(server->port(), mc->player.nickname);
+        Discovery();
+        if (!mc->HostLocalGame(port, error)) return false;
         ScriptedSessionCtrl& driver = Driver();
         driver.startWhenJoined = line.value("startWhenJoined", false);
         driver.giveUpAt = ScriptedSessionCtrl::Real() + wait;
@@ -187,22 +160,28 @@ void InstallMultiplayer(engine::Application& app) {
             driver.joinFirstFound = true;
             return true;
         }
-        if (!ScriptedSessionCtrl::Join(*mc, address, port, std::string())) {
-            error = "cannot join a game at " + address;
-            return false;
-        }
-        return true;
+        return mc->JoinLocalGame(address, port, std::string(), error);
     });
     // "startGame": the host's start button.
     engine::Application::RegisterScriptAction("startGame", [](const Json&, std::string& error) {
         MultiplayerController* mc = Session(error);
         if (!mc) return false;
-        if (mc->mode != Data::MultiplayerMode::LOCAL_WIFI || !mc->isHost || !mc->opponentConnected) {
-            CallHook(BattleHooks::Get().showMessageWindow, std::string("No players connected!"), 2.f);
-            engine::Log::Warning("No players connected!");
-            return true;
+        std::string message;
+        if (!mc->StartLocalGame(message)) {
+            CallHook(BattleHooks::Get().showMessageWindow, message, 2.f);
+            engine::Log::Warning(message);
         }
-        ScriptedSessionCtrl::HostStarts(*mc);
+        return true;
+    });
+    // "tryAgain": the multiplayer result window's try-again.
+    engine::Application::RegisterScriptAction("tryAgain", [](const Json&, std::string& error) {
+        MultiplayerController* mc = Session(error);
+        if (!mc) return false;
+        std::string message;
+        if (!mc->TryAgainLocalGame(message)) {
+            CallHook(BattleHooks::Get().showMessageWindow, message, 2.f);
+            engine::Log::Warning(message);
+        }
         return true;
     });
     engine::Application::RegisterScriptAction("leave", [](const Json&, std::string& error) {
