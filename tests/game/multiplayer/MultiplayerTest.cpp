@@ -307,3 +307,54 @@ TEST_F(SessionTest, AircraftTargetDrawsOverEveryRifleman) {
     EXPECT_TRUE(sawFirst);
     EXPECT_TRUE(sawLast);
 }
+
+TEST_F(SessionTest, ClientWaitsForTheHostsAnswerAndHearsItGo) {
+    ASSERT_TRUE(Multiplayer::EnsureEnet());
+    ENetAddress at{};
+    enet_address_set_host_ip(&at, "127.0.0.1");
+    at.port = 0;
+    ENetHost* host = enet_host_create(&at, 2, 2, 0, 0);
+    ASSERT_NE(host, nullptr);
+    std::string error;
+    ASSERT_TRUE(mc->JoinLocalGame("127.0.0.1", host->address.port, "bob", error)) << error;
+    ENetPeer* peer = nullptr;
+    std::vector<std::string> got;
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            Step();
+            ENetEvent ev;
+            while (enet_host_service(host, &ev, 1) > 0) {
+                if (ev.type == ENET_EVENT_TYPE_CONNECT) peer = ev.peer;
+                if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+                    got.emplace_back(reinterpret_cast<char*>(ev.packet->data), ev.packet->dataLength);
+                    enet_packet_destroy(ev.packet);
+                }
+            }
+        }
+        return done();
+    };
+    auto send = [&](const std::string& name, const Json& data) {
+        const std::string text = Multiplayer::EnvelopeText(name, &data);
+        enet_peer_send(peer, 0, enet_packet_create(text.data(), text.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(host);
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(Json::parse(got[0])["actionName"], "clientConnected");
+    // Before the host's answer nothing counts, a start least of all.
+    send("startGame", Json{{"userId", "1"}});
+    pumpUntil([&] { return false; });
+    EXPECT_FALSE(mc->opponentConnected);
+    EXPECT_FALSE(mc->gameStarted);
+    send("serverConnected", Json{{"name", "bob"}});
+    ASSERT_TRUE(pumpUntil([&] { return mc->opponentConnected; }));
+    EXPECT_EQ(mc->player.id, "2");
+    EXPECT_EQ(mc->opponent.nickname, "bob");
+    std::string shown;
+    BattleHooks::Get().showMessageWindow = [&](const std::string& text, float) { shown = text; };
+    send("serverDisconnected", Json{{"userId", "1"}});
+    ASSERT_TRUE(pumpUntil([&] { return !mc->opponentConnected; }));
+    EXPECT_EQ(shown, "Host disconnected!");
+    mc->DestroyQuickGame();
+    Step();
+    enet_host_destroy(host);
+}
