@@ -358,3 +358,23 @@ TEST_F(SessionTest, ClientWaitsForTheHostsAnswerAndHearsItGo) {
     Step();
     enet_host_destroy(host);
 }
+
+TEST_F(SessionTest, BotAnswersGasWithMasksOnlyAboveLevelTwo) {
+    InitDirector();
+    engine::Random::Sim().Seed(3);
+    mc->InitNPCMultiplayer();
+    mc->CreateQuickGame(Data::MultiplayerMode::NPC, false);
+    StepSeconds(5);
+    MC_NPCHelperCtrl& bot = *mc->npcHelper;
+    ASSERT_TRUE(bot.playing());
+    bot.isMaskNeeded = true;
+    bot._moneyResource = 10000;
+    bot._difficultyLevel = 2;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(bot.Decide(), -1);  // every choice is the mask, refused
+    bot._difficultyLevel = 5;
+    EXPECT_EQ(bot.Decide(), MC_NPCHelperCtrl::kMask);
+    EXPECT_TRUE(bot._isMaskActivated);
+    EXPECT_EQ(bot._moneyResource, 10000);  // masks cost the bot nothing
+    EXPECT_NE(bot.Decide(), MC_NPCHelperCtrl::kMask);
+    mc->DestroyQuickGame();
+}
