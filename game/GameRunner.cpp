@@ -26,6 +26,7 @@
 #include "game/render/SpriteSheetAuthoringScene.h"
 #include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
+#include "game/multiplayer/MultiplayerScriptActions.h"
 
 namespace {
 void RegisterScenes() {
@@ -172,6 +173,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         ConsentManagementSystem::RegisterScriptAction();
         // A headless run asks for consent only when started on the gate itself.
         ConsentManagementSystem::askWhenHeadless = options.scene == "ConsentScene";
+        InstallMultiplayer(app);
         const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");

@@ -1,5 +1,7 @@
 #include "game/startup/StartupScenes.h"
 
+#include "game/multiplayer/MultiplayerController.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -315,6 +317,7 @@ void BuildMainScene(Scene&) {
     directorObject->SetActive(true);
 
     GameObject::Create("AIController")->AddComponent<AIController>();
+    GameObject::Create("MultiplayerController")->AddComponent<MultiplayerController>();
 
     GameObject* soundObject = GameObject::Create("SoundController");
     auto* sound = soundObject->AddComponent<SoundController>();
