@@ -8,6 +8,8 @@ target_compile_options(baker PRIVATE ${TW_WARNINGS})
 target_link_libraries(baker PRIVATE engine)
 
 file(GLOB_RECURSE baker_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/anim/* ${CMAKE_SOURCE_DIR}/assets/sound/*)
+# The interface art draws one picture per name the configuration gives.
+list(APPEND baker_inputs ${CMAKE_SOURCE_DIR}/assets/config/config.json)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/baked.stamp
   COMMAND baker ${CMAKE_SOURCE_DIR}/assets ${TW_ASSETS_DIR}

@@ -20,11 +20,14 @@
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/storage/LocalStore.h"
+#include "game/ui/windows/InterfaceScriptActions.h"
+#include "game/ui/windows/WindowController.h"
 
 namespace {
 void RegisterScenes() {
     RegisterStartupScenes();
     SceneController::RegisterDeployScriptAction();
+    InterfaceScriptActions::Register();
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
@@ -45,6 +48,7 @@ void AddSummary(engine::Application& app) {
                                    {"seconds", b.seconds}});
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
+        s["windows"] = WindowController::OpenedWindowLog();
     });
 }
 
