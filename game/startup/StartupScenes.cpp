@@ -26,6 +26,7 @@
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/WindowCanvas.h"
 
 using namespace engine;
@@ -183,4 +184,5 @@ void RegisterStartupScenes() {
     SceneManager::Register("LoadingScene", BuildLoadingScene);
     SceneManager::Register("MainScene", BuildMainScene);
     RegisterStageTemplates();
+    RegisterOverlayTemplates();
 }

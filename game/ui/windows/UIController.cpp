@@ -16,6 +16,7 @@
 #include "game/data/SceneItemData.h"
 #include "game/screens/tutorials/TutorialArrowCtrl.h"
 #include "game/startup/Main.h"
+#include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
 #include "game/ui/windows/MessageWindowCtrl.h"
@@ -390,6 +391,7 @@ void UIController::OnMissionLoaded() {
         // A second load without an unload would leave the first overlay behind.
         if (ClosableWindowCtrl* old = _overlay.Get(); Alive(old)) old->Close();
         _overlay = Ref<ClosableWindowCtrl>(ShowGameOverlayWindow());
+        if (GameOverlayWindowCtrl* overlayWindow = GameOverlayWindowCtrl::instance) overlayWindow->OnMissionLoaded();
     }
     if (BG) BG->SetActive(false);
 }
