@@ -21,6 +21,7 @@
 #include "game/data/Items.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/InterfaceScriptActions.h"
+#include "game/ui/windows/WindowSampleScene.h"
 #include "game/ui/windows/WindowController.h"
 
 namespace {
@@ -31,6 +32,7 @@ void RegisterScenes() {
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
+    RegisterWindowSampleScene();
 }
 
 void AddSummary(engine::Application& app) {

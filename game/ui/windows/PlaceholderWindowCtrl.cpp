@@ -82,6 +82,12 @@ void BuildWindow(GameObject& root, const std::string& name, const std::string& t
 
 }  // namespace
 
+void PlaceholderWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
+    const bool sharedTitle = o && !o->title.empty();
+    ClosableWindowCtrl::SetOptions(std::move(o));
+    if (GameObject* plate = gameObject()->Find("Frame/TitlePlate")) plate->SetActive(!sharedTitle);
+}
+
 std::string PlaceholderWindowCtrl::Describe(const std::string& templateName, std::string* title) {
     for (const Entry& e : kEntries)
         if (templateName == e.templ) {

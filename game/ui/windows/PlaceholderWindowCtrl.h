@@ -12,6 +12,9 @@ public:
     std::string templateName;
 
     void OnClickCloseButton() { Close(); }
+    // A window whose record carries a title shows it in the shared title, so
+    // the frame's own plate steps aside.
+    void SetOptions(ClosableWindowOptionsPtr options) override;
 
     // Registers the stand-in template under `templateName` unless one exists.
     static void RegisterIfMissing(const std::string& templateName);
