@@ -43,7 +43,7 @@ std::vector<std::shared_ptr<const Sprite>> LoadInterfaceSprites() {
 }
 
 GameObject* ResourcePanel(GameObject* parent, const char* name, const char* icon, float x) {
-    RectTransform* rt = S::Node(name, parent)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {180, 50});
+    RectTransform* rt = S::Node(name, parent)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {170, 50});
     S::Panel(rt, S::kSlateDark.WithAlpha(0.9f), 12, 0.25f, 2, S::kBrass, 3);
     S::Picture(rt->gameObject(), "Icon", icon, {44, 44}, {26, 0}, {0, 0.5f}, S::kBrass);
     S::Label(S::Node("CountText", rt->gameObject())->Stretch(56, 0, 14, 0), "0", 24, S::kKhaki, TextAnchor::MiddleRight,
@@ -96,8 +96,8 @@ void BuildWindowCanvas() {
     RectTransform* resources = S::Node("ResourcePanel", root)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {600, 74});
     GameObject* cash = ResourcePanel(resources->gameObject(), "CashResourcePanel", "cash_icon", 20);
     GameObject* fuel = ResourcePanel(resources->gameObject(), "FuelResourcePanel", "fuel_icon", 210);
-    GameObject* coin = ResourcePanel(resources->gameObject(), "CoinResourcePanel", "coin_icon", 400);
-    RectTransform* title = S::Node("TitleText", root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {420, 60});
+    GameObject* coin = ResourcePanel(resources->gameObject(), "CoinResourcePanel", "coin_icon", 410);
+    RectTransform* title = S::Node("TitleText", root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {360, 60});
     Text* titleText = S::Label(title, "", 34, S::kKhaki, TextAnchor::MiddleCenter, true);
     titleText->shadowOffset = {0, -3};
     GameObject* back = ChromeButton(root, "BackButton", "icon_back", 16, &WindowController::OnClickBackButton);

@@ -5,8 +5,9 @@
 // (<assets>/art/ui, names listed in docs/ARCHITECTURE.md).
 //
 // Windows are laid out in canvas units for the window canvas, whose reference
-// resolution follows the screen's shape (ScaleWidthCamera): every screen shows
-// at least 900 x 600 units, so a window no larger than 860 x 560 that is
+// resolution follows the screen's shape (ScaleWidthCamera) and matches the
+// height: every screen shows 600 units or more from top to bottom and at least
+// 750 across (900 from 4:3 up), so a window no larger than 720 x 560 that is
 // anchored to the centre fits every aspect ratio.
 #include <memory>
 #include <string>
