@@ -525,6 +525,11 @@ void ButtonFrame(Pic& p, Color face, Color rim) {
     p.Round(2, 6, float(p.w()) - 2, float(p.h()) - 2, 16, rim, 0.2f);
     p.Round(6, 10, float(p.w()) - 6, float(p.h()) - 6, 12, face, 0.3f);
     p.Round(12, float(p.h()) - 18, float(p.w()) - 12, float(p.h()) - 12, 3, Hex(0xffffff, 0.12f));
+    // Rivets at the ends of the face.
+    for (float x : {16.f, float(p.w()) - 16}) {
+        p.Disc(x, float(p.h()) / 2 + 1, 4, Shade(rim, 0.55f));
+        p.Disc(x, float(p.h()) / 2 + 2, 3, Shade(rim, 1.15f));
+    }
 }
 
 void Slot(Pic& p) {  // the frame of a unit button

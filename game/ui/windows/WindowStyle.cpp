@@ -66,9 +66,17 @@ RectTransform* WindowStyle::Dimmer(GameObject* root, float alpha) {
 Button* WindowStyle::MakeButton(GameObject* parent, const std::string& name, const std::string& caption, Vector2 size,
                                 Vector2 pos, ButtonKind kind, Vector2 anchor, Text** captionText) {
     RectTransform* rt = Node(name, parent)->Set(anchor, anchor, {0.5f, 0.5f}, pos, size);
-    const Color face = kind == ButtonKind::Primary ? kOlive : kind == ButtonKind::Danger ? kRust : kOliveDark;
-    const Color rim = kind == ButtonKind::Primary ? kBrassLight : kBrass;
-    Panel(rt, face, 12, 0.3f, 3, rim, 4, true);
+    // The baked frame of its kind; a drawn panel of the same colours without it.
+    const char* frame = kind == ButtonKind::Primary ? "frame_button_primary"
+                        : kind == ButtonKind::Danger ? "frame_button_danger"
+                                                     : "frame_button";
+    if (auto sprite = Art(frame)) {
+        auto* img = rt->gameObject()->AddComponent<UiImage>();
+        img->sprite = sprite;
+    } else {
+        const Color face = kind == ButtonKind::Primary ? kOlive : kind == ButtonKind::Danger ? kRust : kOliveDark;
+        Panel(rt, face, 12, 0.3f, 3, kind == ButtonKind::Primary ? kBrassLight : kBrass, 4, true);
+    }
     auto* b = rt->gameObject()->AddComponent<Button>();
     b->transition = SelectableTransition::Scale;
     RectTransform* t = Node("Text", rt->gameObject())->Stretch(10, 4, 10, 4);
