@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
+#include "game/screens/tutorials/TutorialArrowCtrl.h"
 #include "game/startup/Main.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
@@ -455,6 +456,51 @@ TEST_F(UIControllerTest, LookupsFindByNameAndIdOrGiveNothing) {
     EXPECT_EQ(holder->childCount(), 1);
     EXPECT_EQ(wc->currentArmatureUIPrefab.Get(), preview);
     EXPECT_TRUE(preview->activeSelf());
+}
+
+TEST_F(UIControllerTest, HintsAreMadeOnceAndThePopupGoesWithItsBlocker) {
+    ui->HideTutorialArrow();  // never shown: nothing happens
+    ui->HidePopup();
+    GameObject* button = RectTransform::Create("Button", wc->Overlay.Get())->gameObject();
+    ui->ShowTutorialArrow(button, 90);
+    GameObject* arrow = ui->tutorialArrowInstance();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->parent(), wc->Overlay.Get());
+    auto* ctrl = arrow->GetComponent<TutorialArrowCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->target(), button);
+    EXPECT_EQ(ctrl->angle, 90);
+    ui->HideTutorialArrow();
+    EXPECT_FALSE(arrow->activeSelf());
+    ui->ShowTutorialArrow(button, 0);
+    EXPECT_EQ(ui->tutorialArrowInstance(), arrow);
+    EXPECT_TRUE(arrow->activeSelf());
+    ui->ShowTutorialDragNDrop(button);
+    ASSERT_NE(ui->tutorialDragNDropInstance(), nullptr);
+    EXPECT_NE(ui->tutorialDragNDropInstance(), arrow);
+    EXPECT_EQ(ui->tutorialDragNDropInstance()->GetComponent<TutorialArrowCtrl>()->angle, 0);
+
+    // The pop-up hands its record to the element's SetData.
+    struct Bubble : UIBehaviour {
+        int got = -1;
+        void SetData(const UIBehaviourOptions& data) override { got = data.id; }
+    };
+    Templates::Register("TestPopup", [](GameObject& root) { root.AddComponent<Bubble>(); });
+    GameObject* blocker = GameObject::Create("PopupBlocker", wc->PopupOverlay.Get());
+    ui->PopupBlocker = Ref<GameObject>(blocker);
+    ui->PopupOverlay = wc->PopupOverlay;
+    ui->PopupComponent = "TestPopup";
+    UIBehaviourOptions record;
+    record.id = 42;
+    ui->ShowPopup(record);
+    EXPECT_TRUE(blocker->activeSelf());
+    ASSERT_EQ(wc->PopupOverlay->childCount(), 2);
+    Ref<GameObject> popup(wc->PopupOverlay->GetChild(1));
+    EXPECT_EQ(popup->GetComponent<Bubble>()->got, 42);
+    ui->HidePopup();
+    Frames(1);
+    EXPECT_FALSE(popup);
+    EXPECT_FALSE(blocker->activeSelf());
 }
 
 }  // namespace
