@@ -82,16 +82,16 @@ void BuildWindowCanvas() {
     S::Panel(S::Node("Ground", menuBg->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150}),
              Color::Rgba8(48, 42, 33), 0, 0.3f);
 
-    RectTransform* bg = S::Node("BG", root)->Stretch();
-    S::Panel(bg, S::kSlateDark, 0, 0.35f, 0, S::kBrass, 0, true);  // blocks the battle under the screens
-    RectTransform* overlay = S::Node("Overlay", root)->Stretch();
-
-    // The message log of the battle: up to three lines under the top bar.
+    // The message log of the battle: up to three lines under the top bar, below the windows.
     RectTransform* log = S::Node("MessageLogContainer", root)->Set({0, 1}, {0, 1}, {0, 1}, {16, -92}, {520, 120});
     auto* column = log->gameObject()->AddComponent<VerticalLayoutGroup>();
     column->spacing = 4;
     column->childForceExpandHeight = false;
     column->childAlignment = TextAnchor::UpperLeft;
+
+    RectTransform* bg = S::Node("BG", root)->Stretch();
+    S::Panel(bg, S::kSlateDark, 0, 0.35f, 0, S::kBrass, 0, true);  // blocks the battle under the screens
+    RectTransform* overlay = S::Node("Overlay", root)->Stretch();
 
     RectTransform* resources = S::Node("ResourcePanel", root)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {600, 74});
     GameObject* cash = ResourcePanel(resources->gameObject(), "CashResourcePanel", "cash_icon", 20);
@@ -103,6 +103,7 @@ void BuildWindowCanvas() {
     GameObject* back = ChromeButton(root, "BackButton", "icon_back", 16, &WindowController::OnClickBackButton);
     GameObject* home = ChromeButton(root, "HomeButton", "icon_home", 92, &WindowController::OnClickHomeButton);
 
+    RectTransform* previews = S::Node("ArmatureUIPrefabPlaceHolder", root);
     RectTransform* popup = S::Node("PopupOverlay", root)->Stretch();
     RectTransform* blocker = S::Node("PopupBlocker", popup->gameObject())->Stretch();
     S::Panel(blocker, Color{0, 0, 0, 0.35f}, 0, 0, 0, S::kBrass, 0, true);
@@ -115,7 +116,7 @@ void BuildWindowCanvas() {
     windows->Overlay = Ref<GameObject>(overlay->gameObject());
     windows->BG = Ref<GameObject>(bg->gameObject());
     windows->PopupOverlay = Ref<GameObject>(popup->gameObject());
-    windows->ArmatureUIPrefabPlaceHolder = Ref<GameObject>(S::Node("ArmatureUIPrefabPlaceHolder", root)->gameObject());
+    windows->ArmatureUIPrefabPlaceHolder = Ref<GameObject>(previews->gameObject());
     windows->BackButton = Ref<GameObject>(back);
     windows->HomeButton = Ref<GameObject>(home);
     windows->ResourcePanel = Ref<RectTransform>(resources);

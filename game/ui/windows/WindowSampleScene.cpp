@@ -23,6 +23,10 @@ private:
     Routine _Run() {
         UIController* ui = UIController::instance;
         if (!ui) co_return;
+        // The battle's message log: a refusal, the gas alert and a flank report.
+        ui->ShowMessageLog("Reached maximum!", Color{1, 235.f / 255, 4.f / 255, 1}, false);
+        ui->ShowMessageLog("GAS GAS GAS!", Color::White(), false);
+        ui->ShowMessageLog("Enemy flanked!", Color{0.45f, 0.85f, 0.4f, 1}, true);
         co_await WaitForSeconds(0.5);
         ui->ShowMessageWindow("No Fuel!", 0);
         co_await WaitForSeconds(1);
@@ -30,7 +34,10 @@ private:
                             [] { Log::Info("Sample alert: yes"); }, [] { Log::Info("Sample alert: no"); }, true);
         co_await WaitForSeconds(1);
         ui->ShowSettingsWindow();  // back and home go through the curtain to the main menu
-        co_await WaitForSeconds(2);
+        if (WindowController* wc = WindowController::instance) ui->ShowTutorialArrow(wc->HomeButton.Get(), -90);
+        co_await WaitForSeconds(1);
+        ui->HideTutorialArrow();
+        co_await WaitForSeconds(1);
         ui->ShowCompanyLogoWindow();
         co_await WaitForSeconds(1);
         if (GameObject* logo = WindowController::instance ? WindowController::instance->GetSingleton("company_logo_window") : nullptr)
