@@ -2,8 +2,9 @@
 // The tutorial's pointing arrow (and the drag hint, the same component at
 // angle 0). Each frame it stands 0.5 world units beside its target on the side
 // that `angle` names (0 above, 90 left, 180 below, -90 right) and points at
-// it. A target on the interface is followed in canvas space (half a unit is
-// 50 canvas units there); a target in the world through the main camera.
+// it. A target on the interface is followed in canvas space, just beyond its
+// edge (half a unit counting as 50 canvas units); a target in the world
+// through the main camera.
 #include <memory>
 
 #include "engine/core/Component.h"

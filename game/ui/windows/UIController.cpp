@@ -404,7 +404,9 @@ void UIController::OnMissionUnloaded() {
 
 void UIController::OnUnitReachedTrench(SceneItemBaseCtrl& unit) {
     if (!unit.itemData || !unit.itemData->runAndHit || !Alive(_overlay.Get())) return;
-    // The trench action buttons come with the battle overlay.
+    // Here the overlay shows the trench action button of the unit's lane and
+    // trench and refreshes its intel panel; both come with the overlay's
+    // trench buttons, which the overlay does not offer yet.
 }
 
 void UIController::ShowMessageLog(const std::string& message, Color color, bool topPriority) {
