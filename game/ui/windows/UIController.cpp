@@ -1,5 +1,7 @@
 #include "game/ui/windows/UIController.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +26,7 @@
 #include "game/ui/windows/PlaceholderWindowCtrl.h"
 #include "game/ui/windows/WindowController.h"
 #include "game/ui/windows/WindowOptions.h"
+#include "game/ui/windows/WindowStyle.h"
 #include "game/ui/windows/WindowTemplates.h"
 
 using namespace engine;
@@ -476,10 +479,13 @@ void UIController::HidePopup() {
     if (PopupBlocker) PopupBlocker->SetActive(false);
 }
 
-std::shared_ptr<const Sprite> UIController::GetSpriteByName(const std::string& name) const {
+std::shared_ptr<const Sprite> UIController::GetSpriteByName(const std::string& name) {
     for (const auto& s : sprites)
         if (s && s->name == name) return s;
-    return nullptr;
+    if (std::find(bakedPictures.begin(), bakedPictures.end(), name) == bakedPictures.end()) return nullptr;
+    auto sprite = WindowStyle::Art(name);
+    if (sprite) sprites.push_back(sprite);
+    return sprite;
 }
 
 const UIController::ArmatureUIPrefab* UIController::GetArmatureUIPrefabById(int id) const {

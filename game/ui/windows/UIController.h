@@ -86,7 +86,10 @@ public:
         int itemId = -1;
         std::string templateName;
     };
-    std::vector<std::shared_ptr<const engine::Sprite>> sprites;  // interface pictures, by name
+    // Interface pictures, by name. Baked pictures named in `bakedPictures` join
+    // the table the first time they are asked for, so start-up loads none.
+    std::vector<std::shared_ptr<const engine::Sprite>> sprites;
+    std::vector<std::string> bakedPictures;
     std::vector<ArmatureUIPrefab> ArmatureUIPrefabs;             // unit previews
     std::vector<std::string> ShopItemPrefabs;                    // shop entry templates, by name
     std::vector<engine::Color> skinColors;                       // by Data::SkinColor value
@@ -178,7 +181,7 @@ public:
     void ShowPopup(const UIBehaviourOptions& data);
     void HidePopup();
 
-    std::shared_ptr<const engine::Sprite> GetSpriteByName(const std::string& name) const;
+    std::shared_ptr<const engine::Sprite> GetSpriteByName(const std::string& name);
     const ArmatureUIPrefab* GetArmatureUIPrefabById(int id) const;
     const std::string* GetShopItemPrefabByName(const std::string& name) const;
     engine::Color GetSkinColor(Data::SkinColor skin) const;

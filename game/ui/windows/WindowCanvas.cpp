@@ -23,23 +23,22 @@ using S = WindowStyle;
 namespace {
 
 // The names in <assets>/art/ui/index.json (written by the baker).
-std::vector<std::shared_ptr<const Sprite>> LoadInterfaceSprites() {
-    std::vector<std::shared_ptr<const Sprite>> sprites;
+std::vector<std::string> BakedPictureNames() {
+    std::vector<std::string> names;
     const std::string path = io::Join(io::AssetsPath(), "art/ui/index.json");
     auto text = io::ReadText(path);
     if (!text) {
         Log::Warning("No interface art index at " + path);
-        return sprites;
+        return names;
     }
     const auto index = nlohmann::json::parse(*text, nullptr, false);
     if (!index.is_object() || !index.contains("pictures") || !index["pictures"].is_array()) {
         Log::Warning("The interface art index " + path + " is not readable");
-        return sprites;
+        return names;
     }
     for (const auto& name : index["pictures"])
-        if (name.is_string())
-            if (auto sprite = S::Art(name.get<std::string>())) sprites.push_back(sprite);
-    return sprites;
+        if (name.is_string()) names.push_back(name.get<std::string>());
+    return names;
 }
 
 GameObject* ResourcePanel(GameObject* parent, const char* name, const char* icon, float x) {
@@ -133,7 +132,7 @@ void BuildWindowCanvas() {
     ui->MessageLogContainer = Ref<GameObject>(log->gameObject());
     ui->PopupOverlay = Ref<GameObject>(popup->gameObject());
     ui->PopupBlocker = Ref<GameObject>(blocker->gameObject());
-    ui->sprites = LoadInterfaceSprites();
+    ui->bakedPictures = BakedPictureNames();
     ui->skinColors = {Color::White(), Color::Rgba8(236, 206, 92), Color::Rgba8(206, 84, 66), Color::Rgba8(92, 136, 214)};
     ui->couragePointsColor = Color::Rgba8(236, 196, 84);
     ui->ragePointsColor = Color::Rgba8(222, 92, 64);

@@ -432,6 +432,12 @@ TEST_F(UIControllerTest, LookupsFindByNameAndIdOrGiveNothing) {
     ui->sprites = {sprite};
     EXPECT_EQ(ui->GetSpriteByName("coin_icon"), sprite);
     EXPECT_EQ(ui->GetSpriteByName("missing"), nullptr);
+    ui->bakedPictures = {"xp_icon"};  // a baked picture joins the table when first asked for
+    auto xp = ui->GetSpriteByName("xp_icon");
+    ASSERT_NE(xp, nullptr);
+    EXPECT_EQ(ui->sprites.size(), 2u);
+    EXPECT_EQ(ui->GetSpriteByName("xp_icon"), xp);
+    EXPECT_EQ(ui->sprites.size(), 2u);
     ui->ArmatureUIPrefabs = {{56, "UnitPreview_56"}};
     ASSERT_NE(ui->GetArmatureUIPrefabById(56), nullptr);
     EXPECT_EQ(ui->GetArmatureUIPrefabById(57), nullptr);
