@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/ui/localization/ScaleWidthCamera.h"
+#include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 #include "game/ui/windows/WindowStyle.h"
@@ -132,6 +133,7 @@ void BuildWindowCanvas() {
     ui->MessageLogContainer = Ref<GameObject>(log->gameObject());
     ui->PopupOverlay = Ref<GameObject>(popup->gameObject());
     ui->PopupBlocker = Ref<GameObject>(blocker->gameObject());
+    ui->ConnectionLostComponent = Ref<GameObject>(ConnectionLostComponent::Create()->gameObject());
     ui->bakedPictures = BakedPictureNames();
     ui->skinColors = {Color::White(), Color::Rgba8(236, 206, 92), Color::Rgba8(206, 84, 66), Color::Rgba8(92, 136, 214)};
     ui->couragePointsColor = Color::Rgba8(236, 196, 84);
