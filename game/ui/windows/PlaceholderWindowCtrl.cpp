@@ -67,7 +67,7 @@ void BuildBanner(GameObject& root, const char* title, const char* holds) {
 
 void BuildWindow(GameObject& root, const std::string& name, const std::string& title, const std::string& holds) {
     root.AddComponent<RectTransform>()->Stretch();
-    RectTransform* frame = WindowStyle::Frame(&root, {720, 400}, title);
+    RectTransform* frame = WindowStyle::Frame(&root, {800, 440}, title);
     RectTransform* body = WindowStyle::Node("DescriptionText", frame->gameObject())->Stretch(48, 130, 48, 96);
     Text* text = WindowStyle::Label(body, holds, 24, WindowStyle::kKhaki, TextAnchor::MiddleCenter);
     text->wrap = true;

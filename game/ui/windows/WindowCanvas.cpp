@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/ui/localization/ScaleWidthCamera.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
@@ -69,12 +68,12 @@ void BuildWindowCanvas() {
     GameObject* root = GameObject::Create("WindowCanvas");
     root->SetActive(false);
     auto* canvas = root->AddComponent<Canvas>();
-    // Laid out for 850 x 600 and fitted to the screen's shape; matching the
-    // height keeps at least 600 units from top to bottom.
-    canvas->referenceResolution = {850, 600};
-    canvas->matchWidthOrHeight = 1;
+    // Laid out for 1280 x 720 like the loading screen and the battle overlay;
+    // blending width and height keeps at least 640 x 640 units on any shape
+    // from square to 20:9.
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 0.5f;
     canvas->sortingOrder = 10;
-    root->AddComponent<ScaleWidthCamera>()->scaler = Ref<Canvas>(canvas);
 
     // The facade's interface background between battles, under everything.
     RectTransform* menuBg = S::Node("InterfaceBG", root)->Stretch();

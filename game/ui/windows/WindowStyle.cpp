@@ -36,7 +36,7 @@ Text* WindowStyle::Label(RectTransform* rt, const std::string& text, int size, C
 
 RectTransform* WindowStyle::Frame(GameObject* root, Vector2 size, const std::string& title, Text** titleText) {
     RectTransform* frame = Centered("Frame", root, size);
-    Panel(frame, kSlateDark, 16, 0.18f, 3, kBrass, 8, true);
+    Panel(frame, kSlateDark, 16, 0.18f, 3, kBrass, 8, true)->style.innerGlow = 0;
     // The canvas grain of the baked panel, faint over the slate.
     if (auto grain = Art("panel_grain")) {
         RectTransform* g = Node("Grain", frame->gameObject())->Stretch(6, 6, 6, 6);

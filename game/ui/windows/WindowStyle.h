@@ -4,11 +4,10 @@
 // with a caption, labels, and pictures from the baked interface art
 // (<assets>/art/ui, names listed in docs/ARCHITECTURE.md).
 //
-// Windows are laid out in canvas units for the window canvas, whose reference
-// resolution follows the screen's shape (ScaleWidthCamera) and matches the
-// height: every screen shows 600 units or more from top to bottom and at least
-// 750 across (900 from 4:3 up), so a window no larger than 720 x 560 that is
-// anchored to the centre fits every aspect ratio.
+// Windows are laid out in canvas units for the window canvas (1280 x 720,
+// width and height blended): every screen from square to 20:9 shows at least
+// 960 x 640 units, so a window no larger than 900 x 560 that is anchored to the
+// centre fits every aspect ratio.
 #include <memory>
 #include <string>
 
