@@ -1,5 +1,6 @@
 #include "game/ui/windows/InterfaceScriptActions.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -41,7 +42,12 @@ void Collect(GameObject* obj, const std::vector<std::string>& parts, std::vector
     for (int i = 0; i < obj->childCount(); ++i) Collect(obj->GetChild(i), parts, out);
 }
 
-std::string Quote(const std::string& s) { return "\"" + s.substr(0, 120) + "\""; }
+std::string Quote(const std::string& s) {
+    std::string out(1, '"');
+    out.append(s, 0, std::min<size_t>(s.size(), 120));
+    out += '"';
+    return out;
+}
 
 }  // namespace
 
