@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/net/WebRequest.h"
@@ -38,8 +39,31 @@ Items::Items() : _config(std::make_shared<AppConfig>()), _fileRequest(DefaultFil
 }
 
 Items::~Items() {
+    _alive.reset();
     _load.reset();
     if (instance == this) instance = nullptr;
+}
+
+void Items::StartPromotion(engine::Component& host, PictureRequest request) {
+    if (request) host.StartRoutine(_Init(std::move(request)));
+}
+
+engine::Routine Items::_Init(PictureRequest request) {
+    const std::weak_ptr<int> alive = _alive;
+    co_await engine::WaitForSeconds(1);
+    if (alive.expired() || promoAppImges.empty()) co_return;
+    size_t start = 0;
+    while (start <= promoAppImges.size()) {
+        const size_t comma = std::min(promoAppImges.find(',', start), promoAppImges.size());
+        const std::string url = promoAppImges.substr(start, comma - start);
+        start = comma + 1;
+        if (url.empty()) continue;
+        request(url, [this, alive](Picture picture) {
+            if (alive.expired() || !picture) return;
+            if (!preloadedImages) preloadedImages.emplace();
+            preloadedImages->push_back(std::move(picture));
+        });
+    }
 }
 
 void Items::Init() {

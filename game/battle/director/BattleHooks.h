@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Math.h"
 #include "game/data/OrderedMap.h"
 
@@ -41,6 +43,9 @@ struct BattleHooks {
     std::function<void()> overlayRefreshTrenchActionButtons;
     std::function<void(int pathwayIndex, int trenchIndex)> overlayHideTrenchActionButton;
     std::function<void()> overlayOnUpdateScenePan;
+    // The boss health bar (BossHealthComponentCtrl::SetData, then Refresh on each hit).
+    std::function<void(SceneItemBaseCtrl& boss)> overlayBindBossHealthBar;
+    std::function<void()> overlayRefreshBossHealthBar;
 
     // TutorialController
     std::function<bool(int tutorialId)> isTutorialPlayed;  // unset: the player store's mark
@@ -50,12 +55,15 @@ struct BattleHooks {
 
     std::function<void(int id)> showOtherGamesWindow;
 
+    // MultiplayerController: room actions of the peer (a token to remove the
+    // handler again) and the messages the stage's helper sends.
+    std::function<int(std::function<void(const nlohmann::ordered_json& data)> handler)> multiplayerAddRoomActionHandler;
+    std::function<void(int token)> multiplayerRemoveRoomActionHandler;
+    std::function<void(const std::string& actionName, const nlohmann::ordered_json& data, bool isReliable)>
+        multiplayerEmitEvent;
+
     // AnalyticsController::Track
     std::function<void(const std::string& event)> track;
-
-    // Interface elements on top of the pointer (Utils::IsPointerOverUIObject):
-    // unset, the engine's event system answers.
-    std::function<bool(int excludedLayer)> isPointerOverUi;
 
     static BattleHooks& Get();
     static void Reset() { Get() = BattleHooks{}; }

@@ -18,10 +18,12 @@
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/director/SceneItemBattleWorld.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
+#include "game/common/UtilsCommon.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/ProjectileItemData.h"
@@ -221,7 +223,7 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
             u->WalkHelper->SetInterpolationPosition(rnd.Range(0.005f, 0.04f));
             u->WalkHelper->StartWalk();
         }
-        u->ActivateMask(isMaskActivated);
+        u->ActivateMask(isMaskActivatedUser);
         lastDroppedUnit = u;
         w->IncrementUsedItems(itemId);
         UpdateSniperPresence();
@@ -270,10 +272,11 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     SceneItemBaseCtrl* u = AddSceneItem(itemId, instanceId, false, w->startPoint, 0);
     if (!u) return nullptr;
     if (u->WalkHelper) u->WalkHelper->StartWalk();
-    u->ActivateMask(isMaskActivated);
+    u->ActivateMask(isMaskActivatedUser);
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
     w->IncrementUsedItems(itemId);
     UpdateSniperPresence();
+    if (isOnMultiplayerMode && stage() && stage()->MultiplayerHelper) stage()->MultiplayerHelper->EmitRoomActionForDropUnit(*u);
     return u;
 }
 
@@ -346,10 +349,7 @@ int SceneController::LaneForTap(float y) const {
 }
 
 void SceneController::OnTapGround(const CameraController::CameraEvent& evt) {
-    const BattleHooks& hooks = BattleHooks::Get();
-    bool overUi = false;
-    if (hooks.isPointerOverUi) overUi = hooks.isPointerOverUi(-1);
-    OnTapGround(evt.point, overUi);
+    OnTapGround(evt.point, UtilsCommon::IsPointerOverUIObject(-1));
 }
 
 void SceneController::OnUpdateScenePan() {}
@@ -420,7 +420,7 @@ void SceneController::OnStopDragAndDrop(Vector3 point) {
         }
         if (u) {
             lastDroppedUnit = u;
-            u->ActivateMask(isMaskActivated);
+            u->ActivateMask(isMaskActivatedUser);
             if (u->WalkHelper && rec->itemId == SPY_GIRL) u->WalkHelper->StartWalk();
             w->StartUnitButtonCooldown(rec->itemId);
             if (w->CurrentMission() == 2 && w->DragGranadeStepIsPlaying()) w->TutorialOnAfterDragAndDrop();

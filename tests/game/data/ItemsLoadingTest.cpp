@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "DataTestHelpers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/io/ImageData.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
 #include "game/data/AppConfig.h"
@@ -268,4 +271,46 @@ TEST(MissionFiles, ThroughTheEnginesWebRequest) {
     EXPECT_EQ(items.GetMissionConfig(1), nullptr);
     ASSERT_NE(items.GetMissionConfig(2), nullptr);
     EXPECT_EQ(items.GetMissionConfig(2)->raw3, "x");
+}
+
+// The promotion pictures are asked for 1 s after start-up, in list order; the
+// ones that arrive are kept in order of arrival, failures add nothing.
+TEST(ItemsPromotion, PicturesArriveAfterASecond) {
+    engine::Engine engine;
+    engine::GameObject* host = engine::GameObject::Create("Main");
+    auto* component = host->AddComponent<engine::Component>();
+    Items items;
+    items.promoAppImges = "https://pictures.example/a.png,https://pictures.example/b.png,https://pictures.example/c.png";
+    std::vector<std::string> asked;
+    std::vector<std::function<void(Items::Picture)>> pending;
+    items.StartPromotion(*component, [&](const std::string& url, std::function<void(Items::Picture)> done) {
+        asked.push_back(url);
+        pending.push_back(std::move(done));
+    });
+    for (int i = 0; i < 59; ++i) engine.Step(1.0 / 60);
+    EXPECT_TRUE(asked.empty()) << "nothing before 1 s";
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2], "https://pictures.example/c.png");
+    EXPECT_FALSE(items.preloadedImages) << "no list until a picture arrives";
+    auto picture = [](int width) {
+        auto image = std::make_shared<engine::io::ImageData>();
+        image->width = width;
+        return Items::Picture(image);
+    };
+    pending[2](picture(3));
+    pending[0](nullptr);  // a failed download
+    pending[1](picture(2));
+    ASSERT_TRUE(items.preloadedImages);
+    ASSERT_EQ(items.preloadedImages->size(), 2u);
+    EXPECT_EQ((*items.preloadedImages)[0]->width, 3);
+    EXPECT_EQ((*items.preloadedImages)[1]->width, 2);
+
+    // No addresses: nothing is asked for.
+    Items none;
+    none.promoAppImges.clear();
+    bool askedAny = false;
+    none.StartPromotion(*component, [&](const std::string&, std::function<void(Items::Picture)>) { askedAny = true; });
+    for (int i = 0; i < 90; ++i) engine.Step(1.0 / 60);
+    EXPECT_FALSE(askedAny);
 }
