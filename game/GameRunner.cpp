@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
@@ -19,6 +21,8 @@
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
+#include "game/render/SpriteSheetAuthoringScene.h"
+#include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/InterfaceScriptActions.h"
 #include "game/ui/windows/WindowSampleScene.h"
@@ -33,6 +37,9 @@ void RegisterScenes() {
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
     RegisterWindowSampleScene();
+    // The sheet-authoring tool's scene (the build runs it through sheet_composer).
+    SpriteSheetAuthoringScene::Register();
+    UnitGalleryScene::Register();
 }
 
 void AddSummary(engine::Application& app) {
@@ -47,7 +54,19 @@ void AddSummary(engine::Application& app) {
                                    {"result", b.result},
                                    {"morale_user", b.moraleUser},
                                    {"morale_enemy", b.moraleEnemy},
-                                   {"seconds", b.seconds}});
+                                   {"seconds", b.seconds},
+                                   {"kills_by_user", b.killsByUser},
+                                   {"kills_by_enemy", b.killsByEnemy},
+                                   {"flanks_by_user", b.flanksByUser},
+                                   {"flanks_by_enemy", b.flanksByEnemy},
+                                   {"shots_by_user", b.shotsByUser},
+                                   {"shots_by_enemy", b.shotsByEnemy},
+                                   {"hits_by_user", b.hitsByUser},
+                                   {"hits_by_enemy", b.hitsByEnemy},
+                                   {"deploys_by_user", b.deploysByUser},
+                                   {"deploys_by_enemy", b.deploysByEnemy},
+                                   {"morale_moved_by_kills", b.moraleMovedByKills},
+                                   {"morale_moved_by_flanks", b.moraleMovedByFlanks}});
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
         s["windows"] = WindowController::OpenedWindowLog();
@@ -56,7 +75,8 @@ void AddSummary(engine::Application& app) {
 
 // Script actions of the battle: "mission" (campaign mission `id`, paying its
 // fuel as the missions map does), "pause" (optional `seconds` of real time,
-// then it resumes by itself), "resume" and "unload".
+// then it resumes by itself), "resume" and "unload". Lines after a pause still
+// come due: the script's clock keeps running while the game is paused.
 SceneController* Director(std::string& error) {
     SceneController* director = SceneController::instance;
     if (!director || !director->initialised()) error = "the battle director is not running yet";
@@ -66,12 +86,11 @@ SceneController* Director(std::string& error) {
 void RegisterBattleScriptActions() {
     using Json = engine::Application::Json;
     engine::Application::RegisterScriptAction("mission", [](const Json& line, std::string& error) {
-        if (!line.contains("id") || !line["id"].is_number_integer()) {
-            error = "\"mission\" needs an integer \"id\"";
+        std::int64_t value = 0;
+        if (!engine::Application::ScriptInteger(line, "id", 1, std::numeric_limits<int>::max(), value, error))
             return false;
-        }
-        const int id = line["id"].get<int>();
-        if (!Items::instance || !Items::instance->GetMissionItem(id) || id < 1) {
+        const int id = int(value);
+        if (!Items::instance || !Items::instance->GetMissionItem(id)) {
             error = "there is no campaign mission " + std::to_string(id);
             return false;
         }
@@ -86,11 +105,34 @@ void RegisterBattleScriptActions() {
         director->LoadCampaign(id);
         return true;
     });
+    // "boss" (`id`: a boss record) starts that boss battle as the boss entry of the
+    // missions map does, fuel included.
+    engine::Application::RegisterScriptAction("boss", [](const Json& line, std::string& error) {
+        if (!line.contains("id") || !line["id"].is_number_integer()) {
+            error = "\"boss\" needs an integer \"id\"";
+            return false;
+        }
+        const int id = line["id"].get<int>();
+        if (!Items::instance || !Items::instance->GetBossItem(id) || !Items::instance->GetLinkedMissionItemFromBossId(id)) {
+            error = "there is no boss " + std::to_string(id);
+            return false;
+        }
+        SceneController* director = Director(error);
+        if (!director) return false;
+        if (!director->UseCost(SceneController::kFuel, Items::instance->missionCost)) {
+            engine::Log::Warning("Boss " + std::to_string(id) + " not started: no fuel");
+            return true;
+        }
+        director->currentMissionType = Data::MissionType::BOSSES;
+        director->LoadBoss(id);
+        return true;
+    });
     engine::Application::RegisterScriptAction("pause", [](const Json& line, std::string& error) {
         SceneController* director = Director(error);
         if (!director) return false;
         if (line.contains("seconds")) {
-            if (!line["seconds"].is_number() || line["seconds"].get<double>() <= 0) {
+            if (!line["seconds"].is_number() || !(line["seconds"].get<double>() > 0) ||
+                !std::isfinite(line["seconds"].get<double>())) {
                 error = "\"pause\" needs a positive number of \"seconds\"";
                 return false;
             }

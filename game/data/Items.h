@@ -231,6 +231,7 @@ private:
                         std::vector<std::string>* path = nullptr);
     void _RequestNextFile();
     void _StoreFile(int step, const std::optional<std::string>& text);
+    void _ReportMissingFiles(_MissionLoad& load);
     int _Wins(int mission) const;
 
     std::shared_ptr<AppConfig> _config;

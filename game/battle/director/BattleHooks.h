@@ -12,6 +12,9 @@
 #include "game/data/OrderedMap.h"
 
 class SceneItemBaseCtrl;
+namespace engine {
+class GameObject;
+}
 
 struct BattleHooks {
     using Rewards = Data::OrderedMap<int, int>;
@@ -40,6 +43,8 @@ struct BattleHooks {
     std::function<void(const std::string& text, engine::Color color, float seconds)> overlayShowInstantMessage;
     std::function<void(SceneItemBaseCtrl& unit)> overlayOnUnitKilled;
     std::function<void()> overlayClose;
+    // The tap point of a money-bonus box (its object; the box destroys it when it goes).
+    std::function<engine::GameObject*(SceneItemBaseCtrl& unit)> overlayCreateMoneyBonusItemTapPoint;
     std::function<void()> overlayRefreshTrenchActionButtons;
     std::function<void(int pathwayIndex, int trenchIndex)> overlayHideTrenchActionButton;
     std::function<void()> overlayOnUpdateScenePan;

@@ -24,6 +24,8 @@
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/common/UtilsCommon.h"
+#include "game/render/SceneItemRenderTemplates.h"
+#include "game/storage/LocalStore.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/ProjectileItemData.h"
@@ -84,6 +86,27 @@ void ForEach(const SceneItemPooler& pool, F&& f) {
         if (SceneItemBaseCtrl* u = pool.At(i)) f(*u);
 }
 
+// Why a scripted deployment of `rec` placed no unit: the resource it costs, or
+// the unit pool.
+std::string DeployRefusal(const SceneController& director, const Data::SceneItemData& rec) {
+    const LocalStore* store = LocalStore::instance;
+    const char* name = nullptr;
+    int balance = 0;
+    switch (rec.cost.costType) {
+        case SceneController::kCourage: name = "courage", balance = director.currentCouragePoints(); break;
+        case SceneController::kRage: name = "rage", balance = director.currentRagePoints(); break;
+        case SceneController::kCoins: name = "coins", balance = store ? store->coinCount() : 0; break;
+        case SceneController::kFuel: name = "fuel", balance = store ? store->fuelCount() : 0; break;
+        case SceneController::kCash: name = "cash", balance = store ? store->cashCount() : 0; break;
+        default: break;
+    }
+    if (name && balance < rec.cost.cost)
+        return std::string("not enough ") + name + " (it costs " + std::to_string(rec.cost.cost) + ", there is " +
+               std::to_string(balance) + ")";
+    if (!name) return "its cost type " + std::to_string(rec.cost.costType) + " cannot be paid in a battle";
+    return "no free unit in the pool";
+}
+
 }  // namespace
 
 // ---- Pools ------------------------------------------------------------------
@@ -132,12 +155,28 @@ void SceneController::ResetParticlesPooler() {
     for (auto& p : particlesPooler) p.Init();
 }
 
-GameObject* SceneController::GetSceneItemPrefabByName(const std::string& n) { return GetFrom(sceneItemPrefabsPoolers, n); }
+GameObject* SceneController::_GetRenderer(std::vector<GameObjectPooler>& pools, const std::string& name, bool known) {
+    if (name.empty()) return nullptr;
+    // A renderer pool is made the first time a unit asks for its template.
+    if (!FindPool(pools, name)) {
+        if (!known) return nullptr;
+        GameObjectPooler p = MakePool(name, 4);
+        p.container = ArmaturePrefabsPoolContainer;
+        pools.push_back(p);
+        pools.back().Init();
+    }
+    return GetFrom(pools, name);
+}
+GameObject* SceneController::GetSceneItemPrefabByName(const std::string& n) {
+    return _GetRenderer(sceneItemPrefabsPoolers, n, SceneItemRenderTemplates::EnsurePrefabTemplate(n));
+}
 void SceneController::ReturnSceneItemPrefab(GameObject* o) { ReturnTo(sceneItemPrefabsPoolers, o); }
-GameObject* SceneController::GetSceneItemSpriteByName(const std::string& n) { return GetFrom(sceneItemSpritesPoolers, n); }
+GameObject* SceneController::GetSceneItemSpriteByName(const std::string& n) {
+    return _GetRenderer(sceneItemSpritesPoolers, n, SceneItemRenderTemplates::EnsureSpriteTemplate(n));
+}
 void SceneController::ReturnSceneItemSprite(GameObject* o) { ReturnTo(sceneItemSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemPixelSpriteByName(const std::string& n) {
-    return GetFrom(sceneItemPixelSpritesPoolers, n);
+    return _GetRenderer(sceneItemPixelSpritesPoolers, n, SceneItemRenderTemplates::HasPixelSpriteTemplate(n));
 }
 void SceneController::ReturnSceneItemPixelSprite(GameObject* o) { ReturnTo(sceneItemPixelSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemUIByName(const std::string& n) { return GetFrom(sceneItemUIPooler, n); }
@@ -229,6 +268,7 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
         UpdateSniperPresence();
     }
     if (!menu && !rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
+    TallyDeploy(false);
     return true;
 }
 
@@ -277,6 +317,7 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     w->IncrementUsedItems(itemId);
     UpdateSniperPresence();
     if (isOnMultiplayerMode && stage() && stage()->MultiplayerHelper) stage()->MultiplayerHelper->EmitRoomActionForDropUnit(*u);
+    TallyDeploy(false);
     return u;
 }
 
@@ -291,6 +332,7 @@ SceneItemBaseCtrl* SceneController::DropAirUnit(int itemId, Vector3 point, int p
     w->StartUnitButtonCooldown(itemId);
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
     w->IncrementUsedItems(itemId);
+    TallyDeploy(false);
     return u;
 }
 
@@ -315,6 +357,7 @@ void SceneController::DropBunchEnemy(int itemId, const std::string& instanceId, 
         }
         u->ActivateMask(isMaskActivatedEnemy);
     }
+    TallyDeploy(true);
     OnDropEnemy.Invoke();
 }
 
@@ -426,6 +469,7 @@ void SceneController::OnStopDragAndDrop(Vector3 point) {
             if (w->CurrentMission() == 2 && w->DragGranadeStepIsPlaying()) w->TutorialOnAfterDragAndDrop();
             if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
             w->IncrementUsedItems(rec->itemId);
+            TallyDeploy(false);
         }
     }
     ReadyDragAndDropUnit(-1);
@@ -660,16 +704,11 @@ void SceneController::CancelDeploymentTimers() {
 void SceneController::RegisterDeployScriptAction() {
     using Json = engine::Application::Json;
     engine::Application::RegisterScriptAction("deploy", [](const Json& line, std::string& error) {
-        if (!line.contains("unit") || !line["unit"].is_number_integer() || !line.contains("lane") ||
-            !line["lane"].is_number_integer()) {
-            error = "\"deploy\" needs integers \"unit\" and \"lane\"";
+        std::int64_t unitValue = 0, laneValue = 0;
+        if (!engine::Application::ScriptInteger(line, "unit", 0, std::numeric_limits<int>::max(), unitValue, error) ||
+            !engine::Application::ScriptInteger(line, "lane", 0, 2, laneValue, error))
             return false;
-        }
-        const int unit = line["unit"].get<int>(), lane = line["lane"].get<int>();
-        if (lane < 0 || lane > 2) {
-            error = "\"lane\" must be 0, 1 or 2";
-            return false;
-        }
+        const int unit = int(unitValue), lane = int(laneValue);
         const Data::SceneItemData* rec = Record(unit);
         if (!rec) {
             error = "there is no unit " + std::to_string(unit);
@@ -692,7 +731,7 @@ void SceneController::RegisterDeployScriptAction() {
             director->DropBunchUnit(unit, lane);
         }
         if (director->_instanceIdCounter == before)
-            engine::Log::Warning("deploy " + std::to_string(unit) + ": refused (cost or limit)");
+            engine::Log::Warning("deploy " + std::to_string(unit) + ": refused: " + DeployRefusal(*director, *rec));
         return true;
     });
 }

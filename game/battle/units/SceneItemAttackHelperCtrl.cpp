@@ -124,7 +124,10 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         return;
     }
     u->DeactivateGhostAttacker();
-    if (r.isWalkable && !r.runAndHit && !u->guardPositionReached) return;
+    // A walking unit fires once it holds its line: at its guard line, or seated in
+    // a trench (the line lies past the front trench, so a seated unit would
+    // otherwise never fire at the enemy in the next trench).
+    if (r.isWalkable && !r.runAndHit && !u->guardPositionReached && !u->isInCover) return;
 
     SceneItemPooler* pool = OpponentPool(*u);
     if (!pool) return;
@@ -143,7 +146,9 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     if (splash) {
         const int id = r.itemId;
         const bool skipVehicles = id == SNIPER || id == ARTILLERY || id == BAZOOKA_GUY || id == M4_SHERMAN;
-        const float range = (BuildConfig::newWorldOrder && u->isInCover && id != SNIPER) ? 9.f : u->attackRange;
+        // A trench caps the range at 9; it never lengthens it.
+        const float range =
+            (BuildConfig::newWorldOrder && u->isInCover && id != SNIPER) ? std::min(9.f, u->attackRange) : u->attackRange;
         for (int i = pool->Count() - 1; i >= 0; --i) {
             SceneItemBaseCtrl* c = pool->At(i);
             float d = 0;
@@ -162,7 +167,7 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         return;
     }
 
-    const float range = u->isInCover ? 9.f : _attackRange;
+    const float range = u->isInCover ? std::min(9.f, _attackRange) : _attackRange;
     const float now = Now();
     SceneItemBaseCtrl *affinityPick = nullptr, *freshPick = nullptr, *oldestPick = nullptr;
     int bestAffinity = 100;
@@ -209,6 +214,7 @@ void SceneItemAttackHelperCtrl::Attack(const std::vector<SceneItemBaseCtrl*>& ta
     if (!u || !u->itemData || targets.empty()) return;
     const auto& r = *u->itemData;
     isAttacking = true;
+    if (SceneItemWorld::instance) SceneItemWorld::instance->OnShot(*u);
     if (u->WalkHelper) u->WalkHelper->StopWalk();
     if (u->RenderHelper) u->RenderHelper->SetState(Data::State::ATTACK);
     if (r.isProjectile) {
@@ -297,6 +303,7 @@ void SceneItemAttackHelperCtrl::ExplosionAtPosition(Vector3 position) {
     SceneItemBaseCtrl* u = _parent;
     if (!u || !u->itemData) return;
     u->PlayAttackEffects(0);
+    if (SceneItemWorld::instance) SceneItemWorld::instance->OnShot(*u);
     DoSplashAttackOnPoint(position, u->itemData->splashAttackRadius, true);
     const int id = u->itemData->itemId;
     if ((id == TIME_BOMB || id == MINE) && SceneItemWorld::instance) SceneItemWorld::instance->ShakeCamera(0.1f, 0.3f);
@@ -368,6 +375,7 @@ engine::Routine SceneItemAttackHelperCtrl::_GrenadeRoutine(int serial) {
     if (!u || u->useSerial() != serial || !u->itemData) co_return;
     _radius = u->itemData->splashAttackRadius;
     u->PlayAttackEffects(0);
+    if (SceneItemWorld::instance) SceneItemWorld::instance->OnShot(*u);
     DoSplashAttackOnPoint(u->GetPosition(), _radius, true);
     if (SceneItemWorld::instance) SceneItemWorld::instance->ShakeCamera(0.05f, 0.2f);
     u->Unload();
@@ -410,6 +418,7 @@ void SceneItemAttackHelperCtrl::_UpdateArtillery() {
     transform().SetPosition(at);
     u->PlayAttackEffects(0);
     _lastHitTime = now;
+    if (SceneItemWorld::instance) SceneItemWorld::instance->OnShot(*u);
     DoSplashAttackOnPoint(at, _radius, true);
     ++_attackCycle;
 }
@@ -434,6 +443,7 @@ engine::Routine SceneItemAttackHelperCtrl::_AirStrikeRoutine(int serial) {
         _radius = r.airSplashAttackRadius;
         co_await engine::WaitForSeconds(0.5);
         if (u->useSerial() != serial) co_return;
+        if (SceneItemWorld::instance) SceneItemWorld::instance->OnShot(*u);
         DoSplashAttackOnPoint(u->GetPosition(), _radius, true);
         if (r.airHitPoints > 0 && SceneItemWorld::instance) SceneItemWorld::instance->ShakeCamera(0.05f, 0.2f);
         if (r.itemId == ANTI_TANK) shift += 0.5f;
@@ -542,6 +552,7 @@ void SceneItemAttackHelperCtrl::_UpdateAircraft(bool bomber) {
         DoSplashAttackOnPoint(aim, r.airSplashAttackRadius, true);
     }
     _lastHitTime = now;
+    if (SceneItemWorld::instance) SceneItemWorld::instance->OnShot(*u);
     ++_attackCycle;
     _runAimPos.x += u->isEnemy ? -_runStep : _runStep;
 }

@@ -18,6 +18,9 @@
 namespace Data {
 class SceneItemData;
 }
+namespace engine {
+class GameObject;
+}
 class SceneItemRenderHelperCtrl;
 class SceneItemUIHelperCtrl;
 class SceneItemWalkHelperCtrl;
@@ -74,7 +77,9 @@ public:
     bool isOnWire = false;
     bool guardPositionReached = false;
     float currentPositionX = 0.f;
-    bool spyPlanted = false;  // item 348: its bomb is down (the spy walking back plants no more)
+    bool spyPlanted = false;
+    // Where the death effect appears: a point of the renderer in use, when it has one.
+    engine::Ref<engine::GameObject> DeadStateParticleInstantiatePosition;  // item 348: its bomb is down (the spy walking back plants no more)
 
     // Counts every set-up of this object; delayed callbacks compare it to
     // know whether the unit they were made for is still the one here.

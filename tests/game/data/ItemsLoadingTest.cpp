@@ -1,6 +1,7 @@
 // The configuration store's two loading paths and the mission files.
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,69 @@ TEST(MissionFiles, RecordsStayAtTheirMissionNumber) {
     ASSERT_NE(items.GetMissionConfig(10), nullptr);
     EXPECT_EQ(items.GetMissionConfig(11), nullptr);
     EXPECT_EQ(items.GetMissionConfig(-1), nullptr);
+}
+
+TEST(MissionFiles, FilesThatCannotBePlayedAreRefusedWithAWarningNamingThem) {
+    const std::string lane = "-------C3------C2--------";
+    const std::string good = lane + "\n" + lane + "\n" + lane + "\n";
+    struct Case {
+        std::optional<std::string> text;  // nullopt: the file is missing
+        const char* mentions;              // empty: the file is played
+    };
+    const std::vector<Case> cases = {
+        {good, ""},
+        {lane + "\r\n" + lane + "\r\n" + lane, ""},
+        {std::nullopt, "missing"},
+        {std::string(), "it is empty"},
+        {std::string("\n\n\n"), "it is empty"},
+        {lane + "\n" + lane, "2 of 3 lane lines"},
+        {lane + "\n\n" + lane, "lane line 2 is empty"},
+        {lane + "\n" + std::string(100000, '-') + "\n" + lane, "lane line 2 holds 100000 characters"},
+    };
+    for (const Case& c : cases) {
+        AppConfig config;
+        config.gameConfigValues.Add("MISSIONS_COUNT", 3);
+        std::vector<std::string> warnings;
+        Quiet quiet;
+        int token = engine::Log::AddListener([&](const engine::LogMessage& m) {
+            if (m.kind == engine::LogKind::Warning) warnings.push_back(m.text);
+        });
+        Items items;
+        items.SetFileRequest([&](const std::string& path, Items::FileDone done) {
+            done(path == "missions/mission_02.txt" ? c.text : std::optional<std::string>(good));
+        });
+        ASSERT_TRUE(items.LoadConfigs(std::make_shared<AppConfig>(config), nullptr));
+        engine::Log::RemoveListener(token);
+        ASSERT_TRUE(items.MissionConfigsLoaded());
+        ASSERT_NE(items.GetMissionConfig(3), nullptr);  // the files after it are read as ever
+        if (*c.mentions == '\0') {
+            EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+            ASSERT_NE(items.GetMissionConfig(2), nullptr);
+            EXPECT_EQ(items.GetMissionConfig(2)->raw1, lane);
+            continue;
+        }
+        EXPECT_EQ(items.GetMissionConfig(2), nullptr) << c.mentions;
+        ASSERT_EQ(warnings.size(), 1u) << c.mentions;
+        EXPECT_NE(warnings[0].find("\"missions/mission_02.txt\""), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.mentions), std::string::npos) << warnings[0];
+    }
+}
+
+TEST(MissionFiles, ManyMissingFilesAreToldInOneLine) {
+    AppConfig config;
+    config.gameConfigValues.Add("MISSIONS_COUNT", 40);
+    std::vector<std::string> warnings;
+    Quiet quiet;
+    int token = engine::Log::AddListener([&](const engine::LogMessage& m) {
+        if (m.kind == engine::LogKind::Warning) warnings.push_back(m.text);
+    });
+    Items items;
+    items.SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
+    ASSERT_TRUE(items.LoadConfigs(std::make_shared<AppConfig>(config), nullptr));
+    engine::Log::RemoveListener(token);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"missionconfig.txt\", \"missions/mission_00.txt\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("and 32 more"), std::string::npos) << warnings[0];
 }
 
 TEST(MissionFiles, ReadsThatFinishLaterLoadOneAfterAnother) {
