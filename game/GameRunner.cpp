@@ -18,6 +18,7 @@
 #include "engine/ui/sample/UiSampleScene.h"
 #include "game/startup/Main.h"
 #include "game/battle/director/SceneController.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
@@ -29,6 +30,7 @@ namespace {
 void RegisterScenes() {
     RegisterStartupScenes();
     SceneController::RegisterDeployScriptAction();
+    RegisterStageScriptActions();
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
