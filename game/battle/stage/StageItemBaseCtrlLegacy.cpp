@@ -194,10 +194,11 @@ engine::Routine StageItemBaseCtrl::_UnitWaves() {
             if (!director) co_return;
             if (_IsSpecialItem(kind)) {
                 const Vector3 at = _GetSpecialItemDropPosition(kind);
-                if (std::abs(at.x) > 0.00001f || std::abs(at.y) > 0.00001f || std::abs(at.z) > 0.00001f)
-                    director->DropEnemy(kind, at);
-            } else {
-                director->DropEnemy(kind, EndPointOf(WaypointsHelper.Get()));
+                if ((std::abs(at.x) > 0.00001f || std::abs(at.y) > 0.00001f || std::abs(at.z) > 0.00001f) &&
+                    director->DropEnemy(kind, at))
+                    director->TallyDeploy(true);
+            } else if (director->DropEnemy(kind, EndPointOf(WaypointsHelper.Get()))) {
+                director->TallyDeploy(true);
             }
             co_await engine::WaitForSeconds(0.25);
         }
