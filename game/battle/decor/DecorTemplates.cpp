@@ -149,6 +149,7 @@ void BuildBird(engine::GameObject& root) {
     auto* r = art->AddComponent<engine::SpriteRenderer>();
     r->sprite = engine::Sprite::Create(BirdTexture(), engine::Vector2{0.5f, 0.5f});
     r->sortingOrder = 300;
+    art->transform().SetLocalScale({1.6f, 1.6f, 1});
     bird->Container = art;
 }
 
