@@ -20,6 +20,7 @@
 #include "game/services/ConsentManagementSystem.h"
 #include "game/services/PlatformServices.h"
 #include "game/battle/director/SceneController.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
@@ -36,6 +37,7 @@ void RegisterScenes() {
     RegisterStartupScenes();
     SceneController::RegisterDeployScriptAction();
     InterfaceScriptActions::Register();
+    RegisterStageScriptActions();
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();

@@ -255,7 +255,7 @@ void BuildMainScene(Scene&) {
     director->StageItemBase = "StageItemBase";
     director->stagePrefabs = {"StageItemBossBase"};
     director->stageItemBGPrefabs = StageBackgroundNames();
-    director->dynamicsItemPrefabs = {RainItemCtrl::kTemplate};
+    director->dynamicsItemPrefabs = DecorTemplateNames();
     GameObject* units = GameObject::Create("SceneItemContainer");
     director->userUnitsPooler.container = Ref<GameObject>(units);
     director->enemyUnitsPooler.container = Ref<GameObject>(units);

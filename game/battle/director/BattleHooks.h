@@ -51,6 +51,10 @@ struct BattleHooks {
     // The boss health bar (BossHealthComponentCtrl::SetData, then Refresh on each hit).
     std::function<void(SceneItemBaseCtrl& boss)> overlayBindBossHealthBar;
     std::function<void()> overlayRefreshBossHealthBar;
+    // The time-out overlay, the boss scope of a linked boss, a unit's dialogue bubble.
+    std::function<void()> overlayOnTimeout;
+    std::function<void()> overlayShowBossScope;
+    std::function<void(SceneItemBaseCtrl& unit)> overlayShowDialogue;
 
     // TutorialController
     std::function<bool(int tutorialId)> isTutorialPlayed;  // unset: the player store's mark

@@ -51,6 +51,8 @@ public:
     void IncrementUsedItems(int itemId) override;
     void RefreshItemButtons() override;
     void ShakeTruck() override;
+    std::pair<float, float> EnemyTrenchWaitTime() const override;
+    bool EnemyTrenchOverGarrison(int trench) const override;
     void ShowMessageLog(const std::string& text, engine::Color color, bool topPriority) override;
     void StageOpenTrench(int lane, int trench) override;
     void StageOpenTrenchEnemy(int trench) override;
