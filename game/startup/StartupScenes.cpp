@@ -25,6 +25,7 @@
 #include "game/services/APIController.h"
 #include "game/services/SocketController.h"
 #include "game/services/WorldClock.h"
+#include "game/services/diagnostics/DebugListener.h"
 #include "game/data/BuildConfig.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
@@ -193,6 +194,7 @@ void BuildMainScene(Scene&) {
     apiObject->SetActive(true);
     GameObject::Create("SocketController")->AddComponent<SocketController>();
     GameObject::Create("WorldClock")->AddComponent<WorldClock>();
+    DebugListener::Create();  // the log console of development runs
 }
 
 }  // namespace
