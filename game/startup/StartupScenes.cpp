@@ -24,6 +24,7 @@
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/services/APIController.h"
 #include "game/services/SocketController.h"
+#include "game/screens/social/SocialTemplates.h"
 #include "game/services/WorldClock.h"
 #include "game/services/diagnostics/DebugListener.h"
 #include "game/data/BuildConfig.h"
@@ -206,4 +207,5 @@ void RegisterStartupScenes() {
     RegisterStageTemplates();
     RegisterDecorTemplates();
     RegisterOverlayTemplates();
+    RegisterSocialTemplates();
 }
