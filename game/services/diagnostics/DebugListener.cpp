@@ -73,7 +73,7 @@ void DebugListener::Awake() {
     canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas->sortingOrder = 100;
     RectTransform* panel = RectTransform::Create("ConsolePanel", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeight});
-    WindowStyle::Panel(panel, WindowStyle::kSlateDark.WithAlpha(0.88f), 0, 0.1f, 2, WindowStyle::kBrass, 0, true);
+    WindowStyle::Panel(panel, WindowStyle::kSlateDark.WithAlpha(0.88f), 0, 0.1f, 2, WindowStyle::kBrass, 0, false);
     list_ = Ref<GameObject>(RectTransform::Create("List", panel->gameObject())->Stretch(8, kFooter, 8, 4)->gameObject());
     if (m_CanExportLogs) {
         Button* b = WindowStyle::MakeButton(panel->gameObject(), "ExportLogsButton", "Export Logs", {150, 28},

@@ -1,7 +1,8 @@
 #pragma once
 // The development log console: lists the engine's log lines at the top of the
 // screen, coloured by kind; a pressed line shows its context below it, and
-// "Export Logs" copies every line to the clipboard. F8 shows and hides it.
+// "Export Logs" copies every line to the clipboard. F8 shows and hides it
+// (hidden at first, so it covers nothing until asked for).
 //
 // It collects only while the console is enabled (development runs), through
 // the engine's developer console, which keeps the newest `kCapacity` lines in
@@ -47,7 +48,7 @@ public:
     engine::Color m_ExceptionColor{1, 0, 0, 1};
     engine::Color m_AssertColor{1, 0, 0, 1};
     int m_ExpandedEntry = -1;
-    bool m_Show = true;  // F8 flips it; the panel shows while enabled and shown
+    bool m_Show = false;  // F8 flips it; the panel shows while enabled and shown
     int m_Scroll = 0;    // lines scrolled back from the newest
 
     DebugListener();

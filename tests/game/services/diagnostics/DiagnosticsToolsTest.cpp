@@ -34,6 +34,14 @@ protected:
         engine.Step(1.0 / 60);
         return c;
     }
+    void PressF8() {
+        Input::InjectKey(SDLK_F8, true);
+        Input::BeginFrame();
+        engine.Step(1.0 / 60);
+        Input::InjectKey(SDLK_F8, false);
+        Input::BeginFrame();
+        engine.Step(1.0 / 60);
+    }
     Engine engine;
 };
 
@@ -41,7 +49,7 @@ TEST_F(DiagnosticsTest, AProductionRunKeepsNothingAndShowsNothing) {
     DebugListener* console = MakeConsole(Data::ENVIRONMENT::PRODUCTION);
     for (int i = 0; i < 50; ++i) Log::Info("line " + std::to_string(i));
     Log::Error("boom");
-    engine.Step(1.0 / 60);
+    PressF8();  // the key does nothing either
     EXPECT_FALSE(console->IsCollecting());
     EXPECT_TRUE(console->m_Messages().empty());
     ASSERT_NE(console->Panel(), nullptr);
@@ -65,6 +73,8 @@ TEST_F(DiagnosticsTest, ADevelopmentRunListsTheNewestLinesWithoutWarnings) {
     EXPECT_TRUE(messages.back().Condition.ends_with("] boom"));  // trimmed
     EXPECT_EQ(messages.back().Type, DebugListener::LogType::Error);
     EXPECT_EQ(messages.back().StackTrace, "at Fire()\nat Update()");
+    EXPECT_FALSE(console->Panel()->activeSelf());  // hidden until F8
+    PressF8();
     EXPECT_TRUE(console->Panel()->activeSelf());
 
     // Colours by kind; any other kind is magenta.
@@ -88,13 +98,7 @@ TEST_F(DiagnosticsTest, ADevelopmentRunListsTheNewestLinesWithoutWarnings) {
     EXPECT_NE(exported.find("[ERROR] "), std::string::npos);
     EXPECT_TRUE(exported.ends_with("] boom\nat Fire()\nat Update()\n\n"));
 
-    // F8 hides and shows it.
-    Input::InjectKey(SDLK_F8, true);
-    Input::BeginFrame();
-    engine.Step(1.0 / 60);
-    Input::InjectKey(SDLK_F8, false);
-    Input::BeginFrame();
-    engine.Step(1.0 / 60);
+    PressF8();  // hides it again
     EXPECT_FALSE(console->Panel()->activeSelf());
 
     // Switched off, it stops collecting and lets go of what it kept.
