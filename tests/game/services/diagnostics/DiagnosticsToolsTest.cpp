@@ -109,10 +109,10 @@ TEST_F(DiagnosticsTest, ADevelopmentRunListsTheNewestLinesWithoutWarnings) {
 
 TEST_F(DiagnosticsTest, OneConsoleLivesForTheProcess) {
     DebugListener* first = MakeConsole(Data::ENVIRONMENT::DEVELOPMENT);
-    DebugListener* second = DebugListener::Create();
+    Ref<DebugListener> second(DebugListener::Create());
     engine.Step(1.0 / 60);
     EXPECT_EQ(DebugListener::instance, first);
-    EXPECT_TRUE(second->gameObject()->IsDestroying() || second->IsDestroying());
+    EXPECT_FALSE(second);  // the second one removed its own object
 }
 
 TEST_F(DiagnosticsTest, ThePerformanceTestFillsItsContainerAndReports) {
