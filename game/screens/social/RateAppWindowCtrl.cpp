@@ -49,7 +49,7 @@ void RateAppWindowCtrl::OnClickRateStar(int starIndex) {
     for (int i = 0; i < 5; ++i)
         if (RateStars[i]) RateStars[i]->SetActive(starIndex >= i);
     if (starIndex > 3) {
-        if (SocialServices::hooks().requestReview) SocialServices::hooks().requestReview();
+        SocialServices::RequestReview();
         SocialServices::Track("high_rate_button_click");
     } else {
         SocialServices::Track("low_rate_button_click");

@@ -10,6 +10,8 @@
 #include "game/battle/director/SceneController.h"
 #include "game/data/Items.h"
 #include "game/data/Utils.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/InAppReviewController.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/UIController.h"
 
@@ -57,6 +59,12 @@ void SocialServices::EarnCoins(int amount) {
 
 void SocialServices::Track(const std::string& eventName) {
     if (hooks().track) hooks().track(eventName);
+    else if (AnalyticsController::instance) AnalyticsController::instance->Track(eventName);
+}
+
+void SocialServices::RequestReview() {
+    if (hooks().requestReview) hooks().requestReview();
+    else if (InAppReviewController::instance) InAppReviewController::instance->ShowRequestReview();
 }
 
 void SocialServices::OpenUrl(const std::string& url) {

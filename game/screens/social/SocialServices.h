@@ -2,9 +2,9 @@
 // What the social and promotion windows call outside themselves: coin
 // rewards through the battle director's earned rewards (the collect window
 // credits them), stored flags, analytics events, the review prompt, links in
-// the desktop's browser and sharing. The hooks let tests and the platform
-// services take over; until the analytics and review services are set, their
-// hooks do nothing.
+// the desktop's browser and sharing. The hooks let tests take over; unset,
+// events go to the analytics controller and review requests to the review
+// controller of the main scene (nothing when they are absent).
 #include <functional>
 #include <string>
 
@@ -12,8 +12,8 @@ struct SocialServices {
     static constexpr int kCoins = 148;
 
     struct Hooks {
-        std::function<void(const std::string& eventName)> track;  // analytics; none: nothing is sent
-        std::function<void()> requestReview;                      // the review prompt; none: nothing
+        std::function<void(const std::string& eventName)> track;  // none: the analytics controller
+        std::function<void()> requestReview;                      // none: the review controller
         std::function<void(const std::string& url)> openUrl;      // default: the desktop's browser
         // Hands the text to the platform's share sheet; default: the clipboard, with a message.
         std::function<void(const std::string& subject, const std::string& text)> share;
@@ -34,6 +34,7 @@ struct SocialServices {
     // opens the collect window. Nothing for 0 or less.
     static void EarnCoins(int amount);
     static void Track(const std::string& eventName);
+    static void RequestReview();
     static void OpenUrl(const std::string& url);
     static void Share(const std::string& subject, const std::string& text);
     // The stored flag: 1 once the act was done.
