@@ -39,7 +39,9 @@
 #include "game/services/PlayServicesController.h"
 #include "game/services/RemoteValues.h"
 #include "game/services/SocketController.h"
+#include "game/screens/social/SocialTemplates.h"
 #include "game/services/WorldClock.h"
+#include "game/services/diagnostics/DebugListener.h"
 #include "game/data/BuildConfig.h"
 #include "game/common/UtilsCommon.h"
 #include "game/ui/localization/LocalizationController.h"
@@ -281,6 +283,7 @@ void BuildMainScene(Scene&) {
     GameObject::Create("SocketController")->AddComponent<SocketController>();
     GameObject::Create("WorldClock")->AddComponent<WorldClock>();
     BuildPlatformServices();
+    DebugListener::Create();  // the log console of development runs
 }
 
 }  // namespace
@@ -292,4 +295,5 @@ void RegisterStartupScenes() {
     RegisterStageTemplates();
     RegisterDecorTemplates();
     RegisterOverlayTemplates();
+    RegisterSocialTemplates();
 }
