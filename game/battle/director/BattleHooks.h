@@ -40,7 +40,10 @@ struct BattleHooks {
     std::function<void()> overlayClose;
     std::function<void()> overlayRefreshTrenchActionButtons;
     std::function<void(int pathwayIndex, int trenchIndex)> overlayHideTrenchActionButton;
-    std::function<void()> overlayOnUpdateScenePan;
+    std::function<void(int itemId)> overlayStartUnitButtonCooldown;
+    std::function<void(bool show, engine::Vector3 point, bool allowed)> overlayShowTargetItem;
+    std::function<void()> overlayOnSelectUnitBunch;
+    std::function<void(SceneItemBaseCtrl& boss)> overlayShowBoss;
 
     // TutorialController
     std::function<bool(int tutorialId)> isTutorialPlayed;  // unset: the player store's mark
