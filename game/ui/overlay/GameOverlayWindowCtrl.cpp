@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,7 +21,8 @@
 #include "game/battle/opponent/AIController.h"
 #include "game/battle/stage/CameraController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/battle/units/SceneItemWorld.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
+#include "game/battle/stage/WaypointsHelperCtrl.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
@@ -63,6 +65,18 @@ void ClearChildren(const Ref<GameObject>& parent) {
         Destroy(child);
     }
 }
+// The y of a lane's first waypoint on the loaded stage.
+bool FirstPointY(int lane, float& y) {
+    SceneController* director = Director();
+    StageItemBaseCtrl* stage = director ? director->stage() : nullptr;
+    WaypointsHelperCtrl* waypoints = stage ? stage->WaypointsHelper.Get() : nullptr;
+    if (!waypoints || lane < 0 || lane >= int(waypoints->Pathways.size())) return false;
+    const auto& points = waypoints->Pathways[size_t(lane)].Points;
+    if (points.empty() || !points.front()) return false;
+    y = points.front()->transform().position().y;
+    return true;
+}
+
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
@@ -90,10 +104,10 @@ void GameOverlayWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     SetActive(MultiplayerComponents, multiplayer);
     SetActive(PauseButton, !multiplayer);
 
+    _StopListening();
     _LoadItemButtons();
     _LoadBoosterPackButtons();
 
-    _StopListening();
     if (CameraController* camera = CameraController::instance)
         _panToken = camera->OnUpdateScenePan.Add([this] { OnUpdateScenePan(); });
 
@@ -355,10 +369,8 @@ bool GameOverlayWindowCtrl::_WorldToMiddle(Vector3 world, Vector2& local) const 
 void GameOverlayWindowCtrl::ShowTargetItem(bool isTrue, Vector3 position, bool allowed) {
     if (!Finite(position)) isTrue = false;
     float y = position.y;
-    if (SceneItemWorld* w = SceneItemWorld::instance; w && w->PointCount(0) > 0 && w->PointCount(2) > 0) {
-        const float a = w->Point(0, 0).y, b = w->Point(2, 0).y;
-        y = std::clamp(y, std::min(a, b), std::max(a, b));
-    }
+    float a = 0, b = 0;
+    if (FirstPointY(0, a) && FirstPointY(2, b)) y = std::clamp(y, std::min(a, b), std::max(a, b));
     if (Finite(position)) _targetItemTargettedPosition = Vector3(position.x, y, position.z);
     if (!TargetItem) return;
     TargetItem->gameObject()->SetActive(isTrue);

@@ -1,12 +1,16 @@
 #include "game/ui/overlay/ItemButtonCtrl.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/battle/director/SceneController.h"
+#include "game/battle/stage/CameraController.h"
 #include "game/common/UtilsCommon.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
@@ -111,9 +115,43 @@ void ItemButtonCtrl::OnClickThis() {
     SetSelected(!isSelected);
 }
 
-void ItemButtonCtrl::OnPressDragNDropPanel() {
-    if (!isDragAndDrop() || !isActive || _progressStarted || isSelected) return;
-    OnClickThis();
+void ItemButtonCtrl::OnBeginDragFromPanel() {
+    if (CameraController* camera = CameraController::instance) camera->OnBeginDragUIBehaviour();
+    _draggingFromPanel = false;
+    _hasDragPoint = false;
+    SceneController* director = Director();
+    if (!director || !isDragAndDrop() || !isActive || _progressStarted) return;
+    if (!isSelected) OnClickThis();
+    _draggingFromPanel = director->GetReadyDropUnit() == itemId;
+}
+
+void ItemButtonCtrl::OnDragFromPanel(Vector2 screen) {
+    CameraController* camera = CameraController::instance;
+    if (camera) camera->OnBeginDragUIBehaviour();  // the field does not pan under the drag
+    SceneController* director = Director();
+    if (!_draggingFromPanel || !camera || !director || director->GetReadyDropUnit() != itemId) return;
+    const Vector3 p = camera->RaycastGround(screen);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    _dragPoint = p;
+    _hasDragPoint = true;
+    director->OnUpdateDragAndDrop(p);
+}
+
+void ItemButtonCtrl::OnEndDragFromPanel(Vector2 screen) {
+    if (CameraController* camera = CameraController::instance) camera->OnEndDragUIBehaviour();
+    SceneController* director = Director();
+    const bool dragging = _draggingFromPanel;
+    _draggingFromPanel = false;
+    if (!dragging || !director || director->GetReadyDropUnit() != itemId) return;
+    EventSystem* events = EventSystem::current();
+    const bool overInterface = events && events->IsPointOverGameObject(screen);
+    if (_hasDragPoint && !overInterface) {
+        director->OnStopDragAndDrop(_dragPoint);
+    } else {
+        director->ReadyDragAndDropUnit(-1);
+        if (GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance) overlay->ShowTargetItem(false, _dragPoint, false);
+    }
+    if (isSelected && !_progressStarted) SetSelected(false);
 }
 
 void ItemButtonCtrl::PressForDragAndDrop(bool isTrue) {

@@ -55,9 +55,12 @@ public:
     void PressForDragAndDrop(bool isTrue);
     const Data::SceneItemData* GetItemData() const { return _itemData; }
     void ShowTutorialIfNeeded();
-    // A press on the drag-and-drop panel readies the unit, so the drag that
-    // follows goes to the battlefield.
-    void OnPressDragNDropPanel();
+    // A drag that starts on the drag-and-drop panel: it readies the unit, moves
+    // the crosshair over the ground under the pointer and drops there on
+    // release; a release over the interface drops nothing.
+    void OnBeginDragFromPanel();
+    void OnDragFromPanel(engine::Vector2 screen);
+    void OnEndDragFromPanel(engine::Vector2 screen);
 
     bool progressStarted() const { return _progressStarted; }
     float progressFill() const;
@@ -69,4 +72,7 @@ private:
     double _progressStartTime = 0;
     float _progressDuration = 0;
     bool _pressedForDrag = false;
+    bool _draggingFromPanel = false;
+    bool _hasDragPoint = false;
+    engine::Vector3 _dragPoint{};
 };

@@ -39,8 +39,6 @@ constexpr Color kSlate = Color::Rgba8(43, 52, 55);
 constexpr Color kRust = Color::Rgba8(146, 70, 48);
 constexpr Color kTrack = Color::Rgba8(18, 22, 23);
 
-// The layer whose elements let a battlefield drag begin on them.
-constexpr int kDragThroughLayer = 11;
 
 RectTransform* Node(const char* name, GameObject* parent) { return RectTransform::Create(name, parent); }
 
@@ -100,22 +98,20 @@ GameObject* ResourceCounter(GameObject* parent, const char* name, const char* ca
     return rt->gameObject();
 }
 
-// The drag-and-drop panel of a unit button: a press readies the unit and the
-// drag that follows belongs to the battlefield (its layer lets the camera see
-// it), so the button's own drag handling stays out of the way.
-class DragNDropPanelCtrl : public Component,
-                           public IPointerDownHandler,
-                           public IBeginDragHandler,
-                           public IDragHandler,
-                           public IEndDragHandler {
+// The drag-and-drop panel of a unit button: a drag that starts on it carries
+// the unit to the battlefield (a tap on it falls through to the button).
+class DragNDropPanelCtrl : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     Ref<ItemButtonCtrl> button;
-    void OnPointerDown(PointerEventData&) override {
-        if (button) button->OnPressDragNDropPanel();
+    void OnBeginDrag(PointerEventData&) override {
+        if (button) button->OnBeginDragFromPanel();
     }
-    void OnBeginDrag(PointerEventData&) override {}
-    void OnDrag(PointerEventData&) override {}
-    void OnEndDrag(PointerEventData&) override {}
+    void OnDrag(PointerEventData& e) override {
+        if (button) button->OnDragFromPanel(e.position);
+    }
+    void OnEndDrag(PointerEventData& e) override {
+        if (button) button->OnEndDragFromPanel(e.position);
+    }
 };
 
 void BuildItemButton(GameObject& root) {
@@ -169,9 +165,8 @@ void BuildItemButton(GameObject& root) {
     Panel(max, kRust, 8, 0.3f, 2, kBrass);
     Label(Node("Label", max->gameObject())->Stretch(), "MAX", 15, kKhaki, TextAnchor::MiddleCenter, true);
 
-    // Last, so a press over the lower part of a drag-and-drop button lands on it.
+    // Last, so a drag on a drag-and-drop button starts on it.
     RectTransform* dnd = Node("DragNDropPanel", container->gameObject())->Stretch();
-    dnd->gameObject()->SetLayer(kDragThroughLayer);
     UiImage* dndImage = Panel(dnd, Color{0, 0, 0, 0}, 12, 0, 0, kBrass, 0, true);
     dnd->gameObject()->AddComponent<DragNDropPanelCtrl>()->button = self;
     Label(Node("DragHint", dnd->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-20, 24}), "DRAG", 15, kBrassLight,
@@ -385,7 +380,7 @@ void BuildOverlay(GameObject& root) {
 
     // The intel panel with the selected squad's orders, right of the unit row.
     RectTransform* intel = Node("IntelPanel", actions->gameObject())->Stretch();
-    Panel(intel, Color{0.1f, 0.12f, 0.12f, 0.82f}, 12, 0.2f, 2, kBrass);
+    Panel(intel, Color{0.1f, 0.12f, 0.12f, 0.82f}, 12, 0.2f, 2, kBrass, 0, true);
     Text* heading = Label(Node("IntelMessageHeadingText", intel->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {-20, 32}),
                           "Select a Unit", 20, kKhaki, TextAnchor::MiddleCenter, true);
     Text* description = Label(Node("IntelMessageDescriptionText", intel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -16}, {-24, -60}),
