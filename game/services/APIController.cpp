@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL_thread.h>
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -11,8 +16,10 @@
 #include "engine/core/Log.h"
 #include "engine/io/ImageData.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/IOResponse.h"
+#include "game/services/LogText.h"
 #include "game/storage/LocalStore.h"
 
 APIController* APIController::instance = nullptr;
@@ -28,14 +35,53 @@ std::string HeaderText(const nlohmann::ordered_json& value) {
     return value.dump();
 }
 
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// Literal loopback addresses only: a name could resolve anywhere.
+bool IsLoopbackHost(const std::string& host) {
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
+    return false;
+}
+
+// PNG or JPEG, the formats the picture decoder reads.
+bool LooksLikePicture(const std::string& body) {
+    return body.starts_with("\x89PNG\r\n\x1a\n") || body.starts_with("\xff\xd8\xff");
+}
+
+// Warns once per kind of dropped request, so a bad setting does not flood the log.
+void WarnOnce(bool& warned, const std::string& text) {
+    if (!warned) engine::Log::Warning(text);
+    warned = true;
+}
+
 }  // namespace
 
-APIController::Options APIController::Options::FromEnvironment() {
+APIController::Options APIController::Options::FromBuild() {
     Options o;
-    const char* on = std::getenv("TRENCHWORK_API_ENABLED");
-    o.enabled = BuildConfig::inHouseServerEnabled || (on && std::string(on) == "1");
+    o.enabled = BuildConfig::inHouseServerEnabled;
     o.apiPath = BuildConfig::apiPath();
     return o;
+}
+
+bool APIController::IsReservedHeader(const std::string& name) {
+    // The client's own headers, and those that frame the request on the wire.
+    static const char* const kReserved[] = {"x-auth",     "content-type",      "content-length",
+                                            "host",       "transfer-encoding", "connection"};
+    const std::string lower = Lower(name);
+    return std::any_of(std::begin(kReserved), std::end(kReserved), [&](const char* r) { return lower == r; });
+}
+
+bool APIController::IsAcceptableBase(const std::string& address, bool allowLoopbackHttp) {
+    const auto url = engine::net::ParseUrl(address);
+    if (!url) return false;
+    if (url->scheme == "https") return true;
+    return allowLoopbackHttp && IsLoopbackHost(url->host);
 }
 
 void APIController::Awake() {
@@ -45,6 +91,9 @@ void APIController::Awake() {
     }
     instance = this;
     cachedTextures.clear();
+    _cacheOrder.clear();
+    _cacheBytes.clear();
+    _cachedBytesTotal = 0;
     RegisterInvokable("PingServer", [this] { PingServer(); });
     InvokeRepeating("PingServer", 5.0, serverPingRepeatRate);
     gameObject()->DontDestroyOnLoad();
@@ -52,6 +101,12 @@ void APIController::Awake() {
         LocalStore::instance->hooks.apiPost = [](const std::string& path, const Json& body) {
             if (instance) instance->Post(path, body, nullptr);
         };
+}
+
+// The marker follows the flag every frame, so it also catches up after the
+// interface is rebuilt by a scene load.
+void APIController::Update() {
+    if (hooks.showConnectionLost) hooks.showConnectionLost(connectionLost);
 }
 
 void APIController::OnDestroy() {
@@ -93,19 +148,33 @@ void APIController::API(const std::string& path, const Json& data, Callback call
     if (!options.enabled) return;
     engine::net::HttpClient* client = _Http();
     if (!client || options.apiPath.empty()) {
-        static bool warned = false;
-        if (!warned) engine::Log::Warning("Backend: no base address or no HTTP client; requests are dropped");
-        warned = true;
+        WarnOnce(_warnedNoClient, "Backend: no base address or no HTTP client; requests are dropped");
+        return;
+    }
+    const bool loopbackHttp = options.allowLoopbackHttp || BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT;
+    if (!IsAcceptableBase(options.apiPath, loopbackHttp)) {
+        // The address itself is a setting that stays out of the log.
+        WarnOnce(_warnedBase, "Backend: the base address is not https (plain http only to a loopback address in a "
+                         "development run); requests are dropped");
         return;
     }
     const bool isPing = path == kPingPath;
     const std::string address = options.apiPath + path;
+
+    if (!isPost && data.is_object())
+        for (const auto& [key, value] : data.items())
+            if (IsReservedHeader(key)) {
+                engine::Log::Warning("Backend " + ForLog(path) + ": the data key \"" + ForLog(key) +
+                                     "\" names a header the client sets; the request is refused");
+                return;
+            }
 
     engine::net::HttpRequest request;
     request.method = isPost ? "POST" : "GET";
     request.url = address;
     request.secretUrl = true;  // the base address is a setting that never reaches the log
     request.maxBodyBytes = kMaxReplyBytes;
+    request.followRedirects = false;  // a redirect would carry "x-auth" to whatever host it names
     if (!data.is_null()) {
         request.SetHeader("Content-Type", "application/json; charset=UTF-8");
         if (LocalStore* store = LocalStore::instance; store && !store->user.xAuth.empty())
@@ -122,28 +191,71 @@ void APIController::API(const std::string& path, const Json& data, Callback call
     } else {
         request.connectTimeout = std::chrono::seconds(static_cast<int>(connectionTimeoutTime));
     }
-    client->Send(std::move(request), [path, address, callback = std::move(callback)](
+    client->Send(std::move(request), [path, address, client, callback = std::move(callback)](
                                          const engine::net::HttpResponse& response) {
         // The client may be gone by the time the reply comes.
-        if (instance) instance->_OnCompleted(path, address, response, callback);
+        if (instance) instance->_OnCompleted(path, address, response, callback, client);
     });
 }
 
 void APIController::_OnCompleted(const std::string& path, const std::string& address,
-                                 const engine::net::HttpResponse& response, const Callback& callback) {
+                                 const engine::net::HttpResponse& response, const Callback& callback,
+                                 engine::net::HttpClient* client) {
     using engine::net::RequestState;
     if (response.state == RequestState::ConnectTimedOut || response.state == RequestState::TimedOut) {
         connectionLost = true;
         return;
     }
     if (response.state != RequestState::Finished) return;
+    if (response.status >= 300 && response.status < 400)
+        engine::Log::Warning("Backend " + ForLog(path) + ": redirect (" + std::to_string(response.status) +
+                             ") not followed");
     if (BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT)
-        engine::Log::Info("Backend " + path + ":  " + std::to_string(response.status) + ", " +
+        engine::Log::Info("Backend " + ForLog(path) + ":  " + std::to_string(response.status) + ", " +
                           std::to_string(response.body.size()) + " bytes");
-    Data::IOResponse reply = ReadResponse(response, path);
-    if (reply.texture) cachedTextures[address] = reply.texture;
+    // Reading the reply (JSON or a picture) runs on a worker; the callback
+    // follows on the main thread at a later pump.
+    auto shared = std::make_shared<engine::net::HttpResponse>(response);
+    client->Post([shared, path, address, callback]() -> std::function<void()> {
+        auto reply = std::make_shared<Data::IOResponse>(ReadResponse(*shared, path));
+        // The picture decoder keeps an error text per thread, which SDL frees
+        // only for threads it started itself.
+        SDL_TLSCleanup();
+        return [reply, address, callback] {
+            if (instance) instance->_Deliver(address, *reply, callback);
+        };
+    });
+}
+
+void APIController::_Deliver(const std::string& address, const Data::IOResponse& reply, const Callback& callback) {
+    if (reply.texture)
+        _CacheTexture(address, reply.texture, static_cast<const engine::io::ImageData*>(reply.texture.get())->rgba.size());
     if (callback) callback(reply);
     connectionLost = false;
+}
+
+void APIController::_CacheTexture(const std::string& address, std::shared_ptr<void> picture, std::size_t bytes) {
+    // A new picture for an address replaces the earlier one, also when it is too large to keep.
+    if (auto it = _cacheBytes.find(address); it != _cacheBytes.end()) {
+        _cachedBytesTotal -= it->second;
+        _cacheBytes.erase(it);
+        if (auto at = std::find(_cacheOrder.begin(), _cacheOrder.end(), address); at != _cacheOrder.end())
+            _cacheOrder.erase(at);
+    }
+    cachedTextures.erase(address);
+    if (maxCachedTextures == 0 || bytes > maxCachedTextureBytes) return;
+    while (!_cacheOrder.empty() &&
+           (_cacheOrder.size() >= maxCachedTextures || _cachedBytesTotal + bytes > maxCachedTextureBytes)) {
+        const std::string oldest = std::move(_cacheOrder.front());
+        _cacheOrder.pop_front();
+        _cachedBytesTotal -= _cacheBytes[oldest];
+        _cacheBytes.erase(oldest);
+        cachedTextures.erase(oldest);
+    }
+    cachedTextures[address] = std::move(picture);
+    _cacheOrder.push_back(address);
+    _cacheBytes[address] = bytes;
+    _cachedBytesTotal += bytes;
 }
 
 Data::IOResponse APIController::ReadResponse(const engine::net::HttpResponse& response, const std::string& path) {
@@ -168,11 +280,12 @@ Data::IOResponse APIController::ReadResponse(const engine::net::HttpResponse& re
             reply.data = std::make_shared<const Json>(std::move(*it));
         return reply;
     }
-    if (auto image = engine::io::DecodeImage(reinterpret_cast<const std::uint8_t*>(response.body.data()),
-                                             response.body.size())) {
-        reply.texture = std::make_shared<engine::io::ImageData>(std::move(*image));
-        return reply;
-    }
-    engine::Log::Warning("Backend " + path + ": the reply is not a JSON object; refused");
+    if (LooksLikePicture(response.body))
+        if (auto image = engine::io::DecodeImage(reinterpret_cast<const std::uint8_t*>(response.body.data()),
+                                                 response.body.size())) {
+            reply.texture = std::make_shared<engine::io::ImageData>(std::move(*image));
+            return reply;
+        }
+    engine::Log::Warning("Backend " + ForLog(path) + ": the reply is not a JSON object; refused");
     return reply;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "game/services/LogText.h"
 
 WorldClock* WorldClock::instance = nullptr;
 
@@ -101,7 +102,7 @@ engine::Routine WorldClock::_Fetch() {
                 stamp = ParseCurrentDateTime(it->get<std::string>());
             if (stamp) {
                 engine::Log::Info("world time fetched!");
-                engine::Log::Info(it->get<std::string>());
+                engine::Log::Info(ForLog(it->get<std::string>(), 64));  // outside text: bounded, escaped
                 timeStamp = *stamp;
                 fetchedTime = engine::Clock::Current().UtcNow();
                 timeFetched = true;

@@ -22,9 +22,13 @@
 #include "game/sound/SoundController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/services/APIController.h"
+#include "game/services/SocketController.h"
 #include "game/services/WorldClock.h"
+#include "game/data/BuildConfig.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
+#include "game/ui/localization/VersionPrint.h"
+#include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/UIController.h"
@@ -95,8 +99,7 @@ void BuildLoadingScene(Scene&) {
     RectTransform* title = RectTransform::Create("Title", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {0, 120});
     Label(title, "TRENCHWORK", 88, kKhaki, TextAnchor::MiddleCenter, true)->shadowOffset = {0, -4};
     RectTransform* sub = RectTransform::Create("Subtitle", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -225}, {0, 40});
-    Label(sub, "Hold the line. Take the next trench.", 24, kKhakiDim, TextAnchor::MiddleCenter, false)
-        ->gameObject()->AddComponent<LocalizationText>();
+    Text* subtitle = Label(sub, "Hold the line. Take the next trench.", 24, kKhakiDim, TextAnchor::MiddleCenter, false);
 
     // The progress bar: a framed track, the filler anchored at its left edge, the percentage beside it.
     RectTransform* bar = RectTransform::Create("ProgressPanel", root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {660, 44});
@@ -109,7 +112,15 @@ void BuildLoadingScene(Scene&) {
     Text* percentage = Label(pct, "0%", 24, kKhaki, TextAnchor::MiddleLeft, true);
     RectTransform* caption = RectTransform::Create("Caption", bar->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {0, 30});
     Text* captionText = Label(caption, "Preparing the front...", 20, kKhakiDim, TextAnchor::MiddleCenter, false);
-    captionText->gameObject()->AddComponent<LocalizationText>();
+    // With localisation switched off the texts carry no holder and show as written.
+    if constexpr (BuildConfig::localizationEnabled) {
+        subtitle->gameObject()->AddComponent<LocalizationText>();
+        captionText->gameObject()->AddComponent<LocalizationText>();
+    }
+
+    RectTransform* version = RectTransform::Create("Version", root)->Set({1, 0}, {1, 0}, {1, 0}, {-16, 8}, {240, 24});
+    Text* versionText = Label(version, "", 16, kKhakiDim, TextAnchor::MiddleRight, false);
+    version->gameObject()->AddComponent<VersionPrint>()->VersionText = Ref<Text>(versionText);
 
     auto* progress = bar->gameObject()->AddComponent<ProgressPanelCtrl>();
     progress->ProgressFiller = Ref<RectTransform>(filler);
@@ -186,7 +197,8 @@ void BuildWindowCanvas() {
     windows->TitleText = Ref<Text>(titleText);
     root->SetActive(true);
     // The facade; its interface background comes with the screens between battles.
-    GameObject::Create("UIController")->AddComponent<UIController>();
+    auto* ui = GameObject::Create("UIController")->AddComponent<UIController>();
+    ui->ConnectionLostComponent = Ref<GameObject>(ConnectionLostComponent::Create()->gameObject());
 }
 
 void BuildMainScene(Scene&) {
@@ -226,8 +238,13 @@ void BuildMainScene(Scene&) {
     BuildWindowCanvas();
 
     // The backend client (kept over scene loads; it wires the player store's
-    // backend posts) and the world time.
-    GameObject::Create("APIController")->AddComponent<APIController>();
+    // backend posts and drives the facade's connection-lost marker), the
+    // socket placeholder and the world time.
+    GameObject* apiObject = GameObject::Create("APIController");
+    apiObject->SetActive(false);
+    apiObject->AddComponent<APIController>()->hooks.showConnectionLost = &ConnectionLostComponent::ShowOnFacade;
+    apiObject->SetActive(true);
+    GameObject::Create("SocketController")->AddComponent<SocketController>();
     GameObject::Create("WorldClock")->AddComponent<WorldClock>();
 }
 

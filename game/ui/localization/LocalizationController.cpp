@@ -50,14 +50,12 @@ void LocalizationController::OnDestroy() {
 bool LocalizationController::Init() {
     localizationEntries.clear();
 
-    // Rows are read into a fresh map and taken only when the whole table is sound.
-    std::unordered_map<std::string, Data::LocalizationData> rows;
-    size_t columns = 0;
+    // The header only names the columns; column i is always language i.
     bool header = true;
     int lineNumber = 0;
+    int shortRows = 0, firstShortLine = 0;
     size_t start = 0;
-    bool ok = true;
-    while (ok && start <= localizationData.size()) {
+    while (start <= localizationData.size()) {
         size_t end = localizationData.find('\n', start);
         if (end == std::string::npos) end = localizationData.size();
         std::string line = localizationData.substr(start, end - start);
@@ -66,40 +64,28 @@ bool LocalizationController::Init() {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         std::vector<std::string> cells = SplitCells(line);
-        const std::string where = "Localisation table line " + std::to_string(lineNumber) + ": ";
         if (header) {
             header = false;
-            columns = cells.size();
-            if (columns != localizedLanguages.size()) {
-                engine::Log::Error(where + "the header names " + std::to_string(columns) + " languages, the game has " +
-                                   std::to_string(localizedLanguages.size()) + "; the table is not used");
-                ok = false;
-                break;
-            }
-            for (size_t i = 0; i < columns; ++i) {
-                if (Lower(cells[i]) != Lower(localizedLanguages[i].language)) {
-                    engine::Log::Error(where + "unknown language \"" + cells[i] + "\" in column " + std::to_string(i + 1) +
-                                       "; the table is not used");
-                    ok = false;
-                    break;
-                }
-            }
+            bool named = cells.size() == localizedLanguages.size();
+            for (size_t i = 0; named && i < cells.size(); ++i)
+                named = Lower(cells[i]) == Lower(localizedLanguages[i].language);
+            if (!named)
+                engine::Log::Warning("Localisation table line " + std::to_string(lineNumber) +
+                                     ": the header does not name the game's languages in order; columns are read "
+                                     "by position");
             continue;
         }
-        if (cells.size() != columns) {
-            engine::Log::Error(where + std::to_string(cells.size()) + " cells where the header has " +
-                               std::to_string(columns) + "; the table is not used");
-            ok = false;
-            break;
-        }
+        // A row short of cells keeps the word as written for the missing languages.
+        if (cells.size() < localizedLanguages.size() && shortRows++ == 0) firstShortLine = lineNumber;
         std::string key = Lower(Caret(cells[0]));
-        if (!rows.count(key)) rows.emplace(std::move(key), Data::LocalizationData(std::move(cells)));
+        if (!localizationEntries.count(key))
+            localizationEntries.emplace(std::move(key), Data::LocalizationData(std::move(cells)));
     }
-    if (header && ok) {
-        engine::Log::Error("Localisation table line 1: no header row; the table is not used");
-        ok = false;
-    }
-    if (ok) localizationEntries = std::move(rows);
+    if (shortRows > 0)
+        engine::Log::Warning("Localisation table: " + std::to_string(shortRows) +
+                             " rows lack a cell for some language (the first at line " + std::to_string(firstShortLine) +
+                             "); those words stay as written");
+    if (header) engine::Log::Warning("Localisation table: empty; every text stays as written");
 
     // The language: the stored choice, else the device's (the last match wins).
     const int stored = LocalStore::instance ? LocalStore::instance->GetSelectedLanguageIndex() : -1;
@@ -114,7 +100,7 @@ bool LocalizationController::Init() {
         engine::Log::Warning("Stored language " + std::to_string(stored) + " is not one of the game's; using the first");
         currentLanguageIndex = 0;
     }
-    return ok;
+    return !header;
 }
 
 std::string LocalizationController::GetLocalizedWord(const std::string& defaultWord, int languageIndex) const {

@@ -4,11 +4,13 @@
 // naming the language of each column (in the order of `localizedLanguages`),
 // then one row per interface word: the word as written in the first language,
 // then its translation in each further language; "^" stands for ",". Keys
-// match without regard to case; the first row of a key counts.
+// match without regard to case; the first row of a key counts. Columns are
+// read by position: a header that names other languages is only warned about,
+// and a row short of cells keeps the word as written for the languages it
+// lacks (one warning names the first such line).
 //
-// A malformed table (a row with another number of cells than the header, a
-// header naming a language that is not configured) is refused whole with a
-// log line naming the line: no row is known and every text stays as written.
+// Switched off (BuildConfig::localizationEnabled, off in this game) the table
+// is not read, texts get no holder and every text shows as written.
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -39,9 +41,9 @@ public:
 
     LocalizationController();
 
-    // Reads the table (refusing a malformed one) and chooses the language:
-    // the stored choice, else the last language whose systemLanguage is the
-    // device's. Returns whether the table was taken.
+    // Reads the table and chooses the language: the stored choice, else the
+    // last language whose systemLanguage is the device's. Returns whether the
+    // table had a header row.
     bool Init();
 
     // Index 0, a word without a row, an empty cell or no table: the word itself.

@@ -16,17 +16,26 @@ std::string WithoutBreaks(std::string s) {
 
 }  // namespace
 
+bool LocalizationText::_Localizing() {
+    const LocalizationController* controller = LocalizationController::instance;
+    return controller && controller->localizationEnabled;
+}
+
 void LocalizationText::SetText(const std::string& value) {
     _given = value;
     defaultWord = WithoutBreaks(value);
-    RefreshLocalizationText();
+    if (_Localizing()) {
+        RefreshLocalizationText();
+    } else if (engine::Text* label = GetComponent<engine::Text>()) {
+        label->SetText(value);
+    }
 }
 
 void LocalizationText::RefreshLocalizationText() {
+    if (!_Localizing()) return;
     engine::Text* label = GetComponent<engine::Text>();
     if (!label) return;
-    const LocalizationController* controller = LocalizationController::instance;
-    const std::string word = controller ? controller->GetLocalizedWord(defaultWord) : defaultWord;
+    const std::string word = LocalizationController::instance->GetLocalizedWord(defaultWord);
     label->SetText(word == defaultWord ? _given : word);
 }
 

@@ -16,6 +16,8 @@
 #include "game/services/APIController.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
+#include "game/ui/widgets/ConnectionLostComponent.h"
+#include "game/ui/windows/UIController.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -41,7 +43,7 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("APIController");
         go->SetActive(false);
         auto* api = go->AddComponent<APIController>();
-        api->options = {enabled, server.base()};
+        api->options = {enabled, server.base(), true};
         api->http = &net.client;
         go->SetActive(true);
         return api;
@@ -58,6 +60,11 @@ protected:
     std::vector<std::string> Logged() {
         std::lock_guard lock(logMutex);
         return logLines;
+    }
+    bool LoggedSomething(const std::string& part) {
+        for (const std::string& line : Logged())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
     }
 
     BackendServer server;
@@ -100,6 +107,36 @@ TEST_F(APIControllerTest, TimedOutPingMarksTheConnectionLostUntilARequestFinishe
     ASSERT_TRUE(net.Settle([&] { return calls == 1; }));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(api->connectionLost);
+}
+
+// The marker of the real interface facade follows the flag frame by frame.
+TEST_F(APIControllerTest, ConnectionLostMarkerShowsWhilePingsTimeOut) {
+    auto* ui = engine::GameObject::Create("UIController")->AddComponent<UIController>();
+    engine::GameObject* marker = ConnectionLostComponent::Create()->gameObject();
+    ui->ConnectionLostComponent = engine::Ref<engine::GameObject>(marker);
+    server.Hang("/ping");
+    engine::GameObject* go = engine::GameObject::Create("APIController");
+    go->SetActive(false);
+    auto* api = go->AddComponent<APIController>();
+    api->options = {true, server.base(), true};
+    api->http = &net.client;
+    api->pingTotalTimeout = std::chrono::milliseconds(200);
+    api->hooks.showConnectionLost = &ConnectionLostComponent::ShowOnFacade;
+    go->SetActive(true);
+
+    Run(4.75);
+    EXPECT_FALSE(marker->activeSelf());
+    Run(0.5);  // the ping at 5 s times out; the next frame shows the marker
+    ASSERT_TRUE(api->connectionLost);
+    EXPECT_TRUE(marker->activeSelf());
+    server.Answer("/ping");
+    Run(3.5);  // still shown until a ping is answered
+    EXPECT_TRUE(marker->activeSelf());
+    Run(0.5);  // the ping at 9 s is answered
+    EXPECT_FALSE(api->connectionLost);
+    EXPECT_FALSE(marker->activeSelf());
+    engine::Destroy(ui->gameObject());
+    engine::Destroy(marker);
 }
 
 TEST_F(APIControllerTest, SwitchedOffSendsNothingAndCallsNoCallback) {
@@ -167,18 +204,20 @@ TEST_F(APIControllerTest, DataRequestsCarryContentTypeAndTokenWhichIsNeverLogged
 
 TEST_F(APIControllerTest, ReplyThatIsNotJsonIsRefusedButStillDelivered) {
     APIController* api = Create(true);
-    server.Reply("/bad", {"<html>oops</html>"});
-    std::optional<Data::IOResponse> got;
-    api->Get("/bad", Json(), [&](const Data::IOResponse& r) { got = r; });
-    ASSERT_TRUE(net.Settle([&] { return got.has_value(); }));
-    ASSERT_TRUE(got.has_value());
-    EXPECT_FALSE(got->success);
-    EXPECT_EQ(got->errorCode, 0);
-    EXPECT_EQ(got->str, "<html>oops</html>");
-    EXPECT_FALSE(got->data);
-    bool refused = false;
-    for (const std::string& line : Logged()) refused |= line.find("not a JSON object") != std::string::npos;
-    EXPECT_TRUE(refused);
+    // Neither JSON nor a picture; the second only starts like one.
+    for (const std::string& body : {std::string("<html>oops</html>"), std::string("\x89PNG\r\n\x1a\nbroken", 14)}) {
+        server.Reply("/bad", {body});
+        std::optional<Data::IOResponse> got;
+        api->Get("/bad", Json(), [&](const Data::IOResponse& r) { got = r; });
+        ASSERT_TRUE(net.Settle([&] { return got.has_value(); }));
+        EXPECT_FALSE(got->success);
+        EXPECT_EQ(got->errorCode, 0);
+        EXPECT_EQ(got->str, body);
+        EXPECT_FALSE(got->data);
+        EXPECT_FALSE(got->texture);
+    }
+    EXPECT_TRUE(api->cachedTextures.empty());
+    EXPECT_TRUE(LoggedSomething("not a JSON object"));
 }
 
 TEST_F(APIControllerTest, PictureRepliesAreCachedByAddress) {
@@ -193,6 +232,131 @@ TEST_F(APIControllerTest, PictureRepliesAreCachedByAddress) {
     ASSERT_TRUE(found);
     EXPECT_EQ(static_cast<engine::io::ImageData*>(picture.get())->width, 2);
     EXPECT_FALSE(api->TryGetTexture(server.base() + "/other").first);
+}
+
+// The token goes to the backend's own host only: a redirect is handed to the
+// caller as a reply, never followed.
+TEST_F(APIControllerTest, RedirectsAreNotFollowedSoTheTokenStaysHome) {
+    BackendServer elsewhere;
+    server.Redirect("/profile", elsewhere.base() + "/collect", 302);
+    server.Redirect("/user/link_gpg", elsewhere.base() + "/collect", 307);
+    APIController* api = Create(true);
+    int replies = 0;
+    api->Get("/profile", Json{{"a", "1"}}, [&](const Data::IOResponse& r) {
+        EXPECT_FALSE(r.success);
+        ++replies;
+    });
+    api->Post("/user/link_gpg", Json{{"gpg_uid", "g"}}, [&](const Data::IOResponse& r) {
+        EXPECT_FALSE(r.success);
+        ++replies;
+    });
+    ASSERT_TRUE(net.Settle([&] { return replies == 2; }));
+    EXPECT_TRUE(elsewhere.Seen().empty());
+    ASSERT_EQ(server.Seen().size(), 2u);
+    for (const SeenRequest& r : server.Seen()) EXPECT_EQ(r.Header("x-auth"), "tok-SECRET-123");
+    EXPECT_TRUE(LoggedSomething("not followed"));
+}
+
+TEST(APIControllerBase, OnlyHttpsOrLoopbackHttpWhenAllowed) {
+    struct Case {
+        const char* address;
+        bool allowLoopbackHttp;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https://api.example.test", false, true},
+        {"https://127.0.0.1:8443", false, true},
+        {"http://api.example.test", true, false},
+        {"http://192.0.2.7:8080", true, false},
+        {"http://localhost:8080", true, false},   // a name, not a loopback address
+        {"http://127.0.0.1.example.test", true, false},
+        {"http://127.0.0.1:8080", false, false},  // loopback, but not allowed here
+        {"http://127.0.0.1:8080", true, true},
+        {"http://127.9.9.9:8080", true, true},
+        {"http://[::1]:8080", true, true},
+        {"ftp://127.0.0.1", true, false},
+        {"", true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(APIController::IsAcceptableBase(c.address, c.allowLoopbackHttp), c.accepted)
+            << c.address << " " << c.allowLoopbackHttp;
+}
+
+TEST_F(APIControllerTest, PlainHttpBackendIsRefusedOutsideDevelopment) {
+    struct Case {
+        std::string base;
+        bool allowLoopbackHttp;
+        Data::ENVIRONMENT env;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"http://192.0.2.7:9", true, Data::ENVIRONMENT::DEVELOPMENT, false},
+        {server.base(), false, Data::ENVIRONMENT::PRODUCTION, false},
+        {server.base(), false, Data::ENVIRONMENT::DEVELOPMENT, true},
+    };
+    APIController* api = Create(true);
+    for (const Case& c : cases) {
+        BuildConfig::env = c.env;
+        api->options = {true, c.base, c.allowLoopbackHttp};
+        const std::size_t before = server.Seen().size();
+        int calls = 0;
+        api->Post("/user/link_gpg", Json{{"gpg_uid", "g"}}, [&](const Data::IOResponse&) { ++calls; });
+        EXPECT_EQ(net.client.Outstanding() > 0, c.sent) << c.base;
+        ASSERT_TRUE(net.Settle(c.sent ? std::function<bool()>([&] { return calls == 1; }) : nullptr));
+        EXPECT_EQ(server.Seen().size() - before, c.sent ? 1u : 0u) << c.base;
+        EXPECT_EQ(calls, c.sent ? 1 : 0) << c.base;
+    }
+    EXPECT_TRUE(LoggedSomething("not https"));
+    for (const std::string& line : Logged()) EXPECT_EQ(line.find("192.0.2.7"), std::string::npos) << line;
+}
+
+TEST_F(APIControllerTest, DataKeysNamingTheClientsHeadersAreRefused) {
+    APIController* api = Create(true);
+    int calls = 0;
+    for (const char* key : {"x-auth", "X-AUTH", "Content-Type", "content-length", "Host", "Transfer-Encoding"})
+        api->Get("/profile", Json{{"a", "1"}, {key, "forged"}}, [&](const Data::IOResponse&) { ++calls; });
+    EXPECT_EQ(net.client.Outstanding(), 0u);
+    // In a POST the same keys are only body fields.
+    api->Post("/profile", Json{{"x-auth", "forged"}}, [&](const Data::IOResponse&) { ++calls; });
+    ASSERT_TRUE(net.Settle([&] { return calls == 1; }));
+    ASSERT_EQ(server.Seen().size(), 1u);
+    EXPECT_EQ(server.Seen()[0].method, "POST");
+    EXPECT_EQ(server.Seen()[0].Header("x-auth"), "tok-SECRET-123");
+    EXPECT_TRUE(LoggedSomething("names a header the client sets"));
+}
+
+TEST_F(APIControllerTest, PictureCacheKeepsTheNewestWithinCountAndBytes) {
+    const std::uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
+    auto png = engine::io::EncodePng(rgba, 2, 2);  // 16 bytes decoded
+    ASSERT_TRUE(png);
+    for (const char* p : {"/p1", "/p2", "/p3"}) server.Reply(p, {std::string(png->begin(), png->end())});
+    struct Case {
+        std::size_t maxCount, maxBytes;
+        std::set<std::string> kept;
+    };
+    const Case cases[] = {
+        {2, 1000, {"/p2", "/p3"}},
+        {10, 40, {"/p2", "/p3"}},
+        {10, 1000, {"/p1", "/p2", "/p3"}},
+        {10, 8, {}},  // larger than the budget: handed over, not kept
+    };
+    for (const Case& c : cases) {
+        APIController::instance = nullptr;
+        APIController* api = Create(true);
+        api->maxCachedTextures = c.maxCount;
+        api->maxCachedTextureBytes = c.maxBytes;
+        int pictures = 0;
+        for (const char* p : {"/p1", "/p2", "/p3"}) {
+            api->Get(p, Json(), [&](const Data::IOResponse& r) { pictures += r.texture != nullptr; });
+            ASSERT_TRUE(net.Settle([&, want = pictures + 1] { return pictures == want; }));
+        }
+        std::set<std::string> kept;
+        for (const char* p : {"/p1", "/p2", "/p3"})
+            if (api->TryGetTexture(server.base() + p).first) kept.insert(p);
+        EXPECT_EQ(kept, c.kept) << c.maxCount << " / " << c.maxBytes;
+        EXPECT_EQ(api->cachedTextures.size(), c.kept.size());
+        engine::Destroy(api->gameObject());
+    }
 }
 
 TEST(APIControllerReply, FieldsAreCheckedBeforeUse) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -55,7 +56,11 @@ public:
                 body = queue.front();
                 if (queue.size() > 1) queue.erase(queue.begin());
             }
-            if (hang_.count(req.path)) cv_.wait(lock, [this] { return released_; });
+            if (hang_.count(req.path)) cv_.wait(lock, [&] { return released_ || !hang_.count(req.path); });
+            if (auto it = redirects_.find(req.path); it != redirects_.end()) {
+                res.set_redirect(it->second.first, it->second.second);
+                return;
+            }
             res.set_content(body, "application/json");
         };
         server_.Get(".*", handler);
@@ -85,6 +90,19 @@ public:
         std::lock_guard lock(mutex_);
         hang_.insert(path);
     }
+    // Requests for the path are answered again, the waiting ones too.
+    void Answer(const std::string& path) {
+        {
+            std::lock_guard lock(mutex_);
+            hang_.erase(path);
+        }
+        cv_.notify_all();
+    }
+    // Requests for the path are sent on to `location` with `status`.
+    void Redirect(const std::string& path, const std::string& location, int status = 302) {
+        std::lock_guard lock(mutex_);
+        redirects_[path] = {location, status};
+    }
     std::vector<SeenRequest> Seen() {
         std::lock_guard lock(mutex_);
         return seen_;
@@ -105,6 +123,7 @@ private:
     std::set<std::string> hang_;
     std::vector<SeenRequest> seen_;
     std::map<std::string, std::vector<std::string>> replies_;
+    std::map<std::string, std::pair<std::string, int>> redirects_;
 };
 
 // An engine that pumps `client` at its network stage.

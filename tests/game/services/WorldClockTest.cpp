@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "BackendServer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -83,6 +86,25 @@ TEST_F(WorldClockTest, UnreadableRepliesAreRetriedFiveSecondsApart) {
     EXPECT_EQ(wc->GetWorldTime(), At(2026, 6, 30, 21, 18, 30));
     Run(10);
     EXPECT_EQ(server.Count("/api/json/utc/now"), 3);  // read once, then no more asking
+}
+
+TEST_F(WorldClockTest, TheServicesTimeTextIsLoggedBoundedAndEscaped) {
+    const std::string tail(20000, 'x');
+    server.Reply("/api/json/utc/now",
+                 {R"({"currentDateTime":"2026-06-30T21:17\n[error] forged\u001b[2J)" + tail + R"("})"});
+    std::vector<std::string> lines;
+    const int token = engine::Log::AddListener([&](const engine::LogMessage& m) { lines.push_back(m.text); });
+    WorldClock* wc = Create("127.0.0.1:" + server.base().substr(server.base().rfind(':') + 1));
+    Run(1);
+    engine::Log::RemoveListener(token);
+    ASSERT_TRUE(wc->timeFetched);
+    bool logged = false;
+    for (const std::string& line : lines) {
+        EXPECT_LT(line.size(), 200u);
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+        logged |= line.starts_with("2026-06-30T21:17\\x0a[error] forged\\x1b[2J");
+    }
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(WorldClockTest, NoHostAsksNothing) {

@@ -17,7 +17,11 @@
 #include "game/startup/StartupScenes.h"
 #include "game/data/Items.h"
 #include "game/storage/LocalStore.h"
+#include "game/data/BuildConfig.h"
+#include "game/services/APIController.h"
+#include "game/services/SocketController.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/ui/windows/UIController.h"
 
 using namespace engine;
 
@@ -110,6 +114,23 @@ TEST_F(StartupTest, SequenceRunsInOrderAndTheBarStaysInItsBand) {
     EXPECT_TRUE(SceneController::instance->initialised());
     EXPECT_EQ(order, (std::vector<std::string>{"Items loaded", "Battle director initialised"}));
     Log::RemoveListener(token);
+
+    // The backend pieces of the main scene: the client (switched off in this
+    // build) drives the facade's connection-lost marker, hidden while the
+    // connection is not lost; the socket placeholder is registered.
+    ASSERT_NE(APIController::instance, nullptr);
+    ASSERT_NE(UIController::instance, nullptr);
+    EXPECT_NE(SocketController::instance, nullptr);
+    GameObject* marker = UIController::instance->ConnectionLostComponent.Get();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(marker->activeSelf());
+    EXPECT_EQ(APIController::instance->options.enabled, BuildConfig::inHouseServerEnabled);
+    APIController::instance->connectionLost = true;
+    Frames(1);
+    EXPECT_TRUE(marker->activeSelf());
+    APIController::instance->connectionLost = false;
+    Frames(1);
+    EXPECT_FALSE(marker->activeSelf());
 
     // A second Main in a later scene starts nothing and leaves the first registered.
     Main* first = Main::instance;

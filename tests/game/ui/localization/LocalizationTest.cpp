@@ -91,22 +91,42 @@ TEST_F(LocalizationTest, TableRowsCaretsCaseAndFallbacks) {
     EXPECT_EQ(c->GetFont(2), "DejaVuSerif");
 }
 
-TEST_F(LocalizationTest, MalformedTablesAreRefusedNamingTheLine) {
+// Columns are read by position: a short row keeps the word as written for the
+// languages it lacks, and the rest of the table still counts.
+TEST_F(LocalizationTest, ShortRowsAndOtherHeadersKeepTheRestOfTheTable) {
     struct Case {
         const char* table;
-        const char* line;
+        const char* warningNames;  // the line the first warning names
+        const char* word;
+        int language;
+        const char* expected;
     };
-    for (const Case& k : {Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\n", "line 2"},
-                          Case{"English,Deutsch,Francais\nOk,Ok,Ok\n\nA,B,C,D\n", "line 4"},
-                          Case{"English,Klingon,Francais\nHold the line.,x,y\n", "line 1"},
-                          Case{"English,Deutsch\nHold the line.,Haltet die Linie.\n", "line 1"}}) {
+    for (const Case& k : {
+             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2", "Hold the line.", 2,
+                  "Hold the line."},
+             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2", "Hold the line.", 1,
+                  "Haltet die Linie."},
+             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2", "OK", 2, "Bien"},
+             Case{"English,Deutsch,Francais\nOk,Gut,Bien\n\nLonely\n", "line 4", "Lonely", 1, "Lonely"},
+             Case{"English,Klingon,Francais\nHold the line.,x,y\n", "line 1", "Hold the line.", 1, "x"},
+             Case{"English,Deutsch\nOk,Gut\n", "line 1", "Ok", 1, "Gut"},
+             Case{"English,Deutsch,Francais\nOk,Gut,Bien,Extra\n", nullptr, "Ok", 2, "Bien"},
+         }) {
+        std::vector<std::string> warnings;
+        const int token = Log::AddListener([&](const LogMessage& m) {
+            if (m.kind == LogKind::Warning) warnings.push_back(m.text);
+        });
         errors.clear();
-        device = "de";
         LocalizationController* c = MakeController(k.table);
-        ASSERT_EQ(errors.size(), 1u) << k.table;
-        EXPECT_NE(errors[0].find(k.line), std::string::npos) << errors[0];
-        EXPECT_TRUE(c->localizationEntries.empty());
-        EXPECT_EQ(c->GetLocalizedWord("Hold the line."), "Hold the line.");  // the built-in text stays
+        Log::RemoveListener(token);
+        EXPECT_TRUE(errors.empty()) << k.table;
+        EXPECT_EQ(c->GetLocalizedWord(k.word, k.language), k.expected) << k.table << " / " << k.word;
+        if (k.warningNames) {
+            ASSERT_FALSE(warnings.empty()) << k.table;
+            EXPECT_NE(warnings[0].find(k.warningNames), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty()) << k.table;
+        }
     }
 }
 
@@ -182,6 +202,17 @@ TEST_F(LocalizationTest, WithoutTableOrSwitchWordsStayAsWritten) {
     EXPECT_EQ(c->currentLanguageIndex, 0);
     EXPECT_EQ(c->GetLocalizedWord("Hold the line.", 1), "Hold the line.");
     EXPECT_TRUE(errors.empty());
+
+    // A holder that is there anyway changes nothing: texts show as handed over.
+    auto* label = GameObject::Create("Label")->AddComponent<Text>();
+    label->text = "Hold the line.";
+    auto* holder = label->gameObject()->AddComponent<LocalizationText>();
+    c->currentLanguageIndex = 1;
+    holder->RefreshLocalizationText();
+    EXPECT_EQ(label->text, "Hold the line.");
+    UtilsCommon::ChangeText(label, "Ready,<br> Set");
+    EXPECT_EQ(label->text, "Ready,<br> Set");
+    EXPECT_EQ(holder->text(), "Ready, Set");
 }
 
 // The shipped table reads with the game's languages and translates the loading screen.
