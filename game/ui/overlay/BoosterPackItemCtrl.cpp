@@ -34,7 +34,13 @@ void BoosterPackItemCtrl::SetData(const BoosterPackItemOptions& data) {
     _data = data;
     _itemData = Items::instance ? Items::instance->GetBoosterPackItem(data.itemId) : nullptr;
     if (!_itemData) return;
-    if (Icon) Icon->sprite = WidgetSprites::Get(_itemData->spriteName);
+    if (Icon) {
+        Icon->sprite = WidgetSprites::Get(_itemData->spriteName);
+        if (Icon->sprite) Icon->color = Color::White();
+        else Icon->color = _data.itemId == kArtillerySupport ? boosterAttackColor
+                           : _data.itemId == kMedicKit       ? boosterShieldColor
+                                                             : boosterProductionColor;
+    }
     StopProgressForPrepare();
     Refresh();
     ShowTutorialIfNeeded();

@@ -35,6 +35,7 @@ public:
     static constexpr const char* kItemButtonTemplate = "ItemButton";
     static constexpr const char* kBoosterPackItemTemplate = "BoosterPackItem";
     static constexpr const char* kDialogueTemplate = "DialogueComponent";
+    static constexpr const char* kMessageLogItemTemplate = "MessageLogItem";
     static GameOverlayWindowCtrl* instance;
 
     // The rewarded-ad seam: asks for an ad and reports whether it was watched

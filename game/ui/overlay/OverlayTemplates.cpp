@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventInterfaces.h"
@@ -23,6 +24,7 @@
 #include "game/ui/widgets/CountDownTimerCtrl.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 #include "game/ui/widgets/ResourcePanelCtrl.h"
+#include "game/ui/widgets/WidgetSprites.h"
 
 using namespace engine;
 
@@ -83,9 +85,9 @@ Button* ActionButton(RectTransform* rt, const std::string& caption, int size, Ga
 
 // A counter of a battle resource (courage or rage) with its caption.
 GameObject* ResourceCounter(GameObject* parent, const char* name, const char* caption, int resourceId, Vector2 pos,
-                            Color accent) {
+                            Color accent, void (ResourcePanelCtrl::*onTap)()) {
     RectTransform* rt = Node(name, parent)->Set({0, 1}, {0, 1}, {0, 1}, pos, {170, 44});
-    Panel(rt, kOliveDark, 10, 0.3f, 2, kBrass);
+    Panel(rt, kOliveDark, 10, 0.3f, 2, kBrass, 0, true);
     RectTransform* dot = Node("Icon", rt->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {28, 28});
     Panel(dot, accent, 14, 0.4f, 2, kBrassLight);
     Label(Node("Caption", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, 0}, {-42, 0}), caption, 14, kKhakiDim,
@@ -95,6 +97,10 @@ GameObject* ResourceCounter(GameObject* parent, const char* name, const char* ca
     auto* counter = rt->gameObject()->AddComponent<ResourcePanelCtrl>();
     counter->resourceItemId = resourceId;
     counter->CountText = Ref<Text>(count);
+    Ref<ResourcePanelCtrl> self(counter);
+    rt->gameObject()->AddComponent<Button>()->onClick.Add([self, onTap] {
+        if (self) (self.Get()->*onTap)();
+    });
     return rt->gameObject();
 }
 
@@ -214,8 +220,8 @@ void BuildBoosterPackItem(GameObject& root) {
         if (self) self->OnClickThis();
     });
     RectTransform* icon = Node("Icon", face->gameObject())->Stretch(12, 12, 12, 12);
-    auto* iconImage = icon->gameObject()->AddComponent<UiImage>();
-    iconImage->raycastTarget = false;
+    // Without a picture the icon is a disc in the booster's colour.
+    UiImage* iconImage = Panel(icon, kOlive, 26, 0.35f, 2, kBrassLight);
     RectTransform* glow = Node("Glow", face->gameObject())->Stretch(-4, -4, -4, -4);
     UiImage* glowImage = Panel(glow, Color{1, 0.9f, 0.5f, 0.25f}, 42, 0);
     glow->gameObject()->SetActive(false);
@@ -250,6 +256,24 @@ void BuildBoosterPackItem(GameObject& root) {
     slot->boosterShieldColor = Color::Rgba8(74, 96, 120);
 }
 
+// A line of the in-battle message log; it leaves after 4 s of game time.
+void BuildMessageLogItem(GameObject& root) {
+    auto* rt = root.GetComponent<RectTransform>();
+    if (!rt) rt = root.AddComponent<RectTransform>();
+    rt->sizeDelta = {420, 30};
+    root.AddComponent<LayoutElement>()->preferredHeight = 30;
+    Panel(rt, Color{0.1f, 0.12f, 0.12f, 0.7f}, 8, 0.1f);
+    auto* line = root.AddComponent<MessageLogItemCtrl>();
+    line->Text = Ref<Text>(Label(Node("Text", &root)->Stretch(12, 0, 12, 0), "", 18, kKhaki, TextAnchor::MiddleLeft, true));
+    auto* animator = root.AddComponent<Animator>();
+    auto clip = std::make_shared<AnimationClip>("Shown", 4.f, false);
+    Ref<MessageLogItemCtrl> self(line);
+    clip->AddEvent(4.f, [self] {
+        if (self) self->Remove();
+    });
+    animator->AddState("Shown", clip);
+}
+
 void BuildDialogue(GameObject& root) {
     auto* rt = root.GetComponent<RectTransform>();
     if (!rt) rt = root.AddComponent<RectTransform>();
@@ -264,19 +288,24 @@ void BuildDialogue(GameObject& root) {
     bubble->MessageText = Ref<Text>(text);
 }
 
-// The crosshair of a drag-and-drop strike: a ring, a cross and a centre dot.
+// The crosshair of a drag-and-drop strike: the baked crosshair picture when
+// there is one, else a ring with a cross; the tinted part shows whether the
+// point is allowed (white) or not (black).
 RectTransform* Crosshair(GameObject* parent, UiImage*& tintImage) {
-    RectTransform* target = Node("TargetItem", parent)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56});
-    RectTransform* ring = Node("TargetItemImage", target->gameObject())->Stretch();
-    tintImage = Panel(ring, Color{1, 1, 1, 1}, 28, 0, 4, kRust);
-    tintImage->style.shadowOffset = {0, -2};
-    tintImage->color = Color{1, 1, 1, 1};
-    // The ring's fill is see-through; the colour shows on the frame and the cross.
-    RectTransform* inner = Node("Inner", ring->gameObject())->Stretch(4, 4, 4, 4);
-    Panel(inner, Color{1, 1, 1, 0.12f}, 24, 0);
-    Panel(Node("CrossH", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {72, 3}), kRust, 1, 0);
-    Panel(Node("CrossV", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {3, 72}), kRust, 1, 0);
-    Panel(Node("Dot", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 8}), kBrassLight, 4, 0);
+    RectTransform* target = Node("TargetItem", parent)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44});
+    RectTransform* image = Node("TargetItemImage", target->gameObject())->Stretch();
+    if (auto sprite = WidgetSprites::Get("crosshair")) {
+        tintImage = image->gameObject()->AddComponent<UiImage>();
+        tintImage->sprite = sprite;
+        tintImage->raycastTarget = false;
+        return target;
+    }
+    UiImage* ring = Panel(Node("Ring", target->gameObject())->Stretch(), Color{1, 0.95f, 0.8f, 0.15f}, 400, 0, 3, kRust);
+    ring->style.shadowOffset = {0, -1};
+    Panel(Node("CrossH", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {58, 2}), kRust, 1, 0);
+    Panel(Node("CrossV", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {2, 58}), kRust, 1, 0);
+    image->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {12, 12});
+    tintImage = Panel(image, Color{1, 1, 1, 1}, 6, 0, 2, kRust);
     return target;
 }
 
@@ -332,8 +361,8 @@ void BuildOverlay(GameObject& root) {
 
     // The battle purse under our bar: courage pays for soldiers, rage for strikes.
     GameObject* courage = ResourceCounter(top->gameObject(), "CourageResourcePanel", "COURAGE", ResourcePanelCtrl::kCourage,
-                                          {20, -80}, kBrassLight);
-    ResourceCounter(top->gameObject(), "RagePointsResourcePanel", "RAGE", ResourcePanelCtrl::kRage, {200, -80}, kRust);
+                                          {20, -80}, kBrassLight, &ResourcePanelCtrl::OnClickCourageResourcePanel);
+    ResourceCounter(top->gameObject(), "RagePointsResourcePanel", "RAGE", ResourcePanelCtrl::kRage, {200, -80}, kRust, &ResourcePanelCtrl::OnClickRageResourcePanel);
     o->CourageResourcePanel = Ref<GameObject>(courage);
     RectTransform* coins = Node("CoinResourcePanel", top->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-20, -80}, {170, 44});
     Panel(coins, kOliveDark, 10, 0.3f, 2, kBrass);
@@ -468,4 +497,5 @@ void RegisterOverlayTemplates() {
     Templates::Register(GameOverlayWindowCtrl::kItemButtonTemplate, BuildItemButton);
     Templates::Register(GameOverlayWindowCtrl::kBoosterPackItemTemplate, BuildBoosterPackItem);
     Templates::Register(GameOverlayWindowCtrl::kDialogueTemplate, BuildDialogue);
+    Templates::Register(GameOverlayWindowCtrl::kMessageLogItemTemplate, BuildMessageLogItem);
 }
