@@ -408,6 +408,12 @@ void GameOverlayWindowCtrl::OnMissionLoaded() {
     totalMorale = director ? director->moraleUser() : 0;
     // The booster slots wait for the war to start; a mission shown after it did gets them now.
     if (BoosterPackItems.empty()) _LoadBoosterPackButtons();
+    // The stage places a boss before the overlay opens: the bar takes it here.
+    if (BossHealthComponent && director && director->currentMissionType == Data::MissionType::BOSSES) {
+        for (int i = 0; i < director->enemyUnitsPooler.Count(); ++i)
+            if (SceneItemBaseCtrl* u = director->enemyUnitsPooler.At(i); u && u->IsLive() && u->isBoss)
+                BossHealthComponent->SetData(u);
+    }
     RefreshMorale();
     RefreshItemButtons();
     RefreshIntelPanel();

@@ -123,10 +123,10 @@ public:
 void BuildItemButton(GameObject& root) {
     auto* rt = root.GetComponent<RectTransform>();
     if (!rt) rt = root.AddComponent<RectTransform>();
-    rt->sizeDelta = {112, 136};
+    rt->sizeDelta = {104, 128};
     auto* layout = root.AddComponent<LayoutElement>();
-    layout->preferredWidth = 112;
-    layout->preferredHeight = 136;
+    layout->preferredWidth = 104;
+    layout->preferredHeight = 128;
     auto* button = root.AddComponent<ItemButtonCtrl>();
 
     RectTransform* container = Node("Container", &root)->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -140,9 +140,9 @@ void BuildItemButton(GameObject& root) {
 
     RectTransform* group = Node("Group", container->gameObject())->Stretch();
     auto* canvasGroup = group->gameObject()->AddComponent<CanvasGroup>();
-    RectTransform* frame = Node("ThumbFrame", group->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-16, 70});
+    RectTransform* frame = Node("ThumbFrame", group->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -7}, {-14, 64});
     Panel(frame, kSlate, 8, 0.25f);
-    RectTransform* thumb = Node("Thumb", frame->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 2}, {84, 66});
+    RectTransform* thumb = Node("Thumb", frame->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 2}, {76, 60});
     auto* thumbImage = thumb->gameObject()->AddComponent<UiImage>();
     thumbImage->raycastTarget = false;
     thumbImage->color = kKhaki;
@@ -318,16 +318,16 @@ void BuildOverlay(GameObject& root) {
     // Layers: the middle (bubbles, crosshair), the bottom row, the top strip.
     RectTransform* middle = Node("MiddleContainer", &root)->Stretch();
     RectTransform* top = Node("TopContainer", &root)->Stretch();
-    RectTransform* bottom = Node("BottomContainer", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-520, 140});
+    RectTransform* bottom = Node("BottomContainer", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-500, 130});
     auto* row = bottom->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 10;
     row->childAlignment = TextAnchor::LowerCenter;
     row->childControlWidth = row->childControlHeight = false;
     row->childForceExpandWidth = row->childForceExpandHeight = false;
-    RectTransform* customRow = Node("BottomContainerForCustomBattle", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-520, 140});
+    RectTransform* customRow = Node("BottomContainerForCustomBattle", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-500, 130});
     RectTransform* trenchButtons = Node("TrenchActionButtonsContainer", middle->gameObject())->Stretch();
     RectTransform* dialogues = Node("DialogueComponentsContainer", middle->gameObject())->Stretch();
-    RectTransform* actions = Node("ActionButtons", &root)->Set({1, 0}, {1, 0}, {1, 0}, {-16, 14}, {250, 140});
+    RectTransform* actions = Node("ActionButtons", &root)->Set({1, 0}, {1, 0}, {1, 0}, {-14, 12}, {226, 126});
     o->MiddleContainer = Ref<GameObject>(middle->gameObject());
     o->TopContainer = Ref<GameObject>(top->gameObject());
     o->BottomContainer = Ref<GameObject>(bottom->gameObject());
@@ -350,11 +350,11 @@ void BuildOverlay(GameObject& root) {
     // Morale bars: ours at the top left, the enemy's at the top right.
     auto moraleBar = [&](const char* name, const char* caption, bool left, Color fill) {
         const float ax = left ? 0.f : 1.f;
-        RectTransform* holder = Node(name, top->gameObject())->Set({ax, 1}, {ax, 1}, {ax, 1}, {left ? 20.f : -20.f, -14}, {360, 58});
+        RectTransform* holder = Node(name, top->gameObject())->Set({ax, 1}, {ax, 1}, {ax, 1}, {left ? 20.f : -20.f, -14}, {320, 58});
         Label(Node("Caption", holder->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 22}), caption, 16, kKhaki,
               left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight, true);
         RectTransform* bar = Node("Bar", holder->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 30});
-        return Bar(bar, fill, 360);
+        return Bar(bar, fill, 320);
     };
     o->MoraleProgressBarUser = Ref<ProgressPanelCtrl>(moraleBar("MoraleProgressBarUser", "OUR MORALE", true, kOlive));
     o->MoraleProgressBarEnemy = Ref<ProgressPanelCtrl>(moraleBar("MoraleProgressBarEnemy", "ENEMY MORALE", false, kRust));
@@ -373,8 +373,8 @@ void BuildOverlay(GameObject& root) {
     RectTransform* pause = Node("PauseButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {64, 56});
     ActionButton(pause, "II", 26, o, &GameOverlayWindowCtrl::OnClickPauseButton);
     o->PauseButton = Ref<GameObject>(pause->gameObject());
-    RectTransform* finish = Node("FinishButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0, 1}, {44, -14}, {110, 56});
-    ActionButton(finish, "FINISH", 18, o, &GameOverlayWindowCtrl::OnClickFinishButton, kRust);
+    RectTransform* finish = Node("FinishButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0, 1}, {42, -14}, {96, 56});
+    ActionButton(finish, "FINISH", 16, o, &GameOverlayWindowCtrl::OnClickFinishButton, kRust);
     o->FinishButton = Ref<GameObject>(finish->gameObject());
 
     // The instant message line under the top strip.
@@ -415,14 +415,14 @@ void BuildOverlay(GameObject& root) {
     Text* description = Label(Node("IntelMessageDescriptionText", intel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -16}, {-24, -60}),
                               "Click on a squad to select it.", 16, kKhakiDim, TextAnchor::MiddleCenter);
     auto orderButton = [&](const char* name, const char* caption, float x, void (GameOverlayWindowCtrl::*handler)()) {
-        RectTransform* b = Node(name, intel->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {104, 84});
+        RectTransform* b = Node(name, intel->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {96, 80});
         ActionButton(b, caption, 20, o, handler);
         auto* g = b->gameObject()->AddComponent<CanvasGroup>();
         b->gameObject()->SetActive(false);
         return g;
     };
-    CanvasGroup* move = orderButton("UnitActionMoveButton", "MOVE", -58, &GameOverlayWindowCtrl::OnClickUnitActionMoveButton);
-    CanvasGroup* grenade = orderButton("UnitActionGranadeButton", "GRENADE", 58, &GameOverlayWindowCtrl::OnClickUnitActionGranadeButton);
+    CanvasGroup* move = orderButton("UnitActionMoveButton", "MOVE", -52, &GameOverlayWindowCtrl::OnClickUnitActionMoveButton);
+    CanvasGroup* grenade = orderButton("UnitActionGranadeButton", "GRENADE", 52, &GameOverlayWindowCtrl::OnClickUnitActionGranadeButton);
     RectTransform* grenadeFill = Node("UnitActionGranadeProgressFiller", grenade->gameObject())->Stretch(2, 2, 2, 2);
     UiImage* grenadeFillImage = Panel(grenadeFill, Color{0, 0, 0, 0.6f}, 10, 0);
     grenadeFillImage->type = ImageType::Filled;

@@ -281,13 +281,12 @@ TEST_F(OverlayTest, BossBarFollowsTheBossHealth) {
     overlay->OnMissionLoaded();
     BossHealthComponentCtrl* bar = overlay->BossHealthComponent.Get();
     ASSERT_TRUE(bar->gameObject()->activeSelf());
-    // The boss was placed before the overlay opened; the stage places it again on a restart.
-    SceneItemBaseCtrl* unit = nullptr;
-    for (int i = 0; i < director->enemyUnitsPooler.Count(); ++i)
-        if (SceneItemBaseCtrl* u = director->enemyUnitsPooler.At(i); u && u->IsLive() && u->isBoss) unit = u;
+    // The boss was placed before the overlay opened: the bar found it at the load.
+    SceneItemBaseCtrl* unit = bar->bossItem.Get();
     ASSERT_NE(unit, nullptr);
-    BattleHooks::Get().overlayShowBoss(*unit);
+    EXPECT_TRUE(unit->isBoss);
     ASSERT_GT(bar->fullHealth, 0);
+    EXPECT_EQ(bar->HealthText->text, "Health: " + std::to_string(unit->healthPoints));
     unit->healthPoints = int(bar->fullHealth / 2);
     Step();
     EXPECT_EQ(bar->HealthText->text, "Health: " + std::to_string(unit->healthPoints));
