@@ -65,6 +65,13 @@ void ClearChildren(const Ref<GameObject>& parent) {
         Destroy(child);
     }
 }
+std::string NameWithId(const char* base, int id) {
+    std::string name(base);
+    name += '_';
+    name += std::to_string(id);
+    return name;
+}
+
 // The y of a lane's first waypoint on the loaded stage.
 bool FirstPointY(int lane, float& y) {
     SceneController* director = Director();
@@ -203,6 +210,7 @@ void GameOverlayWindowCtrl::_LoadItemButtons() {
         GameObject* object = Templates::Instantiate(kItemButtonTemplate, BottomContainer.Get(), true);
         auto* button = object ? object->GetComponent<ItemButtonCtrl>() : nullptr;
         if (!button) continue;
+        object->SetName(NameWithId(kItemButtonTemplate, id));  // scripts press it by name
         button->SetData(id);
         _itemButtons.push_back(Ref<ItemButtonCtrl>(button));
     }
@@ -242,6 +250,7 @@ void GameOverlayWindowCtrl::_LoadBoosterPackButtons() {
             GameObject* object = Templates::Instantiate(kBoosterPackItemTemplate, BoosterPacksPanel.Get(), true);
             auto* slot = object ? object->GetComponent<BoosterPackItemCtrl>() : nullptr;
             if (!slot) continue;
+            object->SetName(NameWithId(kBoosterPackItemTemplate, id));
             BoosterPackItemOptions options;
             options.itemId = id;
             options.count = LocalStore::instance ? LocalStore::instance->GetBoosterCount(id) : 0;
