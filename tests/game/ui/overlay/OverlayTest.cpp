@@ -321,3 +321,40 @@ TEST_F(OverlayTest, ClosingLeavesNoHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OverlayTest, CourageForAnAdWaitsItsCoolDownAndPaysOnlyForAWatchedAd) {
+    items->breadByAdsEnabled = true;
+    items->courageRewardedAdRewardCount = 900;
+    Open(3);
+    EXPECT_FALSE(overlay->CouragePointsByRewardedAdButton->activeSelf());  // missions 1 to 3 go without
+    overlay->Close();
+    Step();
+    Open(4);
+    ASSERT_TRUE(overlay->CouragePointsByRewardedAdButton->activeSelf());
+    EXPECT_TRUE(overlay->courageAdProgressStarted());
+    int asked = 0;
+    bool watched = false;
+    auto seam = GameOverlayWindowCtrl::showRewardAd;
+    GameOverlayWindowCtrl::showRewardAd = [&](std::function<void(bool)> done) {
+        ++asked;
+        done(watched);
+    };
+    overlay->OnCLickCouragePointsByRewardedAdButton();
+    EXPECT_EQ(asked, 0);  // cooling down
+    StepSeconds(GameOverlayWindowCtrl::kCourageAdCooldown + 0.1);
+    EXPECT_FALSE(overlay->courageAdProgressStarted());
+    const int courage = director->currentCouragePoints();
+    overlay->OnCLickCouragePointsByRewardedAdButton();  // no ad: nothing paid, no cool-down
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(director->currentCouragePoints(), courage);
+    EXPECT_FALSE(overlay->courageAdProgressStarted());
+    watched = true;
+    overlay->OnCLickCouragePointsByRewardedAdButton();
+    EXPECT_EQ(director->currentCouragePoints(), 900);
+    EXPECT_TRUE(overlay->courageAdProgressStarted());
+    GameOverlayWindowCtrl::showRewardAd = seam;
+}
+
+}  // namespace
