@@ -38,12 +38,17 @@ struct BattleHooks {
     std::function<void(const std::string& text, engine::Color color, float seconds)> overlayShowInstantMessage;
     std::function<void(SceneItemBaseCtrl& unit)> overlayOnUnitKilled;
     std::function<void()> overlayClose;
-    std::function<void()> overlayRefreshTrenchActionButtons;
-    std::function<void(int pathwayIndex, int trenchIndex)> overlayHideTrenchActionButton;
+    // The deployment's calls: a unit button's cool-down after a drop, the
+    // drag-and-drop crosshair, and a squad chosen on the field.
     std::function<void(int itemId)> overlayStartUnitButtonCooldown;
     std::function<void(bool show, engine::Vector3 point, bool allowed)> overlayShowTargetItem;
     std::function<void()> overlayOnSelectUnitBunch;
-    std::function<void(SceneItemBaseCtrl& boss)> overlayShowBoss;
+    std::function<void()> overlayRefreshTrenchActionButtons;
+    std::function<void(int pathwayIndex, int trenchIndex)> overlayHideTrenchActionButton;
+    std::function<void()> overlayOnUpdateScenePan;
+    // The boss health bar (BossHealthComponentCtrl::SetData, then Refresh on each hit).
+    std::function<void(SceneItemBaseCtrl& boss)> overlayBindBossHealthBar;
+    std::function<void()> overlayRefreshBossHealthBar;
 
     // TutorialController
     std::function<bool(int tutorialId)> isTutorialPlayed;  // unset: the player store's mark

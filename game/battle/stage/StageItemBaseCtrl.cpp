@@ -198,10 +198,8 @@ void StageItemBaseCtrl::InitBoss() {
     }
     const Data::BossItemData* boss = Items::instance->GetBossItem(bossId);
     if (!boss) return;
-    // The renderer's idle state comes with the units.
-    if (SceneItemBaseCtrl* unit = SceneController::instance->DropEnemy(boss->linkedUnit, pos)) {
-        CallOverlay(BattleHooks::Get().overlayShowBoss, *unit);
-    }
+    // The renderer's idle state and the overlay's boss bar come with the units.
+    SceneController::instance->DropEnemy(boss->linkedUnit, pos);
 }
 
 void StageItemBaseCtrl::OnMissionUnloaded() { StopAllRoutines(); }

@@ -170,8 +170,11 @@ void GameOverlayWindowCtrl::_SetHooks() {
     h.overlayStartUnitButtonCooldown = [](int itemId) { instance->StartUnitButtonCooldown(itemId); };
     h.overlayShowTargetItem = [](bool show, Vector3 point, bool allowed) { instance->ShowTargetItem(show, point, allowed); };
     h.overlayOnSelectUnitBunch = [] { instance->OnSelectUnitBunch(); };
-    h.overlayShowBoss = [](SceneItemBaseCtrl& boss) {
+    h.overlayBindBossHealthBar = [](SceneItemBaseCtrl& boss) {
         if (instance->BossHealthComponent) instance->BossHealthComponent->SetData(&boss);
+    };
+    h.overlayRefreshBossHealthBar = [] {
+        if (instance->BossHealthComponent) instance->BossHealthComponent->Refresh();
     };
 }
 
@@ -186,7 +189,8 @@ void GameOverlayWindowCtrl::_ClearHooks() {
     h.overlayStartUnitButtonCooldown = nullptr;
     h.overlayShowTargetItem = nullptr;
     h.overlayOnSelectUnitBunch = nullptr;
-    h.overlayShowBoss = nullptr;
+    h.overlayBindBossHealthBar = nullptr;
+    h.overlayRefreshBossHealthBar = nullptr;
 }
 
 // ---- Unit buttons and booster slots ----
