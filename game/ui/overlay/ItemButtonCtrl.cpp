@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -44,6 +45,9 @@ void ItemButtonCtrl::Init() {
         if (!sprite && !_itemData->dragAndDrop) sprite = WidgetSprites::SoldierFrame("idle_00");
         Thumb->sprite = sprite;
         Thumb->gameObject()->SetActive(sprite != nullptr);
+        // The picture keeps its proportions inside the thumb's height.
+        if (auto* rt = Thumb->gameObject()->GetComponent<RectTransform>(); rt && sprite && sprite->rect.height > 0)
+            rt->sizeDelta.x = rt->sizeDelta.y * sprite->rect.width / sprite->rect.height;
     }
     if (PriceText) {
         PriceText->gameObject()->SetActive(!_itemData->dragAndDrop);
