@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
@@ -50,7 +52,8 @@ void AddSummary(engine::Application& app) {
 
 // Script actions of the battle: "mission" (campaign mission `id`, paying its
 // fuel as the missions map does), "pause" (optional `seconds` of real time,
-// then it resumes by itself), "resume" and "unload".
+// then it resumes by itself), "resume" and "unload". Lines after a pause still
+// come due: the script's clock keeps running while the game is paused.
 SceneController* Director(std::string& error) {
     SceneController* director = SceneController::instance;
     if (!director || !director->initialised()) error = "the battle director is not running yet";
@@ -60,12 +63,11 @@ SceneController* Director(std::string& error) {
 void RegisterBattleScriptActions() {
     using Json = engine::Application::Json;
     engine::Application::RegisterScriptAction("mission", [](const Json& line, std::string& error) {
-        if (!line.contains("id") || !line["id"].is_number_integer()) {
-            error = "\"mission\" needs an integer \"id\"";
+        std::int64_t value = 0;
+        if (!engine::Application::ScriptInteger(line, "id", 1, std::numeric_limits<int>::max(), value, error))
             return false;
-        }
-        const int id = line["id"].get<int>();
-        if (!Items::instance || !Items::instance->GetMissionItem(id) || id < 1) {
+        const int id = int(value);
+        if (!Items::instance || !Items::instance->GetMissionItem(id)) {
             error = "there is no campaign mission " + std::to_string(id);
             return false;
         }
@@ -84,7 +86,8 @@ void RegisterBattleScriptActions() {
         SceneController* director = Director(error);
         if (!director) return false;
         if (line.contains("seconds")) {
-            if (!line["seconds"].is_number() || line["seconds"].get<double>() <= 0) {
+            if (!line["seconds"].is_number() || !(line["seconds"].get<double>() > 0) ||
+                !std::isfinite(line["seconds"].get<double>())) {
                 error = "\"pause\" needs a positive number of \"seconds\"";
                 return false;
             }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one configuration: release (default) or sanitize.
+# Configures and builds one configuration: release (default) or sanitize,
+# with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 config=${1:-release}
@@ -9,7 +10,8 @@ case "$config" in
   *) echo "unknown configuration: $config (release|sanitize)" >&2; exit 2 ;;
 esac
 dir=build/$config
-if [[ ! -f $dir/build.ninja ]]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
+# Warnings are errors in our own builds (a plain CMake build only shows them).
+if [[ ! -f $dir/build.ninja ]] || ! grep -q '^TW_WERROR:BOOL=ON$' "$dir/CMakeCache.txt"; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type -DTW_WERROR=ON "${extra[@]}" >/dev/null
 fi
 cmake --build "$dir" --parallel "$(nproc)"

@@ -266,7 +266,8 @@ def buildings():
         unit(153, "Money Bonus Item", "Tap it for courage.", h=1, hmx=1, iw=0, iabu=0, iag=0, mrl=0, dak=1),
         unit(73, "Artillery", "A field gun far behind the enemy line.", h=150, hmx=300, hp=50, hpmx=80, ar=15,
              armx=15, hs=6.0, sar=1.2, iw=0, gr=g(4), mrl=0, asnd="explosion"),
-        unit(349, "Time Bomb", "Goes off a few seconds after it is planted.", h=1, hmx=1, hp=100, hpmx=100,
+        # No health: its own blast cannot kill it, so its end moves no morale.
+        unit(349, "Time Bomb", "Goes off a few seconds after it is planted.", h=0, hmx=0, hp=100, hpmx=100,
              sar=2.0, iw=0, iabu=0, iag=0, si={"t": 5}, mrl=0, asnd="explosion", af="explosion_fx"),
     ]
 
@@ -298,8 +299,9 @@ def specials():
              dd=1, iw=0, ur=10, ist=2, ptn=15, sounds={"drop": "deploy_2"},
              aair={"hs": 1, "mwc": 0, "wt": "1", "ar": 0, "sar": 0, "hp": 0}),
         # The spy walks to her target and plants a time bomb; she never attacks.
+        # The spy walks straight to her mark: no guard line, no stop in a trench.
         unit(348, "Spy Girl", "Walks to the spot you choose and plants a time bomb.", c=cost(RAGE, 8), h=30,
-             hmx=60, dd=1, s=0.6, iabu=0, ur=15, ist=5, ptn=30, ht=0,
+             hmx=60, dd=1, s=0.6, iabu=0, ur=15, ist=5, ptn=30, ht=0, rh=1, at=1,
              aair={"hs": 1, "mwc": 0, "wt": "120", "ar": 0, "sar": 0, "hp": 0}),
         # A gas cloud drifts down its lane and chokes soldiers without masks.
         unit(66, "Gas", "A cloud of gas that drifts toward the enemy.", c=cost(RAGE, 8), h=1, hmx=1, hp=4, hpmx=8,
@@ -487,8 +489,9 @@ def missions_and_lanes():
 def locations():
     def loc(i, name, thumb, first, last, event, field, rank, price, lt):
         return item(i, name.upper().replace(" ", "_"),
-                    C={"n": marked(name), "th": thumb, "sm": first, "em": last, "evtn": event, "sf": field,
-                       "ur": rank, "c": price, "lt": lt})
+                    # The missions map cuts the 9-character "Location " off the name.
+                    C={"n": marked("Location " + name), "th": thumb, "sm": first, "em": last, "evtn": event,
+                       "sf": field, "ur": rank, "c": price, "lt": lt})
     return [
         loc(445, "Western Front", "location_western_front", LOCATION_1_FIRST, LOCATION_1_LAST, "location_1",
             "campaign_wins", 1, cost(COINS, 0), "LOCATION_1"),
@@ -685,11 +688,16 @@ def market():
         lst(658, "Boosters", [2611, 2612, 2613, 2614, 2615, 2616], "shop_tab_boosters"),
         lst(694, "Booster Combos", [2621, 2622]),
         lst(701, "Bonus", [2631, 2632, 2633, 2634, 2635, 2636, 2637], "shop_tab_bonus"),
+        # The main menu's other-games button offers these in turn.
+        lst(703, "Other Games", [702, 2801, 2802]),
     ]
 
 
 def other_games():
     return [
+        # 702 is the game the K key promotes in a battle.
+        item(702, "TRENCHWORK_TACTICS", C={"n": marked("Trenchwork Tactics"), "dsc": marked("Plan the push^turn by turn"),
+                                           "gpl": "", "th": "promo_tactics_1,promo_tactics_2"}),
         item(2801, "TRENCHWORK_SKIES", C={"n": marked("Trenchwork Skies"), "dsc": marked("Dogfights over the front"),
                                           "gpl": "", "th": "promo_skies_1,promo_skies_2"}),
         item(2802, "TRENCHWORK_NAVAL", C={"n": marked("Trenchwork Naval"), "dsc": marked("Battleships and convoys"),

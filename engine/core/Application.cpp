@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -30,8 +32,10 @@ public:
     explicit FrameClock(TimePoint start) : now_(start) {}
     TimePoint UtcNow() const override { return now_; }
     std::chrono::seconds LocalOffset(TimePoint) const override { return std::chrono::seconds(0); }
+    // Stops at the end of the time point's range rather than wrapping.
     void Advance(double seconds) {
-        now_ += std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds));
+        const auto step = std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds));
+        now_ = now_ > TimePoint::max() - step ? TimePoint::max() : now_ + step;
     }
 
 private:
@@ -43,9 +47,16 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
     g_app = this;
     if (options_.seed) Random::SeedAll(*options_.seed);
     if (!options_.clock.empty()) {
-        if (auto t = Clock::ParseIso8601(options_.clock)) Clock::Set(std::make_shared<FrameClock>(*t));
-        else Log::Error("--clock: \"" + options_.clock + "\" is not an ISO 8601 date-time; using the system clock");
+        std::string why;
+        if (auto t = Clock::ParseIso8601(options_.clock, &why)) Clock::Set(std::make_shared<FrameClock>(*t));
+        else Log::Error("--clock: " + why + "; using the system clock");
     }
+    logToken_ = Log::AddListener([this](const LogMessage& m) {
+        if (m.kind == LogKind::Info) return;
+        std::lock_guard lock(messagesMutex_);
+        if (messages_.size() < kSummaryMessages)
+            messages_.emplace_back(m.kind == LogKind::Error ? "error" : "warning", m.text);
+    });
     http_ = std::make_unique<net::HttpClient>();
     engine_ = std::make_unique<Engine>();
     engine_->AddSystem(std::make_unique<net::NetworkSystem>(*http_));
@@ -63,6 +74,7 @@ Application::Application(LaunchOptions options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+    Log::RemoveListener(logToken_);
     engine_.reset();  // scene teardown may still use systems that need the window
     http_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -85,38 +97,100 @@ void Application::Quit(int exitCode) {
     if (exitCode != 0) exitCode_ = exitCode;
 }
 
-bool Application::LoadScript(std::string& error) {
-    if (options_.scriptPath.empty()) return true;
-    std::ifstream in(options_.scriptPath);
-    if (!in) {
-        error = "cannot read the script \"" + options_.scriptPath + "\"";
+bool Application::ScriptInteger(const Json& line, const char* key, std::int64_t min, std::int64_t max,
+                                std::int64_t& out, std::string& error) {
+    const std::string range = "an integer from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!line.contains(key) || !line[key].is_number_integer()) {
+        error = std::string("needs \"") + key + "\", " + range;
         return false;
     }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        auto json = std::make_shared<Json>(Json::parse(line, nullptr, false));
-        if (json->is_discarded() || !json->is_object() || !json->contains("t") || !(*json)["t"].is_number() ||
-            !json->contains("do") || !(*json)["do"].is_string()) {
-            error = options_.scriptPath + ":" + std::to_string(number) +
-                    ": a line must be a JSON object with a number \"t\" and a text \"do\"";
-            return false;
-        }
-        const std::string action = (*json)["do"].get<std::string>();
-        if (action != "quit" && action != "screenshot" && !Actions().count(action)) {
-            error = options_.scriptPath + ":" + std::to_string(number) + ": unknown action \"" + action + "\"";
-            return false;
-        }
-        script_.push_back({(*json)["t"].get<double>(), number, json});
+    const Json& v = line[key];
+    // Numbers above the signed range arrive as unsigned and are out of range anyway.
+    const bool fits = !v.is_number_unsigned() ||
+                      v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    const std::int64_t n = fits ? v.get<std::int64_t>() : 0;
+    if (!fits || n < min || n > max) {
+        error = std::string("\"") + key + "\" must be " + range + ", got " + v.dump();
+        return false;
     }
+    out = n;
     return true;
 }
 
+double Application::ScriptClock() { return Time::unscaledTime(); }
+
+bool Application::LoadScript(std::string& error) {
+    if (options_.scriptPath.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(options_.scriptPath, ec)) {
+        error = "the script \"" + options_.scriptPath + "\" is a folder, not a file";
+        return false;
+    }
+    script_.open(options_.scriptPath, std::ios::binary);
+    if (!script_) {
+        error = "cannot read the script \"" + options_.scriptPath + "\"";
+        return false;
+    }
+    // Every line is checked before the run starts; the run then reads them
+    // again one at a time, so a long script costs no more memory than a line.
+    ScriptLine line;
+    while (ReadScriptLine(line, error)) {
+    }
+    if (!error.empty()) return false;
+    script_.clear();
+    script_.seekg(0);
+    scriptLineNumber_ = 0;
+    if (ReadScriptLine(line, error)) nextLine_ = std::move(line);
+    return error.empty();
+}
+
+bool Application::ReadScriptLine(ScriptLine& out, std::string& error) {
+    std::streambuf* in = script_.rdbuf();
+    std::string text;
+    while (script_.is_open()) {
+        text.clear();
+        int c = in->sbumpc();
+        if (c == std::char_traits<char>::eof()) return false;
+        ++scriptLineNumber_;
+        const std::string where = options_.scriptPath + ":" + std::to_string(scriptLineNumber_) + ": ";
+        for (; c != std::char_traits<char>::eof() && c != '\n'; c = in->sbumpc()) {
+            if (text.size() == kMaxScriptLineLength) {
+                error = where + "a line may hold at most " + std::to_string(kMaxScriptLineLength) + " characters";
+                return false;
+            }
+            text.push_back(char(c));
+        }
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        auto json = std::make_unique<Json>(Json::parse(text, nullptr, false));
+        const Json& j = *json;
+        if (j.is_discarded() || !j.is_object() || !j.contains("t") || !j["t"].is_number() || !j.contains("do") ||
+            !j["do"].is_string()) {
+            error = where + "a line must be a JSON object with a number \"t\" and a text \"do\"";
+            return false;
+        }
+        const double t = j["t"].get<double>();
+        if (!std::isfinite(t)) {
+            error = where + "\"t\" must be a finite number of seconds";
+            return false;
+        }
+        const std::string action = j["do"].get<std::string>();
+        if (action != "quit" && action != "screenshot" && !Actions().count(action)) {
+            error = where + "unknown action \"" + action.substr(0, 40) + "\"";
+            return false;
+        }
+        out = ScriptLine{t, scriptLineNumber_, std::move(json)};
+        return true;
+    }
+    return false;
+}
+
 bool Application::RunScriptLines(std::string& error) {
-    while (nextLine_ < script_.size() && script_[nextLine_].t <= Time::time() + 1e-9) {
-        const ScriptLine& line = script_[nextLine_++];
+    while (nextLine_ && nextLine_->t <= ScriptClock() + 1e-9) {
+        ScriptLine line = std::move(*nextLine_);
+        nextLine_.reset();
+        ScriptLine next;
+        if (ReadScriptLine(next, error)) nextLine_ = std::move(next);
+        if (!error.empty()) return false;
         const Json& j = *line.json;
         const std::string action = j["do"].get<std::string>();
         const std::string where = options_.scriptPath + ":" + std::to_string(line.lineNumber) + ": ";
@@ -141,6 +215,16 @@ bool Application::RunScriptLines(std::string& error) {
     return true;
 }
 
+void Application::WarnOfMissedScreenshots() {
+    const std::int64_t last = Time::frameCount();
+    for (const auto& [frame, path] : screenshots_)
+        if (frame > last)
+            Log::Warning("Screenshot \"" + path + "\" of frame " + std::to_string(frame) +
+                         " was not taken: the run ended at frame " + std::to_string(last));
+    for (const auto& path : screenshotsNext_)
+        Log::Warning("Screenshot \"" + path + "\" was not taken: the run ended at frame " + std::to_string(last));
+}
+
 int Application::Run() {
     std::string error;
     if (!LoadScript(error)) {
@@ -150,6 +234,8 @@ int Application::Run() {
     resized.Invoke(width_, height_);
     const auto wallStart = std::chrono::steady_clock::now();
     auto last = wallStart;
+    double standstill = 0;  // seconds of script clock with game time standing still
+    bool toldUnbounded = false;
     while (!quit_ && !engine_->quitRequested()) {
         if (options_.frames >= 0 && Time::frameCount() >= options_.frames) break;
         if (window_) {
@@ -170,7 +256,12 @@ int Application::Run() {
             exitCode_ = 2;
             break;
         }
-        if (quit_) break;
+        // A quit waits for the frame that serves the screenshots asked for just before it.
+        if (quit_ && screenshotsNext_.empty()) break;
+        if (options_.headless && options_.frames < 0 && !nextLine_ && !toldUnbounded) {
+            Log::Warning("The headless run has no --frames and no script line left: it goes on until it is stopped");
+            toldUnbounded = true;
+        }
 
         // Which captures this frame serves.
         const std::int64_t frame = Time::frameCount() + 1;
@@ -186,7 +277,18 @@ int Application::Run() {
             delta = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        const double gameTimeBefore = Time::time();
         engine_->Step(delta);
+        if (options_.headless) {
+            standstill = Time::time() > gameTimeBefore ? 0 : standstill + Time::unscaledDeltaTime();
+            if (standstill >= kMaxStandstillSeconds) {
+                Log::Error("The headless run cannot go on: game time has stood still for " +
+                           std::to_string(int(kMaxStandstillSeconds)) +
+                           " s (the game is paused and nothing resumed it)");
+                exitCode_ = 2;
+                quit_ = true;
+            }
+        }
         if (auto* fc = dynamic_cast<FrameClock*>(&Clock::Current())) fc->Advance(Time::unscaledDeltaTime());
 
         for (auto& path : captures) {
@@ -201,6 +303,7 @@ int Application::Run() {
         }
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    WarnOfMissedScreenshots();
     if (!options_.summaryPath.empty()) {
         std::ofstream out(options_.summaryPath, std::ios::trunc);
         out << BuildSummary().dump(2) << "\n";
@@ -219,6 +322,14 @@ Application::Json Application::BuildSummary() const {
     s["wall_seconds"] = wallSeconds_;
     s["scene"] = engine_->scenes().activeScene().name();
     s["errors"] = Log::Count(LogKind::Error);
+    s["warnings"] = Log::Count(LogKind::Warning);
+    {
+        // The first warning and error lines, so a reader sees what the counts are about.
+        std::lock_guard lock(messagesMutex_);
+        Json messages = Json::array();
+        for (const auto& [kind, text] : messages_) messages.push_back({{"kind", kind}, {"text", text}});
+        s["messages"] = std::move(messages);
+    }
     s["battles"] = Json::array();
     s["state_hash"] = "0";
     for (auto& w : summaryWriters_) w(s);

@@ -3,9 +3,12 @@
 // runs the frame loop, plays the --script lines, captures --screenshot frames
 // and writes the --summary on exit. Other systems plug in through its hooks.
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,10 @@ public:
     Event<int, int> resized;
 
     static void RegisterScriptAction(const std::string& name, ScriptAction action);
+    // Reads the integer `key` of a script line, refusing a missing value, a
+    // fraction, and numbers outside [min, max] (so 2^32 + 2 is not read as 2).
+    static bool ScriptInteger(const Json& line, const char* key, std::int64_t min, std::int64_t max,
+                              std::int64_t& out, std::string& error);
     void AddSummaryWriter(SummaryWriter writer);
     // Set by the renderer: writes the frame just drawn as PNG.
     void SetFrameCapture(FrameCapture capture) { capture_ = std::move(capture); }
@@ -63,9 +70,29 @@ public:
 
     Json BuildSummary() const;
 
+    // Script lines are timed on the script clock: the game's time while it runs,
+    // and real time while the game is paused (time scale 0), so that lines after
+    // a pause still come due. It is the engine's unscaled time.
+    static double ScriptClock();
+
+    // A script line may hold at most this many characters.
+    static constexpr std::size_t kMaxScriptLineLength = 64 * 1024;
+    // A headless run whose game time has stood still this long (on the script
+    // clock) ends with an error instead of running on for ever.
+    static constexpr double kMaxStandstillSeconds = 300;
+
 private:
+    struct ScriptLine {
+        double t = 0;
+        int lineNumber = 0;
+        std::unique_ptr<Json> json;
+    };
     bool LoadScript(std::string& error);
+    // Reads the script's next non-blank line into `line`; false at the end or on
+    // an error (then `error` is set).
+    bool ReadScriptLine(ScriptLine& line, std::string& error);
     bool RunScriptLines(std::string& error);
+    void WarnOfMissedScreenshots();
 
     LaunchOptions options_;
     std::unique_ptr<net::HttpClient> http_;  // outlives the engine and its network system
@@ -76,13 +103,15 @@ private:
     int exitCode_ = 0;
     bool quit_ = false;
     double wallSeconds_ = 0;
-    struct ScriptLine {
-        double t;
-        int lineNumber;
-        std::shared_ptr<Json> json;
-    };
-    std::vector<ScriptLine> script_;
-    size_t nextLine_ = 0;
+    // The script is read as a stream: only the next line is held.
+    std::ifstream script_;
+    int scriptLineNumber_ = 0;
+    std::optional<ScriptLine> nextLine_;
+    // Warning and error lines logged during the run, for the summary.
+    static constexpr std::size_t kSummaryMessages = 50;
+    mutable std::mutex messagesMutex_;
+    std::vector<std::pair<std::string, std::string>> messages_;  // kind, text
+    int logToken_ = 0;
     std::vector<std::pair<std::int64_t, std::string>> screenshots_;
     std::vector<std::string> screenshotsNext_;
     std::vector<SummaryWriter> summaryWriters_;

@@ -25,8 +25,15 @@ public:
     static Clock& Current();
     static void Set(std::shared_ptr<Clock> clock);  // nullptr restores the system clock
 
-    // "2026-12-27T11:24:53Z" or with an offset "+01:00"; nullopt when it does not parse.
-    static std::optional<TimePoint> ParseIso8601(std::string_view text);
+    // "2026-12-27T11:24:53Z", with an offset "+01:00", or a date alone (midnight UTC).
+    // nullopt for text that is not such a date-time, for a date that does not
+    // exist (2025-02-30), an offset beyond 14 hours, or an instant outside the
+    // clock's range; `error` (when given) then says why.
+    static std::optional<TimePoint> ParseIso8601(std::string_view text, std::string* error = nullptr);
+    // The instants the clock accepts: years 1970 to 2199, so that any two of
+    // them (and a stretch of game time after them) can be subtracted and added
+    // without leaving the range of a time point.
+    static constexpr int kFirstYear = 1970, kLastYear = 2199;
     // UTC form with a "Z" suffix.
     static std::string FormatIso8601(TimePoint t);
 };

@@ -1,7 +1,10 @@
 #include "engine/core/LaunchOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+
+#include "engine/core/Clock.h"
 
 namespace engine {
 namespace {
@@ -16,13 +19,13 @@ const char* LaunchHelp() {
     return "usage: trenchwork [flags]\n"
            "  --headless                 no window, fixed time step\n"
            "  --frames N                 stop after N frames\n"
-           "  --dt SECONDS               the headless time step (default 1/60)\n"
+           "  --dt SECONDS               the headless time step, 0.0001 to 1 (default 1/60)\n"
            "  --seed S                   seed both random streams\n"
            "  --settings PATH            the stored-settings file (:memory: allowed)\n"
            "  --env production|development  the build environment switch\n"
            "  --clock ISO8601            start the wall clock at this instant (then it follows game time)\n"
            "  --script FILE              timed inputs and commands, one JSON object a line\n"
-           "  --screenshot FRAME:PATH    write that frame as PNG (repeatable)\n"
+           "  --screenshot FRAME:PATH    write that frame (1 is the first) as PNG (repeatable)\n"
            "  --summary PATH             write a JSON summary on exit\n"
            "  --scene NAME               start in this scene\n"
            "  --help                     this text\n";
@@ -32,7 +35,7 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& o, std
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = flag + " needs a value";
                 return false;
             }
@@ -56,8 +59,9 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& o, std
             o.seed = s;
         } else if (flag == "--dt") {
             double d = 0;
-            if (!value(v) || !ParseNumber(v, d) || d <= 0 || d > 1) {
-                if (error.empty()) error = "--dt needs seconds in (0, 1], got \"" + v + "\"";
+            // A finite step, and not so small that game time stands still.
+            if (!value(v) || !ParseNumber(v, d) || !std::isfinite(d) || d < 0.0001 || d > 1) {
+                if (error.empty()) error = "--dt needs seconds from 0.0001 to 1, got \"" + v + "\"";
                 return false;
             }
             o.dt = d;
@@ -71,6 +75,11 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& o, std
             }
         } else if (flag == "--clock") {
             if (!value(o.clock)) return false;
+            std::string why;
+            if (!Clock::ParseIso8601(o.clock, &why)) {
+                error = "--clock: " + why;
+                return false;
+            }
         } else if (flag == "--script") {
             if (!value(o.scriptPath)) return false;
         } else if (flag == "--summary") {
@@ -85,12 +94,22 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& o, std
                 error = "--screenshot needs FRAME:PATH, got \"" + v + "\"";
                 return false;
             }
+            if (frame < 1) {
+                error = "--screenshot: frames count from 1, got \"" + v + "\"";
+                return false;
+            }
             o.screenshots.emplace_back(frame, v.substr(colon + 1));
         } else {
             error = "unknown flag \"" + flag + "\" (see --help)";
             return false;
         }
     }
+    for (const auto& [frame, path] : o.screenshots)
+        if (o.frames >= 0 && frame > o.frames) {
+            error = "--screenshot " + std::to_string(frame) + ":" + path + " is past the last frame (--frames " +
+                    std::to_string(o.frames) + ")";
+            return false;
+        }
     return true;
 }
 

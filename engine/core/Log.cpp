@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +33,21 @@ const char* Prefix(LogKind kind) {
 }
 
 }  // namespace
+
+bool Log::DebugEnabled() {
+    static const bool enabled = [] {
+        const char* v = std::getenv("TRENCHWORK_LOG");
+        return v && std::strcmp(v, "debug") == 0;
+    }();
+    return enabled;
+}
+
+void Log::Debug(std::string_view text) {
+    if (!DebugEnabled()) return;
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.echo) std::fprintf(stderr, "[debug] %.*s\n", int(text.size()), text.data());
+}
 
 void Log::Info(std::string_view text, std::string_view context) { Write(LogKind::Info, text, context); }
 void Log::Warning(std::string_view text, std::string_view context) { Write(LogKind::Warning, text, context); }

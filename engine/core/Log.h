@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: Info, Warning and Error lines printed to standard error and
 // sent to every listener of the message notification. Safe from any thread.
+// Debug lines (details a player need not see) are printed only when the
+// environment variable TRENCHWORK_LOG is "debug"; they reach no listener.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +22,8 @@ class Log {
 public:
     using Listener = std::function<void(const LogMessage&)>;
 
+    static void Debug(std::string_view text);
+    static bool DebugEnabled();
     static void Info(std::string_view text, std::string_view context = {});
     static void Warning(std::string_view text, std::string_view context = {});
     static void Error(std::string_view text, std::string_view context = {});

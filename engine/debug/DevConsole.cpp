@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "engine/debug/ImGuiSdlDraw.h"
@@ -27,8 +28,9 @@ std::string Timestamp(std::chrono::system_clock::time_point t) {
     std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm local{};
     localtime_r(&tt, &local);
-    return "[" + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":" +
-           std::to_string(local.tm_sec) + "] ";
+    char text[48];
+    std::snprintf(text, sizeof text, "[%d:%d:%d] ", local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
 }
 
 // Makes a context current for a scope and puts the previous one back.

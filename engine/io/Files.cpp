@@ -183,10 +183,15 @@ bool Exists(const std::string& path) {
 }
 
 bool CreateDirectories(const std::string& path) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (fs::is_directory(path, ec)) return true;
-    Log::Error("files: cannot create folder '" + path + "'" + (ec ? ": " + ec.message() : ""));
+    // The reason told is the creation's own: the check after it would only say
+    // that the folder is not there.
+    std::error_code createError, checkError;
+    fs::create_directories(path, createError);
+    if (fs::is_directory(path, checkError)) return true;
+    std::string reason = createError ? createError.message() : std::string();
+    if (reason.empty() && fs::exists(path, checkError)) reason = "a file of that name is in the way";
+    if (reason.empty() && checkError) reason = checkError.message();
+    Log::Error("files: cannot create folder '" + path + "'" + (reason.empty() ? "" : ": " + reason));
     return false;
 }
 

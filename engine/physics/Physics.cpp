@@ -154,8 +154,11 @@ void PhysicsSystem::UpdateTriggers() {
         Bounds b;
     };
     std::vector<Box> boxes;
-    boxes.reserve(live.size());
-    for (auto& e : live) boxes.push_back({e, e.c->bounds()});
+    // A pair needs a trigger: with none, nothing overlaps that matters.
+    const bool anyTrigger = std::any_of(live.begin(), live.end(), [](const Impl::Entry& e) { return e.c->isTrigger; });
+    if (anyTrigger) boxes.reserve(live.size());
+    if (anyTrigger)
+        for (auto& e : live) boxes.push_back({e, e.c->bounds()});
     std::stable_sort(boxes.begin(), boxes.end(), [](const Box& x, const Box& y) { return x.b.min.x < y.b.min.x; });
 
     std::vector<Impl::Pair> now;

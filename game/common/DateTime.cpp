@@ -228,7 +228,7 @@ int DateTime::Second() const { return int(ticks_ % (60 * kTicksPerSecond) / kTic
 
 std::string DateTime::ToIso8601() const {
     const Civil date = CivilFromDays(ticks_ / kTicksPerDay);
-    char buf[32];
+    char buf[48];  // room for any int year, so the text is never cut
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", date.y, date.m, date.d, Hour(), Minute(),
                   Second());
     return buf;

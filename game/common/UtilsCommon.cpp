@@ -1,6 +1,8 @@
 #include "game/common/UtilsCommon.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -103,4 +105,12 @@ void UtilsCommon::ChangeText(engine::Text* textComponent, const std::string& tex
         return;
     }
     textComponent->SetText(text);
+}
+
+bool UtilsCommon::IsPointerOverUIObject(int filterLayerMask) {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return false;
+    const engine::Vector2 p =
+        engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::mousePosition();
+    return events->IsPointOverGameObject(p, filterLayerMask);
 }

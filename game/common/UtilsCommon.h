@@ -59,6 +59,11 @@ public:
     // one (LocalizationText), else as written. Nothing for a null label.
     static void ChangeText(engine::Text* textComponent, const std::string& text);
 
+    // Whether an interface element lies under the pointer (the first touch,
+    // else the mouse): false over none, and false when the topmost one's layer
+    // is `filterLayerMask` (a layer number; -1 leaves none out).
+    static bool IsPointerOverUIObject(int filterLayerMask = -1);
+
     // False only when the platform reports that the internet is not reachable.
     static bool IsNetworkConnected();
     // The platform's reachability test (none: reachable).

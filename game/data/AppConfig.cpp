@@ -178,6 +178,7 @@ void Read(const Json& j, T& record) {
     record.Visit(reader);
     // The item's "data" object is not stored: a restored record has an empty one.
     if constexpr (std::is_base_of_v<Data::ItemRecord, T>) record.data = EmptyData();
+    if constexpr (requires { record.OnRestored(); }) record.OnRestored();
 }
 
 // The asset's lists by their stored names, in the order of the import.

@@ -11,14 +11,18 @@ void DailyRewardItemData::SetData(const nlohmann::ordered_json& itemData) {
     ItemReader::ReadHeader(*this, itemData);
     const auto& d = *data;
     name = ItemReader::MarkedText(d, {"C", "n"}, "");
-    time = Utils::GetInt(d, {"C", "t"}, 0);
-    if (BuildConfig::env == ENVIRONMENT::DEVELOPMENT || BuildConfig::env == ENVIRONMENT::STAGING) time /= 4320;
+    time = EnvironmentTime(Utils::GetInt(d, {"C", "t"}, 0));
     ItemReader::ReadPairList(d, {"C", "r"}, rewards, &rewardsData);
     ItemReader::ReadPairList(d, {"C", "g"}, gifts, &giftsData);
     linkedRewards.clear();
     OrderedMap<int, int> linked;
     ItemReader::ReadPairList(d, {"C", "lri"}, linked, nullptr);
     for (const auto& entry : linked) linkedRewards.push_back(entry.first);
+}
+
+int DailyRewardItemData::EnvironmentTime(int seconds) {
+    if (BuildConfig::env == ENVIRONMENT::DEVELOPMENT || BuildConfig::env == ENVIRONMENT::STAGING) return seconds / 4320;
+    return seconds;
 }
 
 void DailyRewardItemData::Init() {

@@ -14,6 +14,8 @@ public:
     std::string name;
     // Seconds to wait; a day of 86400 s lasts 20 s outside production.
     int time = 0;
+    // The configured seconds as the current environment counts them.
+    static int EnvironmentTime(int seconds);
     OrderedMap<int, int> rewards;
     CustomDictionary<int, int> rewardsData;
     OrderedMap<int, int> gifts;
@@ -22,6 +24,9 @@ public:
 
     void SetData(const nlohmann::ordered_json& itemData);
     void Init();
+    // The asset holds production seconds (it is built in production); a record
+    // restored from it takes the running environment's rule here.
+    void OnRestored() { time = EnvironmentTime(time); }
 
     template <class V>
     void Visit(V& v) {

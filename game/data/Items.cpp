@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/net/WebRequest.h"
@@ -20,6 +21,7 @@ struct Items::_MissionLoad {
     int next = -1;  // -1 is "missionconfig.txt", then the mission numbers
     bool pending = false;
     bool inLoop = false;
+    std::vector<std::string> missing;  // files that could not be read, told in one line at the end
 };
 
 namespace {
@@ -38,8 +40,31 @@ Items::Items() : _config(std::make_shared<AppConfig>()), _fileRequest(DefaultFil
 }
 
 Items::~Items() {
+    _alive.reset();
     _load.reset();
     if (instance == this) instance = nullptr;
+}
+
+void Items::StartPromotion(engine::Component& host, PictureRequest request) {
+    if (request) host.StartRoutine(_Init(std::move(request)));
+}
+
+engine::Routine Items::_Init(PictureRequest request) {
+    const std::weak_ptr<int> alive = _alive;
+    co_await engine::WaitForSeconds(1);
+    if (alive.expired() || promoAppImges.empty()) co_return;
+    size_t start = 0;
+    while (start <= promoAppImges.size()) {
+        const size_t comma = std::min(promoAppImges.find(',', start), promoAppImges.size());
+        const std::string url = promoAppImges.substr(start, comma - start);
+        start = comma + 1;
+        if (url.empty()) continue;
+        request(url, [this, alive](Picture picture) {
+            if (alive.expired() || !picture) return;
+            if (!preloadedImages) preloadedImages.emplace();
+            preloadedImages->push_back(std::move(picture));
+        });
+    }
 }
 
 void Items::Init() {
@@ -385,23 +410,46 @@ void Items::_RequestNextFile() {
                          _StoreFile(step, text);
                          current->next = step + 1;
                          current->pending = false;
+                         if (current->next > missionsCount) _ReportMissingFiles(*current);
                          if (!current->inLoop) _RequestNextFile();
                      });
     }
     load->inLoop = false;
 }
 
+namespace {
+std::string FileName(int step) { return step < 0 ? std::string("missionconfig.txt") : Items::MissionFileName(step); }
+}  // namespace
+
 void Items::_StoreFile(int step, const std::optional<std::string>& text) {
+    if (!text && _load) _load->missing.push_back(FileName(step));
     if (step < 0) {
         _missionConfig = text;
         return;
     }
-    // Records stay at their mission number; a missing file leaves its slot empty.
+    // Records stay at their mission number; a missing or refused file leaves its slot empty.
     const auto index = static_cast<std::size_t>(step);
     if (_missionConfigItems.size() <= index) _missionConfigItems.resize(index + 1);
-    if (text) {
-        Data::MissionConfigData record;
-        record.SetData(*text);
-        _missionConfigItems[index] = std::move(record);
+    if (!text) return;
+    if (const std::string problem = Data::MissionConfigData::Problem(*text); !problem.empty()) {
+        engine::Log::Warning("Mission file \"" + FileName(step) + "\" is refused: " + problem + "; mission " +
+                             std::to_string(step) + " plays the stage's own trench layout");
+        return;
     }
+    Data::MissionConfigData record;
+    record.SetData(*text);
+    _missionConfigItems[index] = std::move(record);
+}
+
+void Items::_ReportMissingFiles(_MissionLoad& load) {
+    if (load.missing.empty()) return;
+    constexpr std::size_t kNamed = 10;
+    std::string names;
+    for (std::size_t i = 0; i < load.missing.size() && i < kNamed; ++i) names += (i ? ", \"" : "\"") + load.missing[i] + "\"";
+    if (load.missing.size() > kNamed) names += " and " + std::to_string(load.missing.size() - kNamed) + " more";
+    const bool one = load.missing.size() == 1;
+    engine::Log::Warning((one ? "Mission file " : "Mission files ") + names +
+                         (one ? " is missing or unreadable; its mission plays" : " are missing or unreadable; their missions play") +
+                         " the stage's own trench layout");
+    load.missing.clear();
 }

@@ -16,15 +16,22 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Routine.h"
 #include "game/data/AppConfig.h"
 #include "game/data/ItemData.h"
 #include "game/data/MissionConfigData.h"
 #include "game/data/OrderedMap.h"
 
 class PlayerProgress;
-namespace engine::net {
+namespace engine {
+class Component;
+namespace io {
+struct ImageData;
+}
+namespace net {
 class HttpClient;
 }
+}  // namespace engine
 
 class Items {
 public:
@@ -47,6 +54,11 @@ public:
     std::string promoAppLink;
     std::string promoAppImges;
     std::string promoDescription;
+    // The promotion pictures, in order of arrival; none until the first arrives.
+    using Picture = std::shared_ptr<const engine::io::ImageData>;
+    std::optional<std::vector<Picture>> preloadedImages;
+    // A picture by address; done gets it, or null when it could not be had.
+    using PictureRequest = std::function<void(const std::string& url, std::function<void(Picture)> done)>;
 
     Items();
     ~Items();
@@ -69,6 +81,11 @@ public:
     // "GAME_CONFIGS" and the largest unit counts); null with error when the
     // constants cannot be read.
     std::shared_ptr<AppConfig> BuildAppConfig(std::string* error = nullptr) const;
+
+    // Start-up runs the promotion routine on its own component (Main): 1 s
+    // later each address of promoAppImges is asked for through `request`.
+    void StartPromotion(engine::Component& host, PictureRequest request);
+    engine::Routine _Init(PictureRequest request);
 
     void InitGameConfigs();
     std::optional<Data::ItemData> GetItemByName(const std::string& groupName, const std::string& itemName) const;
@@ -204,6 +221,8 @@ public:
 
 private:
     struct _MissionLoad;
+    // Read by the promotion routine and its callbacks, which may outlive the store.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 
     void _TraverseReccursivelyThroughGroupForPopulateItems(const nlohmann::ordered_json& object,
                                                            const std::string& groupName);
@@ -212,6 +231,7 @@ private:
                         std::vector<std::string>* path = nullptr);
     void _RequestNextFile();
     void _StoreFile(int step, const std::optional<std::string>& text);
+    void _ReportMissingFiles(_MissionLoad& load);
     int _Wins(int mission) const;
 
     std::shared_ptr<AppConfig> _config;

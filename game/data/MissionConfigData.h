@@ -15,6 +15,12 @@ public:
     // Lines split at line feeds only; lines after the third are not kept, and
     // a missing line stays empty.
     void SetData(std::string_view itemData);
+
+    // A lane line may hold at most this many marks (the shipped ones hold 25).
+    static constexpr std::size_t kMaxLaneLength = 500;
+    // Why a mission file's text cannot be played: empty, fewer than three lane
+    // lines (a truncated file), or a lane line that is too long. Empty when fine.
+    static std::string Problem(std::string_view itemData);
 };
 
 }  // namespace Data

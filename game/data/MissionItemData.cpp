@@ -45,8 +45,9 @@ void MissionItemData::SetData(const nlohmann::ordered_json& itemData) {
 
     trenchUnitsDataList.clear();
     for (int i = 0; i < kTrenchSlots; ++i) {
-        const std::string unitsKey = "t" + std::to_string(i) + "u";
-        const std::string countKey = "t" + std::to_string(i) + "sc";
+        const std::string slot = std::to_string(i);
+        const std::string unitsKey = std::string("t").append(slot).append("u");
+        const std::string countKey = std::string("t").append(slot).append("sc");
         const auto* list = Utils::GetObject(d, {"T", unitsKey});
         const int count = Utils::GetInt(d, {"T", countKey}, 0);
         if (list || count > 0) {

@@ -42,7 +42,7 @@ std::string WorldClock::HostFromEnvironment() {
 void WorldClock::Awake() {
     instance = this;
     if (host.empty()) {
-        engine::Log::Info("World time: no time service set");
+        engine::Log::Debug("World time: no time service set");
         return;
     }
     StartRoutine(_Fetch());

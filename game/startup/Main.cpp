@@ -80,6 +80,9 @@ void Main::_StartUp() {
     // Main hosts the picture cache's waits and lives as long as the process.
     IO::SetRoutineHost(this);
     if (auto* app = engine::Application::Current()) IO::SetHttpClient(&app->http());
+    s.items->StartPromotion(*this, [](const std::string& url, std::function<void(Items::Picture)> done) {
+        IO::TryGetTextureFromPath(url, std::move(done));
+    });
 
     // 60 frames a second and a screen that never sleeps.
     if (auto* app = engine::Application::Current()) app->SetTargetFrameRate(60);

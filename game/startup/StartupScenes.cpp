@@ -18,6 +18,7 @@
 #include "game/battle/opponent/AIController.h"
 #include "game/battle/stage/CameraController.h"
 #include "game/startup/Main.h"
+#include "game/battle/decor/RainItemCtrl.h"
 #include "game/battle/director/SceneController.h"
 #include "game/sound/SoundController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
@@ -223,6 +224,7 @@ void BuildMainScene(Scene&) {
     director->StageItemBase = "StageItemBase";
     director->stagePrefabs = {"StageItemBossBase"};
     director->stageItemBGPrefabs = StageBackgroundNames();
+    director->dynamicsItemPrefabs = {RainItemCtrl::kTemplate};
     GameObject* units = GameObject::Create("SceneItemContainer");
     director->userUnitsPooler.container = Ref<GameObject>(units);
     director->enemyUnitsPooler.container = Ref<GameObject>(units);
@@ -255,5 +257,6 @@ void RegisterStartupScenes() {
     SceneManager::Register("LoadingScene", BuildLoadingScene);
     SceneManager::Register("MainScene", BuildMainScene);
     RegisterStageTemplates();
+    RegisterDecorTemplates();
     RegisterOverlayTemplates();
 }

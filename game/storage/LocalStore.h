@@ -232,7 +232,9 @@ private:
     void _Unlock(bool& flag, const char* key, int unitId);
     // Units bought through an unlock flag stay hired through a reset or an import.
     void _KeepPurchasedUnitsHired();
-    std::optional<std::string> _ValidateUserData(const Json& document) const;
+    // Checks a document and drops the names this version does not know (each
+    // listed in `dropped`); the reason it is refused, or nothing.
+    std::optional<std::string> _ValidateUserData(Json& document, std::vector<std::string>& dropped) const;
 
     engine::Settings* settings_;
     const StoreCatalog* catalog_;

@@ -39,26 +39,36 @@ int IntAt(const Json& object, const std::string& key, int def) {
 
 bool FlagAt(const Json& object, const std::string& key) { return IntAt(object, key, 0) == 1; }
 
-// Collects the first reason a document is refused.
+// A name from a document, fit for a log line.
+std::string Printable(const std::string& name) {
+    std::string out;
+    for (const char ch : name.substr(0, 40)) out += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f ? '?' : ch;
+    return out;
+}
+
+// Collects the first reason a document is refused and the names it drops.
 class Checker {
 public:
+    explicit Checker(std::vector<std::string>& dropped) : dropped_(dropped) {}
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
 
     void Fail(const std::string& what) {
         if (error_.empty()) error_ = what;
     }
-    // An object whose keys all lie in `allowed`.
-    bool Object(const Json& value, const std::string& where, const std::set<std::string>& allowed) {
+    // An object; the keys outside `allowed` are names of another version
+    // (a field added later, an id since removed) and are taken out.
+    bool Object(Json& value, const std::string& where, const std::set<std::string>& allowed) {
         if (!value.is_object()) {
             Fail(where + " is not an object");
             return false;
         }
-        for (const auto& [key, v] : value.items()) {
-            if (!allowed.count(key)) {
-                Fail("unknown field \"" + key.substr(0, 40) + "\" in " + where);
-                return false;
-            }
+        std::vector<std::string> unknown;
+        for (const auto& [key, v] : value.items())
+            if (!allowed.count(key)) unknown.push_back(key);
+        for (const std::string& key : unknown) {
+            dropped_.push_back(where + "." + Printable(key));
+            value.erase(key);
         }
         return true;
     }
@@ -79,6 +89,7 @@ public:
 
 private:
     std::string error_;
+    std::vector<std::string>& dropped_;
 };
 
 }  // namespace
@@ -185,8 +196,8 @@ Json LocalStore::GetUserData() {
 
 // ---- reader ----
 
-std::optional<std::string> LocalStore::_ValidateUserData(const Json& doc) const {
-    Checker check;
+std::optional<std::string> LocalStore::_ValidateUserData(Json& doc, std::vector<std::string>& dropped) const {
+    Checker check(dropped);
     auto names = [](std::string_view prefix, const std::vector<int>& ids) {
         std::set<std::string> out;
         for (int id : ids) out.insert(Key(prefix, id));
@@ -208,7 +219,7 @@ std::optional<std::string> LocalStore::_ValidateUserData(const Json& doc) const 
     top.insert(locationFields.begin(), locationFields.end());
     if (!check.Object(doc, "the document", top)) return check.Error();
 
-    for (const auto& [key, value] : doc.items()) {
+    for (auto& [key, value] : doc.items()) {
         if (check.Failed()) break;
         if (key == "tutorial_tooltips") {
             if (check.Object(value, key, {tutorialToolTipKeys.begin(), tutorialToolTipKeys.end()}))
@@ -236,6 +247,7 @@ std::optional<std::string> LocalStore::_ValidateUserData(const Json& doc) const 
             if (check.Object(value, key, names("boss_level_", _MarketMapItems(StoreCatalog::kBossesList))))
                 check.Ints(value, key, 0, kMaxLevel);
         } else if (key == "truck") {
+            // Not read: only its shape is checked.
             if (check.Object(value, key, {"selected", "levels"})) {
                 if (value.contains("selected")) check.Int(value["selected"], "truck.selected", -1, INT32_MAX);
                 if (value.contains("levels") &&
@@ -322,16 +334,28 @@ void LocalStore::SetMapUnlocksFromData(const Json& data) {
     for (const auto& [key, value] : data.items()) SetData(key, FlagAt(data, key) ? 1 : 0);
 }
 
-bool LocalStore::SetUserData(const Json& doc) {
-    if (const auto error = _ValidateUserData(doc)) {
+bool LocalStore::SetUserData(const Json& document) {
+    // A document of a newer version may name fields or ids this one does not
+    // know: those are left out and logged; a malformed one is refused whole.
+    Json doc = document;
+    std::vector<std::string> dropped;
+    if (const auto error = _ValidateUserData(doc, dropped)) {
         engine::Log::Warning("SetUserData: document refused, nothing changed: " + *error);
         return false;
+    }
+    if (!dropped.empty()) {
+        std::string names;
+        for (size_t i = 0; i < dropped.size() && i < 10; ++i) names += (i ? ", " : "") + dropped[i];
+        if (dropped.size() > 10) names += ", ...";
+        engine::Log::Warning("SetUserData: " + std::to_string(dropped.size()) + " unknown name(s) left out: " + names);
     }
     engine::Log::Info("SetUserData");
     engine::Log::Info(doc.dump());
 
     SetXp(IntAt(doc, "xp", -1));
-    if (const auto name = doc.find("nickname"); name != doc.end()) SetNickname(name->get<std::string>());
+    // No name in the document: the default name (below).
+    const auto name = doc.find("nickname");
+    SetNickname(name != doc.end() ? name->get<std::string>() : std::string());
     SetFuelCount(IntAt(doc, "fuel_count", 20));
     if (const auto start = doc.find("fuel_production_start_time"); start != doc.end()) {
         const std::string& text = start->get_ref<const std::string&>();

@@ -83,7 +83,10 @@ int LocalStore::GetDailyRewardReadyForCollect() {
     const std::vector<int> row = catalog_->GetSevenDaysRewards();
     if (row.empty()) return -1;
     size_t index = GetCollectedDailyRewards().size();
-    const double span = DateTime::UtcNow().SecondsSince(GetLastCollectedTimeOfDailyReward());
+    // The last collection first: a fresh row stores "a day ago" from a clock
+    // reading that must not come after the one it is compared with.
+    const DateTime last = GetLastCollectedTimeOfDailyReward();
+    const double span = DateTime::UtcNow().SecondsSince(last);
     const int t = catalog_->GetDailyRewardTime(index < row.size() ? row[index] : row[0]).value_or(0);
     if (span > 2.0 * t) {  // a day was missed
         ResetDailyRewardCycle();

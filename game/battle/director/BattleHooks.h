@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Math.h"
 #include "game/data/OrderedMap.h"
 
@@ -58,12 +60,15 @@ struct BattleHooks {
 
     std::function<void(int id)> showOtherGamesWindow;
 
+    // MultiplayerController: room actions of the peer (a token to remove the
+    // handler again) and the messages the stage's helper sends.
+    std::function<int(std::function<void(const nlohmann::ordered_json& data)> handler)> multiplayerAddRoomActionHandler;
+    std::function<void(int token)> multiplayerRemoveRoomActionHandler;
+    std::function<void(const std::string& actionName, const nlohmann::ordered_json& data, bool isReliable)>
+        multiplayerEmitEvent;
+
     // AnalyticsController::Track
     std::function<void(const std::string& event)> track;
-
-    // Interface elements on top of the pointer (Utils::IsPointerOverUIObject):
-    // unset, the engine's event system answers.
-    std::function<bool(int excludedLayer)> isPointerOverUi;
 
     static BattleHooks& Get();
     static void Reset() { Get() = BattleHooks{}; }

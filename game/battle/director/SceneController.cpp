@@ -65,6 +65,7 @@ void SceneController::OnDisable() {
 
 void SceneController::OnDestroy() {
     _CancelBattleTimers();
+    _CancelMaskTimers();
     if (_fuelTimer && engine::Engine::TryCurrent()) engine::Engine::Current().scheduler().CancelTimer(_fuelTimer);
     if (instance == this) instance = nullptr;
 }
@@ -193,8 +194,11 @@ void SceneController::InitLoadMission() {
     ResetSceneItemUIPooler();
     usedItems.clear();
     isProduction2XBoosterPackActive = isAttack2XBoosterPackActive = isShieldBoosterPackActive = false;
-    isGasAttackActivated = isGasAttackActivatedEnemy = false;
-    isMaskActivated = isMaskActivatedEnemy = false;
+    isGasAttackUser = isGasAttackEnemy = false;
+    isMaskActivatedUser = isMaskActivatedEnemy = false;
+    _CancelMaskTimers();
+    killedUnits.clear();  // a snapshot names this battle's units only
+    diedUnits.clear();
     isArtilleryModeActive = false;
     artilleryOfficer.Reset();
     userSniperPresence = enemySniperPresence = false;
@@ -283,6 +287,7 @@ void SceneController::UnloadMission() {
     CallHook(hooks.tutorialOnMissionUnloaded);
     StopRefillMoney();
     _CancelBattleTimers();
+    _CancelMaskTimers();
     if (CameraController::instance) CameraController::instance->OnMissionUnloaded();
     if (SoundController::instance) SoundController::instance->StopGamePlayBGM();
     isOnMultiplayerMode = false;
@@ -571,7 +576,7 @@ void SceneController::ActivateStageItemBG(const std::string* prefabName) {
     StageItemBaseCtrl* s = stage();
     if (s && s->missionData && s->missionData->name == Items::MissionRecordName(kCustomMission)) name = selectedBG;
     if (name.empty()) name = "BG_2";
-    engine::Log::Info("Stage background " + name);
+    engine::Log::Debug("Stage background " + name);
     DeactivateStageItemBG();
     GameObject* container = StageItemBGContainer.Get();
     if (!container) return;

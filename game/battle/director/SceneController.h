@@ -92,8 +92,8 @@ public:
     bool isProduction2XBoosterPackActive = false;
     bool isAttack2XBoosterPackActive = false;
     bool isShieldBoosterPackActive = false;
-    bool isGasAttackActivated = false, isGasAttackActivatedEnemy = false;
-    bool isMaskActivated = false, isMaskActivatedEnemy = false;
+    bool isGasAttackUser = false, isGasAttackEnemy = false;
+    bool isMaskActivatedUser = false, isMaskActivatedEnemy = false;
     bool isArtilleryModeActive = false;
     bool isAircraftModeActive = false;
     engine::Ref<SceneItemBaseCtrl> artilleryOfficer;
@@ -283,7 +283,22 @@ public:
     void CancelDeploymentTimers();
     // <<< units
 
+    // ---- Gas masks, gas attacks, the spy's bomb (SceneControllerSpecials.cpp) ----
+    // Pays for the player's masks and puts them on; false in every case.
+    bool DropMask();
+    // That side wears masks for the mask's duration (a second use restarts it).
+    void UseMask(bool isEnemy);
+    void OnGasAttackStarted(bool isEnemy);
+    void OnGasAttackEnded(bool isEnemy);
+    // The opponent's delay before it masks against the player's gas; 0 or less: never.
+    float GetEnemyWearMaskTime() const;
+    SceneItemBaseCtrl* DropTimeBomb(engine::Vector3 position);
+
 private:
+    void _EmitForMultiplayer(bool maskOn);
+    void _CancelMaskTimers();
+    engine::TimerHandle _maskRemoval[2]{};  // player, enemy
+    std::vector<engine::TimerHandle> _enemyMaskReactions;  // the opponent's answers to the player's gas
     void _LoadCampaignStage(int mission);
     void _LoadBossStage(int bossId);
     void _ShowLoadingOrStart(int mission);

@@ -18,10 +18,13 @@
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/director/SceneItemBattleWorld.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
+#include "game/common/UtilsCommon.h"
+#include "game/storage/LocalStore.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/ProjectileItemData.h"
@@ -80,6 +83,27 @@ template <typename F>
 void ForEach(const SceneItemPooler& pool, F&& f) {
     for (int i = 0; i < pool.Count(); ++i)
         if (SceneItemBaseCtrl* u = pool.At(i)) f(*u);
+}
+
+// Why a scripted deployment of `rec` placed no unit: the resource it costs, or
+// the unit pool.
+std::string DeployRefusal(const SceneController& director, const Data::SceneItemData& rec) {
+    const LocalStore* store = LocalStore::instance;
+    const char* name = nullptr;
+    int balance = 0;
+    switch (rec.cost.costType) {
+        case SceneController::kCourage: name = "courage", balance = director.currentCouragePoints(); break;
+        case SceneController::kRage: name = "rage", balance = director.currentRagePoints(); break;
+        case SceneController::kCoins: name = "coins", balance = store ? store->coinCount() : 0; break;
+        case SceneController::kFuel: name = "fuel", balance = store ? store->fuelCount() : 0; break;
+        case SceneController::kCash: name = "cash", balance = store ? store->cashCount() : 0; break;
+        default: break;
+    }
+    if (name && balance < rec.cost.cost)
+        return std::string("not enough ") + name + " (it costs " + std::to_string(rec.cost.cost) + ", there is " +
+               std::to_string(balance) + ")";
+    if (!name) return "its cost type " + std::to_string(rec.cost.costType) + " cannot be paid in a battle";
+    return "no free unit in the pool";
 }
 
 }  // namespace
@@ -221,7 +245,7 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
             u->WalkHelper->SetInterpolationPosition(rnd.Range(0.005f, 0.04f));
             u->WalkHelper->StartWalk();
         }
-        u->ActivateMask(isMaskActivated);
+        u->ActivateMask(isMaskActivatedUser);
         lastDroppedUnit = u;
         w->IncrementUsedItems(itemId);
         UpdateSniperPresence();
@@ -270,10 +294,11 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     SceneItemBaseCtrl* u = AddSceneItem(itemId, instanceId, false, w->startPoint, 0);
     if (!u) return nullptr;
     if (u->WalkHelper) u->WalkHelper->StartWalk();
-    u->ActivateMask(isMaskActivated);
+    u->ActivateMask(isMaskActivatedUser);
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
     w->IncrementUsedItems(itemId);
     UpdateSniperPresence();
+    if (isOnMultiplayerMode && stage() && stage()->MultiplayerHelper) stage()->MultiplayerHelper->EmitRoomActionForDropUnit(*u);
     return u;
 }
 
@@ -346,10 +371,7 @@ int SceneController::LaneForTap(float y) const {
 }
 
 void SceneController::OnTapGround(const CameraController::CameraEvent& evt) {
-    const BattleHooks& hooks = BattleHooks::Get();
-    bool overUi = false;
-    if (hooks.isPointerOverUi) overUi = hooks.isPointerOverUi(-1);
-    OnTapGround(evt.point, overUi);
+    OnTapGround(evt.point, UtilsCommon::IsPointerOverUIObject(-1));
 }
 
 void SceneController::OnUpdateScenePan() {}
@@ -420,7 +442,7 @@ void SceneController::OnStopDragAndDrop(Vector3 point) {
         }
         if (u) {
             lastDroppedUnit = u;
-            u->ActivateMask(isMaskActivated);
+            u->ActivateMask(isMaskActivatedUser);
             if (u->WalkHelper && rec->itemId == SPY_GIRL) u->WalkHelper->StartWalk();
             w->StartUnitButtonCooldown(rec->itemId);
             if (w->CurrentMission() == 2 && w->DragGranadeStepIsPlaying()) w->TutorialOnAfterDragAndDrop();
@@ -660,16 +682,11 @@ void SceneController::CancelDeploymentTimers() {
 void SceneController::RegisterDeployScriptAction() {
     using Json = engine::Application::Json;
     engine::Application::RegisterScriptAction("deploy", [](const Json& line, std::string& error) {
-        if (!line.contains("unit") || !line["unit"].is_number_integer() || !line.contains("lane") ||
-            !line["lane"].is_number_integer()) {
-            error = "\"deploy\" needs integers \"unit\" and \"lane\"";
+        std::int64_t unitValue = 0, laneValue = 0;
+        if (!engine::Application::ScriptInteger(line, "unit", 0, std::numeric_limits<int>::max(), unitValue, error) ||
+            !engine::Application::ScriptInteger(line, "lane", 0, 2, laneValue, error))
             return false;
-        }
-        const int unit = line["unit"].get<int>(), lane = line["lane"].get<int>();
-        if (lane < 0 || lane > 2) {
-            error = "\"lane\" must be 0, 1 or 2";
-            return false;
-        }
+        const int unit = int(unitValue), lane = int(laneValue);
         const Data::SceneItemData* rec = Record(unit);
         if (!rec) {
             error = "there is no unit " + std::to_string(unit);
@@ -692,7 +709,7 @@ void SceneController::RegisterDeployScriptAction() {
             director->DropBunchUnit(unit, lane);
         }
         if (director->_instanceIdCounter == before)
-            engine::Log::Warning("deploy " + std::to_string(unit) + ": refused (cost or limit)");
+            engine::Log::Warning("deploy " + std::to_string(unit) + ": refused: " + DeployRefusal(*director, *rec));
         return true;
     });
 }

@@ -96,9 +96,19 @@ bool SceneItemBattleWorld::IsTrenchOpen(int lane, int trench) const {
     return _Stage() && trench >= 0 && _Stage()->IsTrenchOpen(lane, trench);
 }
 void SceneItemBattleWorld::OnUnitKilled(SceneItemBaseCtrl& u) {
-    if (!Director()) return;
-    Director()->OnUnitKilled(u);
-    if (!u.isEnemy) ++Director()->deathCount;
+    SceneController* d = Director();
+    if (!d) return;
+    d->OnUnitKilled(u);
+    if (!u.isEnemy) ++d->deathCount;
+    if (!d->isOnMultiplayerMode) return;
+    // The peer hears of the enemies killed here; both lists go into its snapshots.
+    if (!u.isEnemy) {
+        d->diedUnits.push_back(u.instanceId);
+        return;
+    }
+    d->killedUnits.push_back(u.instanceId);
+    if (StageItemBaseCtrl* s = _Stage(); s && s->MultiplayerHelper)
+        s->MultiplayerHelper->EmitRoomActionForUnitEvents(u.instanceId, "unitKilled", nullptr);
 }
 void SceneItemBattleWorld::OnUnitFlanked(SceneItemBaseCtrl& u) {
     if (Director()) Director()->OnUnitFlanked(u);
@@ -110,10 +120,19 @@ void SceneItemBattleWorld::Victory() {
     if (Director()) Director()->Victory();
 }
 void SceneItemBattleWorld::OnGasAttackStarted(bool isEnemy) {
-    if (Director()) (isEnemy ? Director()->isGasAttackActivatedEnemy : Director()->isGasAttackActivated) = true;
+    if (Director()) Director()->OnGasAttackStarted(isEnemy);
 }
 void SceneItemBattleWorld::OnGasAttackEnded(bool isEnemy) {
-    if (Director()) (isEnemy ? Director()->isGasAttackActivatedEnemy : Director()->isGasAttackActivated) = false;
+    if (Director()) Director()->OnGasAttackEnded(isEnemy);
+}
+void SceneItemBattleWorld::DropTimeBomb(engine::Vector3 position, SceneItemBaseCtrl& spy) {
+    // The bomb takes the spy's level; its health and damage stay those of its own set-up.
+    if (SceneItemBaseCtrl* bomb = Director() ? Director()->DropTimeBomb(position) : nullptr) bomb->itemLevel = spy.itemLevel;
+}
+void SceneItemBattleWorld::DropMask(bool forEnemy) {
+    if (!Director()) return;
+    if (forEnemy) Director()->UseMask(true);
+    else Director()->DropMask();
 }
 void SceneItemBattleWorld::ShakeCamera(float amount, float duration) {
     if (CameraController::instance) CameraController::instance->ShakeCamera(amount, duration, 0);

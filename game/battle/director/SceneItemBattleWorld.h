@@ -37,6 +37,8 @@ public:
     void Victory() override;
     void OnGasAttackStarted(bool isEnemy) override;
     void OnGasAttackEnded(bool isEnemy) override;
+    void DropTimeBomb(engine::Vector3 position, SceneItemBaseCtrl& spy) override;
+    void DropMask(bool forEnemy) override;
     void ShakeCamera(float amount, float duration) override;
     void CreateMoneyBonusItem(engine::Vector3 position, SceneItemBaseCtrl& unit, std::function<void()> collected) override;
     int GetSetting(const char* key) const override;

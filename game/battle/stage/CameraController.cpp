@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/battle/director/BattleHooks.h"
+#include "game/common/UtilsCommon.h"
 #include "game/battle/director/SceneController.h"
 
 using engine::Input;
@@ -69,10 +70,7 @@ void CameraController::SetClamps(engine::GameObject* left, engine::GameObject* r
 }
 
 bool CameraController::_PointerOverUi(int excludedLayer) const {
-    const BattleHooks& hooks = BattleHooks::Get();
-    if (hooks.isPointerOverUi) return hooks.isPointerOverUi(excludedLayer);
-    engine::EventSystem* events = engine::EventSystem::current();
-    return events && events->IsPointOverGameObject(Input::mousePosition(), excludedLayer);
+    return UtilsCommon::IsPointerOverUIObject(excludedLayer);
 }
 
 bool CameraController::IsUsingUI() const {

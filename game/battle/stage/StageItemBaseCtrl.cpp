@@ -7,12 +7,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "game/battle/decor/RainItemCtrl.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/stage/CameraController.h"
 #include "game/battle/stage/CoverItemCtrl.h"
+#include "game/battle/stage/StageMultiplayerHelperCtrl.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
+#include "game/data/BossItemData.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
@@ -20,6 +23,7 @@
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/Utils.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -198,11 +202,31 @@ void StageItemBaseCtrl::InitBoss() {
     }
     const Data::BossItemData* boss = Items::instance->GetBossItem(bossId);
     if (!boss) return;
-    // The renderer's idle state and the overlay's boss bar come with the units.
-    SceneController::instance->DropEnemy(boss->linkedUnit, pos);
+    SceneItemBaseCtrl* unit = SceneController::instance->DropEnemy(boss->linkedUnit, pos);
+    if (!unit) return;
+    if (unit->RenderHelper) unit->RenderHelper->SetState(Data::State::IDLE);
+    CallOverlay(BattleHooks::Get().overlayBindBossHealthBar, *unit);
 }
 
 void StageItemBaseCtrl::OnMissionUnloaded() { StopAllRoutines(); }
+
+void StageItemBaseCtrl::OnDestroy() {
+    if (MultiplayerHelper) MultiplayerHelper->Release();
+    MultiplayerHelper.reset();
+}
+
+void StageItemBaseCtrl::InitMultiplayer(const std::string& room, const Data::UserData& user,
+                                        const Data::UserData& opponent) {
+    MultiplayerHelper = std::make_unique<StageMultiplayerHelperCtrl>(room, user, opponent);
+}
+
+engine::GameObject* StageItemBaseCtrl::StartRain() {
+    GameObject* rain = CreateDynamicItem(RainItemCtrl::kTemplate);
+    if (!rain) return nullptr;
+    rain->transform().SetLocalPosition({0, 0, 0});
+    if (auto* layer = rain->GetComponent<RainItemCtrl>()) layer->Init();
+    return rain;
+}
 
 void StageItemBaseCtrl::EnableTutorialPaths(bool isEnable) {
     for (auto& path : TutorialPaths)

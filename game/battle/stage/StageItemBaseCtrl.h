@@ -5,6 +5,7 @@
 // for a moment or unlocked by the player, and places the enemy garrisons and
 // the boss. Made from a stage template by the director, destroyed on unload.
 #include <array>
+#include <memory>
 #include <string>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/battle/stage/StageMultiplayerHelperCtrl.h"
 
 namespace Data {
 class MissionItemData;
@@ -50,6 +52,7 @@ public:
     std::vector<int> _temporaryUnlockedTrenchesEnemy;
     std::optional<std::array<bool, 10>> finishedHoldingTrenches;
     std::vector<engine::Ref<engine::GameObject>> coverItems;  // placed trench art
+    std::unique_ptr<StageMultiplayerHelperCtrl> MultiplayerHelper;  // a multiplayer battle's room actions
 
     // Set-up and life cycle.
     // The lane layout is that of `layoutMission` (-1: the template's own lanes).
@@ -60,6 +63,11 @@ public:
     void InitBoss();
     void SetAsBossStage(int id) { bossId = id; }
     void OnMissionUnloaded();
+    void OnDestroy() override;
+    // A multiplayer battle: the stage's room-action helper for the two players.
+    void InitMultiplayer(const std::string& room, const Data::UserData& user, const Data::UserData& opponent);
+    // The rain layer ("RainItem" among the director's decor templates) on the stage; null when none.
+    engine::GameObject* StartRain();
     void EnableTutorialPaths(bool isEnable);
     void RefreshTrenchPositions();
     // A copy of the director's decor template of that name, active under Art; null when none.

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/battle/units/ParticleItemCtrl.h"
+#include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
@@ -168,6 +169,14 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     // 16.
     _wireColliderEnterCounter = 0;
     isOnWire = false;
+    // A wire item is a trigger area that slows whoever crosses it; every other unit has a plain box.
+    const bool wire = itemData && itemData->itemId == WIRE;
+    gameObject()->SetTag(wire ? kWireTag : "Untagged");
+    if (Collider) {
+        Collider->isTrigger = wire;
+        Collider->size = wire ? engine::Vector3{1.0f, 0.8f, 0} : engine::Vector3{0.3f, 0.6f, 0};
+        Collider->offset = wire ? engine::Vector3{0, 0.2f, 0} : engine::Vector3{0, 0.3f, 0};
+    }
 }
 
 void SceneItemBaseCtrl::Update() {
@@ -300,8 +309,9 @@ void SceneItemBaseCtrl::OnReceiveHit(float h) {
     morale = full > 0 ? float(healthPoints) / float(full) : 0.f;
     if (healthPoints <= 0) {
         Kill();
-    } else if (UIHelper) {
-        UIHelper->RefreshHealthBar();
+    } else {
+        if (UIHelper) UIHelper->RefreshHealthBar();
+        if (isBoss) CallOverlay(BattleHooks::Get().overlayRefreshBossHealthBar);
     }
     if (hitPoints >= 1 && SceneController::instance && RenderHelper) {
         auto& fx = engine::Random::Fx();
@@ -455,4 +465,12 @@ void SceneItemBaseCtrl::OnWireEnter() {
 void SceneItemBaseCtrl::OnWireExit() {
     --_wireColliderEnterCounter;
     isOnWire = _wireColliderEnterCounter > 0;
+}
+
+void SceneItemBaseCtrl::OnTriggerEnter(engine::BoxCollider& other) {
+    if (other.gameObject() && other.gameObject()->CompareTag(kWireTag)) OnWireEnter();
+}
+
+void SceneItemBaseCtrl::OnTriggerExit(engine::BoxCollider& other) {
+    if (other.gameObject() && other.gameObject()->CompareTag(kWireTag)) OnWireExit();
 }

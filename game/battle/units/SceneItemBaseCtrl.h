@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/data/Data.h"
 
 namespace Data {
@@ -30,10 +31,10 @@ constexpr int RIFLEMAN = 56, OFFICER = 57, SNIPER = 58, GAS = 66, MASK = 68, ART
               USER_ARTILLERY = 76, FIGHTER_JET = 141, SUPPLY_TRUCK = 153, GRANADE = 195, GENERATOR = 211,
               MORTAR_DROP = 250, MINE = 251, BAZOOKA_GUY = 252, M4_SHERMAN = 263, GRENADIER = 264,
               SPY_GIRL = 348, TIME_BOMB = 349, BOMBER = 411, ANTI_TANK = 646, GAS_AIR = 647,
-              ASSAULT_GUY = 705, GHILLIE_MAN = 707, OFFICER_GHOST = 709;
+              ASSAULT_GUY = 705, GHILLIE_MAN = 707, OFFICER_GHOST = 709, WIRE = 643;
 }
 
-class SceneItemBaseCtrl : public engine::Component {
+class SceneItemBaseCtrl : public engine::Component, public engine::TriggerReceiver {
 public:
     engine::Event<> OnItemKilledEvent;
     engine::Event<> OnItemMovedEvent;
@@ -114,6 +115,11 @@ public:
     // Barbed wire areas (trigger areas tagged "Wire").
     void OnWireEnter();
     void OnWireExit();
+    void OnTriggerEnter(engine::BoxCollider& other) override;
+    void OnTriggerExit(engine::BoxCollider& other) override;
+    // The unit's box on the field; a wire item's is its trigger area, tagged "Wire".
+    engine::BoxCollider* Collider = nullptr;
+    static constexpr const char* kWireTag = "Wire";
 
     // Live: in use and not dead.
     bool IsLive() const;

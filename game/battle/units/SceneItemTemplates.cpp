@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/units/ParticleItemCtrl.h"
@@ -49,6 +50,7 @@ void BuildUnit(GameObject& root) {
     unit->WalkHelper = walk;
     unit->AttackHelper = attack;
     unit->SpecialHelper = special;
+    unit->Collider = root.AddComponent<BoxCollider>();
 }
 
 Color EffectColor(const std::string& name) {

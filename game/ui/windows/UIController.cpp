@@ -60,7 +60,7 @@ void UIController::OnDestroy() {
 
 ClosableWindowCtrl* UIController::_Show(const std::string& windowPrefab, ClosableWindowOptionsPtr options) {
     if (!Templates::Has(windowPrefab)) {
-        Log::Info("No window \"" + windowPrefab + "\" in this build yet");
+        Log::Debug("No window \"" + windowPrefab + "\" in this build yet");
         return nullptr;
     }
     if (!WindowController::instance) {

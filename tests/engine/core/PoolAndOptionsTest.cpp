@@ -39,20 +39,41 @@ TEST(LaunchOptions, ParsesFlagsAndRefusesBadOnes) {
     struct Case {
         std::vector<const char*> args;
         bool ok;
+        const char* mentions = "";  // a part of the error message
     };
     const std::vector<Case> cases = {
         {{"x", "--headless", "--frames", "600", "--seed", "7", "--screenshot", "3:a.png", "--env", "development"}, true},
+        {{"x", "--frames", "5", "--screenshot", "5:last.png", "--dt", "0.5"}, true},
+        {{"x", "--clock", "2026-12-27T11:24:53+01:00"}, true},
         {{"x", "--frames", "-1"}, false},
         {{"x", "--frames"}, false},
         {{"x", "--env", "staging"}, false},
         {{"x", "--screenshot", "a.png"}, false},
         {{"x", "--nope"}, false},
+        // A step that would never move game time on.
+        {{"x", "--dt", "nan"}, false, "--dt"},
+        {{"x", "--dt", "inf"}, false, "--dt"},
+        {{"x", "--dt", "0"}, false, "--dt"},
+        {{"x", "--dt", "-0.1"}, false, "--dt"},
+        {{"x", "--dt", "1e-300"}, false, "--dt"},
+        // Dates the clock cannot hold, and ones that do not exist.
+        {{"x", "--clock", ""}, false, "needs a value"},
+        {{"x", "--clock", "9999-12-31"}, false, "outside the clock's range"},
+        {{"x", "--clock", "0000-01-01"}, false, "outside the clock's range"},
+        {{"x", "--clock", "2025-02-30"}, false, "28 days"},
+        {{"x", "--clock", "2026-01-01T00:00+25:00"}, false, "offset"},
+        // Screenshots that would never be taken.
+        {{"x", "--screenshot", "0:a.png"}, false, "count from 1"},
+        {{"x", "--screenshot", "-3:a.png"}, false, "count from 1"},
+        {{"x", "--screenshot", "6:a.png", "--frames", "5"}, false, "past the last frame"},
+        {{"x", "--script", ""}, false, "needs a value"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
         std::string error;
         EXPECT_EQ(ParseLaunchOptions(int(c.args.size()), c.args.data(), o, error), c.ok) << c.args.back();
-        EXPECT_EQ(error.empty(), c.ok);
+        EXPECT_EQ(error.empty(), c.ok) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
     LaunchOptions o;
     std::string error;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -81,6 +82,35 @@ TEST_F(FilesTest, FailedWriteIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(engine::Log::Count(engine::LogKind::Error), errors + 2);
     EXPECT_EQ(Listing(dir), (std::vector<std::string>{"target"}));
     EXPECT_TRUE(fs::is_directory(dir / "target"));
+}
+
+TEST_F(FilesTest, AFolderThatCannotBeMadeIsReportedWithTheReasonOfTheAttempt) {
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    { std::ofstream(dir / "file") << "x"; }
+    struct Case {
+        fs::path path;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {dir / "file", "Not a directory"},  // a file where the folder should be
+        {dir / "file" / "data", "Not a directory"},
+    };
+    if (geteuid() != 0) cases.push_back({dir / "locked" / "data", "Permission denied"});  // root may write anywhere
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        engine::Log::SetEcho(false);
+        int token = engine::Log::AddListener([&](const engine::LogMessage& m) {
+            if (m.kind == engine::LogKind::Error) errors.push_back(m.text);
+        });
+        EXPECT_FALSE(io::CreateDirectories(c.path.string()));
+        engine::Log::RemoveListener(token);
+        engine::Log::SetEcho(true);
+        ASSERT_EQ(errors.size(), 1u) << c.path;
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find("No such file"), std::string::npos) << errors[0];
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
 TEST_F(FilesTest, PersistentDataPathFollowsXdgAndIsCreated) {

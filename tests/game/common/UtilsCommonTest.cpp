@@ -9,7 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "game/common/Extensions.h"
 #include "game/common/UtilsCommon.h"
 #include "game/data/AppConfig.h"
@@ -208,4 +214,30 @@ TEST(Extensions, FindDeepChildIsDepthFirst) {
     EXPECT_EQ(Extensions::FindDeepChild(root, "Target/Art"), art);
     EXPECT_EQ(Extensions::FindDeepChild(root, "Nothing"), nullptr);
     EXPECT_EQ(Extensions::FindDeepChild(nullptr, "A"), nullptr);
+}
+
+TEST(UtilsCommonPointer, OverAnInterfaceElementUnlessItsLayerIsLeftOut) {
+    engine::Engine engine;
+    engine.AddSystem(std::make_unique<engine::InputSystem>());
+    engine::Input::Reset();
+    EXPECT_FALSE(UtilsCommon::IsPointerOverUIObject(-1)) << "no interface at all";
+    engine::UiSystem& ui = engine::UiSystem::Install(engine);
+    ui.SetScreenSize({800, 600});
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>()->referenceResolution = {800, 600};
+    engine::RectTransform* panel = engine::RectTransform::Create("Panel", canvas);
+    panel->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    panel->gameObject()->AddComponent<engine::UiImage>();
+    panel->gameObject()->SetLayer(5);
+    struct Row {
+        engine::Vector2 at;  // screen pixels from the top left
+        int filter;
+        bool over;
+    } rows[] = {{{400, 300}, -1, true}, {{400, 300}, 5, false}, {{400, 300}, 3, true}, {{20, 20}, -1, false}};
+    for (const Row& r : rows) {
+        engine::Input::InjectPointer(r.at.x, r.at.y, false);
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(UtilsCommon::IsPointerOverUIObject(r.filter), r.over) << r.at.x << " " << r.filter;
+    }
+    engine::Input::Reset();
 }

@@ -61,11 +61,20 @@ TEST_F(Content, EveryIdTheCodeNamesHasARecord) {
     for (int id : Data::SceneItemIDs::kAll) EXPECT_NE(items.GetSceneItemById(id), nullptr) << "unit " << id;
     for (int id : {148, 151, 152, 155, 257, 272}) EXPECT_NE(items.GetResourceItem(id), nullptr) << "resource " << id;
     for (int id : Data::BoosterPackItemIDs::kAll) EXPECT_NE(items.GetBoosterPackItem(id), nullptr) << id;
-    for (int id : {159, 645, 260, 265, 544, 223, 451, 350, 308, 286, 658, 694, 701})
+    for (int id : {159, 645, 260, 265, 544, 223, 451, 350, 308, 286, 658, 694, 701, 703})
         EXPECT_NE(items.GetMarketItem(id), nullptr) << "market " << id;
     for (int id : {291, 292, 535}) EXPECT_NE(items.GetCrateItem(id), nullptr) << "crate " << id;
     for (int id : {283, 293, 534, 351, 404, 690, 700}) EXPECT_NE(items.GetShopItem(id), nullptr) << "shop " << id;
     for (int id : {445, 448, 449}) EXPECT_NE(items.GetLocationItem(id), nullptr) << "location " << id;
+    // The other-games window opens 702 from a battle and the ids of list 703 from the menu.
+    EXPECT_NE(items.GetOtherGameItem(702), nullptr);
+    for (int id : items.GetMarketItem(703)->GetItems()) EXPECT_NE(items.GetOtherGameItem(id), nullptr) << id;
+    // The missions map shows a location's name without its first 9 characters.
+    for (int id : {445, 448, 449}) {
+        const std::string& name = items.GetLocationItem(id)->name;
+        ASSERT_GT(name.size(), 9u) << id;
+        EXPECT_EQ(name.substr(0, 9), "Location ") << id;
+    }
     for (auto [id, mission] : {std::pair{112, 1}, {117, 2}, {118, 3}, {664, 5}}) {
         const auto* tutorial = items.GetTutorialItem(mission);
         ASSERT_NE(tutorial, nullptr) << id;

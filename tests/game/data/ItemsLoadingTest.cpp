@@ -1,11 +1,15 @@
 // The configuration store's two loading paths and the mission files.
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "DataTestHelpers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/io/ImageData.h"
 #include "engine/io/Files.h"
 #include "engine/net/HttpClient.h"
 #include "game/data/AppConfig.h"
@@ -211,6 +215,69 @@ TEST(MissionFiles, RecordsStayAtTheirMissionNumber) {
     EXPECT_EQ(items.GetMissionConfig(-1), nullptr);
 }
 
+TEST(MissionFiles, FilesThatCannotBePlayedAreRefusedWithAWarningNamingThem) {
+    const std::string lane = "-------C3------C2--------";
+    const std::string good = lane + "\n" + lane + "\n" + lane + "\n";
+    struct Case {
+        std::optional<std::string> text;  // nullopt: the file is missing
+        const char* mentions;              // empty: the file is played
+    };
+    const std::vector<Case> cases = {
+        {good, ""},
+        {lane + "\r\n" + lane + "\r\n" + lane, ""},
+        {std::nullopt, "missing"},
+        {std::string(), "it is empty"},
+        {std::string("\n\n\n"), "it is empty"},
+        {lane + "\n" + lane, "2 of 3 lane lines"},
+        {lane + "\n\n" + lane, "lane line 2 is empty"},
+        {lane + "\n" + std::string(100000, '-') + "\n" + lane, "lane line 2 holds 100000 characters"},
+    };
+    for (const Case& c : cases) {
+        AppConfig config;
+        config.gameConfigValues.Add("MISSIONS_COUNT", 3);
+        std::vector<std::string> warnings;
+        Quiet quiet;
+        int token = engine::Log::AddListener([&](const engine::LogMessage& m) {
+            if (m.kind == engine::LogKind::Warning) warnings.push_back(m.text);
+        });
+        Items items;
+        items.SetFileRequest([&](const std::string& path, Items::FileDone done) {
+            done(path == "missions/mission_02.txt" ? c.text : std::optional<std::string>(good));
+        });
+        ASSERT_TRUE(items.LoadConfigs(std::make_shared<AppConfig>(config), nullptr));
+        engine::Log::RemoveListener(token);
+        ASSERT_TRUE(items.MissionConfigsLoaded());
+        ASSERT_NE(items.GetMissionConfig(3), nullptr);  // the files after it are read as ever
+        if (*c.mentions == '\0') {
+            EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+            ASSERT_NE(items.GetMissionConfig(2), nullptr);
+            EXPECT_EQ(items.GetMissionConfig(2)->raw1, lane);
+            continue;
+        }
+        EXPECT_EQ(items.GetMissionConfig(2), nullptr) << c.mentions;
+        ASSERT_EQ(warnings.size(), 1u) << c.mentions;
+        EXPECT_NE(warnings[0].find("\"missions/mission_02.txt\""), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.mentions), std::string::npos) << warnings[0];
+    }
+}
+
+TEST(MissionFiles, ManyMissingFilesAreToldInOneLine) {
+    AppConfig config;
+    config.gameConfigValues.Add("MISSIONS_COUNT", 40);
+    std::vector<std::string> warnings;
+    Quiet quiet;
+    int token = engine::Log::AddListener([&](const engine::LogMessage& m) {
+        if (m.kind == engine::LogKind::Warning) warnings.push_back(m.text);
+    });
+    Items items;
+    items.SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
+    ASSERT_TRUE(items.LoadConfigs(std::make_shared<AppConfig>(config), nullptr));
+    engine::Log::RemoveListener(token);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"missionconfig.txt\", \"missions/mission_00.txt\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("and 32 more"), std::string::npos) << warnings[0];
+}
+
 TEST(MissionFiles, ReadsThatFinishLaterLoadOneAfterAnother) {
     AppConfig config;
     config.gameConfigValues.Add("MISSIONS_COUNT", 0);
@@ -268,4 +335,46 @@ TEST(MissionFiles, ThroughTheEnginesWebRequest) {
     EXPECT_EQ(items.GetMissionConfig(1), nullptr);
     ASSERT_NE(items.GetMissionConfig(2), nullptr);
     EXPECT_EQ(items.GetMissionConfig(2)->raw3, "x");
+}
+
+// The promotion pictures are asked for 1 s after start-up, in list order; the
+// ones that arrive are kept in order of arrival, failures add nothing.
+TEST(ItemsPromotion, PicturesArriveAfterASecond) {
+    engine::Engine engine;
+    engine::GameObject* host = engine::GameObject::Create("Main");
+    auto* component = host->AddComponent<engine::Component>();
+    Items items;
+    items.promoAppImges = "https://pictures.example/a.png,https://pictures.example/b.png,https://pictures.example/c.png";
+    std::vector<std::string> asked;
+    std::vector<std::function<void(Items::Picture)>> pending;
+    items.StartPromotion(*component, [&](const std::string& url, std::function<void(Items::Picture)> done) {
+        asked.push_back(url);
+        pending.push_back(std::move(done));
+    });
+    for (int i = 0; i < 59; ++i) engine.Step(1.0 / 60);
+    EXPECT_TRUE(asked.empty()) << "nothing before 1 s";
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2], "https://pictures.example/c.png");
+    EXPECT_FALSE(items.preloadedImages) << "no list until a picture arrives";
+    auto picture = [](int width) {
+        auto image = std::make_shared<engine::io::ImageData>();
+        image->width = width;
+        return Items::Picture(image);
+    };
+    pending[2](picture(3));
+    pending[0](nullptr);  // a failed download
+    pending[1](picture(2));
+    ASSERT_TRUE(items.preloadedImages);
+    ASSERT_EQ(items.preloadedImages->size(), 2u);
+    EXPECT_EQ((*items.preloadedImages)[0]->width, 3);
+    EXPECT_EQ((*items.preloadedImages)[1]->width, 2);
+
+    // No addresses: nothing is asked for.
+    Items none;
+    none.promoAppImges.clear();
+    bool askedAny = false;
+    none.StartPromotion(*component, [&](const std::string&, std::function<void(Items::Picture)>) { askedAny = true; });
+    for (int i = 0; i < 90; ++i) engine.Step(1.0 / 60);
+    EXPECT_FALSE(askedAny);
 }

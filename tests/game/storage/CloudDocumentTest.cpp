@@ -158,13 +158,6 @@ TEST_F(CloudDocumentTest, HostileDocumentsChangeNothing) {
         std::function<void(Json&)> spoil;
     };
     const std::vector<Case> cases = {
-        {"a foreign field", [](Json& d) { d["session"] = 1; }},
-        {"a foreign key in a section", [](Json& d) { d["boosters"]["nickname"] = 1; }},
-        {"a booster outside the list", [](Json& d) { d["boosters"]["booster_999"] = 1; }},
-        {"a boss outside the list", [](Json& d) { d["boss_wins"]["boss_level_1"] = 2; }},
-        {"a page outside the list", [](Json& d) { d["map_unlocks"]["map_unlocked_9"] = 1; }},
-        {"an unknown unit hired", [](Json& d) { d["troops_data"]["hired_data"]["68"] = 1; }},
-        {"a foreign daily key", [](Json& d) { d["daily_rewards"]["xp"] = ""; }},
         {"experience as text", [](Json& d) { d["xp"] = "5000"; }},
         {"experience with a fraction", [](Json& d) { d["xp"] = 50.5; }},
         {"huge coins", [](Json& d) { d["coin_count"] = 1e12; }},
@@ -194,6 +187,49 @@ TEST_F(CloudDocumentTest, HostileDocumentsChangeNothing) {
     engine::Log::SetEcho(true);
     EXPECT_EQ(store->xp(), 0);
     EXPECT_EQ(settings.GetInt("coin_count"), 500);
+}
+
+// A document from a newer version (fields added, ids since removed) imports
+// what this version knows; the names it does not know write nothing.
+TEST_F(CloudDocumentTest, ANewerDocumentImportsWhatItKnows) {
+    store->SetNickname("Ann");
+    Json doc = store->GetUserData();
+    doc["xp"] = 777;
+    doc["session"] = 1;
+    doc["boosters"]["nickname"] = 1;
+    doc["boosters"]["booster_999"] = 1;
+    doc["boosters"]["booster_106"] = 3;
+    doc["boss_wins"]["boss_level_1"] = 2;
+    doc["map_unlocks"]["map_unlocked_9"] = 1;
+    doc["troops_data"]["hired_data"]["68"] = 1;
+    doc["daily_rewards"]["xp"] = "";
+    doc["tutorial_tooltips"]["a_later_tooltip"] = 1;
+    engine::Log::SetEcho(false);
+    ASSERT_TRUE(store->SetUserData(doc));
+    engine::Log::SetEcho(true);
+    EXPECT_EQ(store->xp(), 777);
+    EXPECT_EQ(store->GetBoosterCount(106), 3);
+    EXPECT_EQ(store->nickname(), "Ann");
+    EXPECT_EQ(settings.GetString("nickname"), "Ann");
+    for (const char* key : {"session", "booster_999", "boss_level_1", "map_unlocked_9", "68"})
+        EXPECT_FALSE(settings.HasKey(key)) << key;
+    EXPECT_EQ(settings.TypeOf("xp"), engine::SettingType::Int);
+
+    // A malformed value still refuses the whole document, unknown names or not.
+    doc["xp"] = 5;
+    doc["coin_count"] = "lots";
+    engine::Log::SetEcho(false);
+    EXPECT_FALSE(store->SetUserData(doc));
+    engine::Log::SetEcho(true);
+    EXPECT_EQ(store->xp(), 777);
+}
+
+TEST_F(CloudDocumentTest, ADocumentWithoutANameGivesTheDefaultName) {
+    store->SetNickname("Ann");
+    Json doc = store->GetUserData();
+    doc.erase("nickname");
+    ASSERT_TRUE(store->SetUserData(doc));
+    EXPECT_EQ(store->nickname(), "Player");
 }
 
 TEST_F(CloudDocumentTest, LinkPostsTheAccountId) {

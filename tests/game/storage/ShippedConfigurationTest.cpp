@@ -6,6 +6,8 @@
 #include "engine/io/Files.h"
 #include "engine/storage/Settings.h"
 #include "game/data/AppConfig.h"
+#include "game/data/BuildConfig.h"
+#include "game/data/DailyRewardItemData.h"
 #include "game/data/Items.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
@@ -50,4 +52,29 @@ TEST(ShippedConfiguration, FirstLoadAndTheCloudDocumentAgree) {
     EXPECT_TRUE(store.SetUserData(nlohmann::ordered_json::parse(doc.dump())));
     engine::Log::SetEcho(true);
     items.SetPlayerProgress(nullptr);
+}
+
+// The asset is built in production; a development run still gets its short
+// day, so a new player's first seven-day reward is ready at once.
+TEST(ShippedConfiguration, DevelopmentDayIsShort) {
+    for (const auto env : {Data::ENVIRONMENT::PRODUCTION, Data::ENVIRONMENT::DEVELOPMENT}) {
+        BuildConfig::env = env;
+        Items items;
+        items.SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
+        ASSERT_TRUE(items.LoadConfigsFromFile(engine::io::Join(engine::io::AssetsPath(), AppConfig::kAssetFile), nullptr));
+        engine::Settings settings(":memory:");
+        ItemsStoreCatalog catalog(items);
+        LocalStore store(settings, catalog);
+        engine::Log::SetEcho(false);
+        store.LoadUserData(nullptr, nullptr);
+        const int first = items.GetSevenDaysRewards().front();
+        const bool dev = env == Data::ENVIRONMENT::DEVELOPMENT;
+        SCOPED_TRACE(dev ? "development" : "production");
+        EXPECT_EQ(items.GetDailyRewardItem(first)->time, dev ? 20 : 86400);
+        EXPECT_EQ(store.GetDailyRewardReadyForCollect(), first) << "the first reward waits for nobody";
+        store.SetDailyRewardCollected(first);
+        EXPECT_EQ(store.GetDailyRewardReadyForCollect(), -1);
+        engine::Log::SetEcho(true);
+    }
+    BuildConfig::env = Data::ENVIRONMENT::PRODUCTION;
 }

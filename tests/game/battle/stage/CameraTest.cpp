@@ -3,18 +3,30 @@
 #include <cmath>
 
 #include "../BattleFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
 class CameraTest : public BattleTest {
 public:
     std::vector<engine::Vector3> taps;
-    bool overUi = false;
+    engine::GameObject* uiCover = nullptr;  // an interface panel over the whole screen
     void SetUp() override {
         laneFiles[3] = std::string(30, '-') + "C1" + std::string(20, '-') + "\n" + std::string(40, '-') + "\n" +
                        std::string(10, '-') + "C2" + std::string(30, '-') + "\n";
         BattleTest::SetUp();
-        BattleHooks::Get().isPointerOverUi = [this](int) { return overUi; };
+        engine::UiSystem& ui = engine::UiSystem::Install(*engine);
+        ui.SetScreenSize({1280, 720});
+        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>()->referenceResolution = {1280, 720};
+        engine::RectTransform* cover = engine::RectTransform::Create("Cover", canvas);
+        cover->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        cover->gameObject()->AddComponent<engine::UiImage>();
+        uiCover = cover->gameObject();
+        uiCover->SetActive(false);
         camera->OnTapGround.Add([this](const CameraController::CameraEvent& e) { taps.push_back(e.point); });
         InitDirector();
     }
@@ -67,7 +79,7 @@ TEST_F(CameraTest, TapsAndPansFromScriptedInput) {
                 {0.5f, false, true, false, false}};
     for (const Row& r : rows) {
         taps.clear();
-        overUi = r.overUi;
+        uiCover->SetActive(r.overUi);
         director->Pause(r.paused);
         const float before = CamX();
         bool panned = false;
@@ -92,7 +104,7 @@ TEST_F(CameraTest, TapsAndPansFromScriptedInput) {
             EXPECT_NEAR(taps[0].x, CamX() + r.moveUnits, 1e-3f);
         }
     }
-    overUi = false;
+    uiCover->SetActive(false);
     // A pan keeps the grabbed ground under the finger.
     const float before = CamX();
     Drag(800, 200, -200, 10, false);

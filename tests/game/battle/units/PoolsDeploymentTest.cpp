@@ -127,7 +127,7 @@ TEST_F(UnitsFixture, OfficerBunchEndsWithItsGhostCarrierAndTheMenuBattleDropsOne
 }
 
 TEST_F(UnitsFixture, EnemyBunchTakesTheEnemyMaskFlagAndNothingBeforeTheWar) {
-    director->isMaskActivated = true;
+    director->isMaskActivatedUser = true;
     director->isMaskActivatedEnemy = false;
     director->DropBunchEnemy(56, "", 1);
     ASSERT_EQ(Live(true), 3);

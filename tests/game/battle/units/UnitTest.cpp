@@ -229,3 +229,49 @@ TEST_F(UnitsFixture, TheSpyPlantsOnceAndWalksBack) {
     Seconds(2);
     EXPECT_EQ(world.timeBombs, 1) << "the spy walking back plants no more";
 }
+
+// Wire items are trigger areas: a unit walking through two overlapping ones
+// is slowed from the first it enters until it leaves the last.
+class WireTest : public UnitsFixture {
+public:
+    void Configure(AppConfig& config) override {
+        UnitsFixture::Configure(config);
+        Data::SceneItemData wire = Soldier(SceneItemIds::WIRE);
+        wire.isWalkable = false;
+        wire.isAttackableByUnits = false;
+        wire.hitPoints = wire.hitPointsMax = 0;
+        config.sceneItems.push_back(wire);
+    }
+};
+
+TEST_F(WireTest, WireItemsSlowWhoeverWalksThroughThem) {
+    world.BuildLanes({"----------", "----------", "----------"}, 0.f, {0.f, -0.9f, -1.8f});
+    auto& runner = Rec(56);
+    runner.runAndHit = true;  // no guard line: it walks the whole lane
+    SceneItemBaseCtrl* a = Add(SceneItemIds::WIRE, true, 2.5f);  // 2.0 .. 3.0
+    SceneItemBaseCtrl* b = Add(SceneItemIds::WIRE, true, 3.2f);  // 2.7 .. 3.7
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->gameObject()->tag(), "Wire");
+    SceneItemBaseCtrl* u = Add(56, false, 0.2f);
+    EXPECT_EQ(u->gameObject()->tag(), "Untagged");
+    u->WalkHelper->StartWalk();
+    float fast = 0, slow = 0;
+    bool slowedInsideOnlyTheSecond = true;
+    for (int i = 0; i < 600 && u->GetPositionX() < 6.f; ++i) {
+        const float x = u->GetPositionX();
+        Frames(1);
+        const float step = u->GetPositionX() - x;
+        if (x > 0.5f && x < 1.5f) fast = step;
+        if (x > 3.3f && x < 3.7f) {
+            slow = step;
+            slowedInsideOnlyTheSecond = slowedInsideOnlyTheSecond && u->isOnWire;
+        }
+        if (x > 4.2f && x < 5.f) {
+            EXPECT_FALSE(u->isOnWire) << x;
+        }
+    }
+    EXPECT_TRUE(slowedInsideOnlyTheSecond);
+    ASSERT_GT(fast, 0.f);
+    EXPECT_NEAR(slow / fast, 0.7f, 0.01f);
+    runner.runAndHit = false;
+}

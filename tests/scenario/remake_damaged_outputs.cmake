@@ -1,0 +1,31 @@
+# Damages the configuration asset and a baked sound in the build folder, builds
+# again, and checks that both were made again (their inputs did not change).
+# Runs alone: other tests read these files.
+set(config ${BIN}/assets/config/AppConfig.json)
+set(baked ${BIN}/assets/sound/explosion.wav)
+set(keep ${BIN}/test_tmp/remake_outputs)
+file(MAKE_DIRECTORY ${keep})
+file(COPY_FILE ${config} ${keep}/AppConfig.json)
+file(COPY_FILE ${baked} ${keep}/explosion.wav)
+file(WRITE ${config} "{\"damaged\": ")
+file(APPEND ${baked} "damaged")
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BIN} --target import_config bake
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+set(failed "")
+if(NOT rc EQUAL 0)
+  set(failed "the build failed (${rc}): ${out}")
+endif()
+foreach(pair "${config}|AppConfig.json" "${baked}|explosion.wav")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 file)
+  list(GET pair 1 name)
+  file(MD5 ${file} now)
+  file(MD5 ${keep}/${name} before)
+  if(NOT now STREQUAL before)
+    string(APPEND failed "\n${file} was not made again")
+    file(COPY_FILE ${keep}/${name} ${file})  # leave the build as it was for the other tests
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "${failed}")
+endif()
