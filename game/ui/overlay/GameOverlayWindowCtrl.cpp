@@ -406,6 +406,7 @@ void GameOverlayWindowCtrl::ResetArtilleryRangeCirclePosition() {
 }
 
 void GameOverlayWindowCtrl::OnUpdateScenePan() {
+    ++_panUpdates;
     SceneController* director = Director();
     if (!director || !director->stage()) return;
     ResetArtilleryTargetItemPosition();

@@ -145,6 +145,7 @@ public:
     bool granadeProgressStarted() const { return _granadeProgressStarted; }
     bool courageAdProgressStarted() const { return _couragePointsByRewardedAdProgressStarted; }
     bool listensForEnemyDrop() const { return _dropEnemyToken != 0; }
+    int panUpdates() const { return _panUpdates; }
 
 private:
     void _LoadItemButtons();
@@ -169,4 +170,5 @@ private:
     float _couragePointsByRewardedAdProgressTotalTime = kCourageAdCooldown;
     int _panToken = 0;
     int _dropEnemyToken = 0;
+    int _panUpdates = 0;
 };

@@ -232,6 +232,24 @@ TEST_F(OverlayTest, DragFromTheMortarButtonDropsOnTheGroundAndNotOverTheInterfac
     EXPECT_FALSE(overlay->TargetItem->gameObject()->activeSelf());
 }
 
+TEST_F(OverlayTest, EachCameraPanPlacesTheOverlayOnce) {
+    Open(3);
+    StepSeconds(3);  // the opening slide settles
+    int notices = 0;
+    camera->OnUpdateScenePan.Add([&] { ++notices; });
+    const int before = overlay->panUpdates();
+    Input::InjectPointer(900, 200, true);  // on the ground, above the unit row
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        Input::InjectPointer(900.f - 30.f * float(i), 200, true);
+        Step();
+    }
+    Input::InjectPointer(600, 200, false);
+    Step();
+    ASSERT_GT(notices, 0);
+    EXPECT_EQ(overlay->panUpdates() - before, notices);
+}
+
 TEST_F(OverlayTest, CrosshairStaysBetweenTheOuterLanes) {
     Open(3);
     const auto& lanes = director->stage()->WaypointsHelper->Pathways;
