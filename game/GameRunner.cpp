@@ -21,6 +21,8 @@
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
+#include "game/render/SpriteSheetAuthoringScene.h"
+#include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
 
 namespace {
@@ -30,6 +32,9 @@ void RegisterScenes() {
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
+    // The sheet-authoring tool's scene (the build runs it through sheet_composer).
+    SpriteSheetAuthoringScene::Register();
+    UnitGalleryScene::Register();
 }
 
 void AddSummary(engine::Application& app) {
@@ -44,7 +49,19 @@ void AddSummary(engine::Application& app) {
                                    {"result", b.result},
                                    {"morale_user", b.moraleUser},
                                    {"morale_enemy", b.moraleEnemy},
-                                   {"seconds", b.seconds}});
+                                   {"seconds", b.seconds},
+                                   {"kills_by_user", b.killsByUser},
+                                   {"kills_by_enemy", b.killsByEnemy},
+                                   {"flanks_by_user", b.flanksByUser},
+                                   {"flanks_by_enemy", b.flanksByEnemy},
+                                   {"shots_by_user", b.shotsByUser},
+                                   {"shots_by_enemy", b.shotsByEnemy},
+                                   {"hits_by_user", b.hitsByUser},
+                                   {"hits_by_enemy", b.hitsByEnemy},
+                                   {"deploys_by_user", b.deploysByUser},
+                                   {"deploys_by_enemy", b.deploysByEnemy},
+                                   {"morale_moved_by_kills", b.moraleMovedByKills},
+                                   {"morale_moved_by_flanks", b.moraleMovedByFlanks}});
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
     });
@@ -80,6 +97,28 @@ void RegisterBattleScriptActions() {
         if (LocalStore::instance) LocalStore::instance->SetData("PlayingLevel", id);
         director->currentMissionType = Data::MissionType::CAMPAIGN;
         director->LoadCampaign(id);
+        return true;
+    });
+    // "boss" (`id`: a boss record) starts that boss battle as the boss entry of the
+    // missions map does, fuel included.
+    engine::Application::RegisterScriptAction("boss", [](const Json& line, std::string& error) {
+        if (!line.contains("id") || !line["id"].is_number_integer()) {
+            error = "\"boss\" needs an integer \"id\"";
+            return false;
+        }
+        const int id = line["id"].get<int>();
+        if (!Items::instance || !Items::instance->GetBossItem(id) || !Items::instance->GetLinkedMissionItemFromBossId(id)) {
+            error = "there is no boss " + std::to_string(id);
+            return false;
+        }
+        SceneController* director = Director(error);
+        if (!director) return false;
+        if (!director->UseCost(SceneController::kFuel, Items::instance->missionCost)) {
+            engine::Log::Warning("Boss " + std::to_string(id) + " not started: no fuel");
+            return true;
+        }
+        director->currentMissionType = Data::MissionType::BOSSES;
+        director->LoadBoss(id);
         return true;
     });
     engine::Application::RegisterScriptAction("pause", [](const Json& line, std::string& error) {

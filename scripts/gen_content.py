@@ -19,15 +19,18 @@ COINS, COURAGE, RAGE, XP, FUEL, CASH = 148, 151, 152, 155, 257, 272
 PRODUCTION_2X, SHIELD, ATTACK_2X, REINFORCEMENT, ARTILLERY_SUPPORT, MEDIC_KIT = 106, 107, 108, 649, 650, 651
 
 # Campaign layout: one mission numbering for the three locations, eight missions a
-# map page; ten pages in the first location, four in D-Day, five in the Somme.
-LOCATION_1_FIRST, LOCATION_1_LAST = 1, 80
-DDAY_FIRST, DDAY_LAST = 81, 112
-SOMME_FIRST, SOMME_LAST = 113, 152
+# map page; twelve pages in the first location, four in D-Day, five in the Somme.
+LOCATION_1_FIRST, LOCATION_1_LAST = 1, 96
+DDAY_FIRST, DDAY_LAST = 97, 128
+SOMME_FIRST, SOMME_LAST = 129, 168
 MISSIONS_COUNT = SOMME_LAST
 CUSTOM_MISSION = 692
 
 # Lanes hold at most this many trenches; the stage template has at least as many.
 MAX_TRENCHES_PER_LANE = 5
+# Ground between two trenches: a trench is 2.2 long, so neighbouring stops lie 4.2
+# apart and the enemy's stop in the next trench 5.4 away, within a rifle's range.
+INNER_GAP = 2
 
 
 def pairs(*kv):
@@ -165,10 +168,10 @@ def infantry():
     g = lambda rage: pairs((RAGE, rage))
     return [
         unit(56, "Rifleman", "The backbone of the army. Cheap and steady.", c=cost(COURAGE, 100), gr=g(1),
-             h=30, hmx=60, hp=6, hpmx=12, ar=5, armx=6, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=4,
+             h=30, hmx=60, hp=6, hpmx=12, ar=6, armx=7, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=4,
              af="muzzle_flash", npc=npc(1, 1.0)),
         unit(57, "Officer", "Leads a squad and calls in artillery.", c=cost(COURAGE, 180), gr=g(2),
-             h=40, hmx=80, hp=7, hpmx=14, ar=5, armx=6, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=6,
+             h=40, hmx=80, hp=7, hpmx=14, ar=6, armx=7, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=6,
              af="muzzle_flash", npc=npc(2, 0.5)),
         unit(709, "Officer Granader", "An officer who throws grenades at the enemy trench.", gr=g(2),
              h=40, hmx=80, hp=14, hpmx=28, ar=4, armx=5, hs=3.0, sar=0.8, s=0.5, ur=2, ist=2, asnd="grenade"),
@@ -177,7 +180,7 @@ def infantry():
              hs=0.25, ita=1, s=0.4, bc=2, ur=2, ist=2, ptn=8, asnd="mg_burst", af="muzzle_flash",
              npc=npc(2, 0.6)),
         unit(58, "Sniper", "Picks off soldiers from far away.", c=cost(COURAGE, 200), hc=cost(COINS, 400),
-             hr=pairs((XP, 15)), gr=g(2), h=25, hmx=50, hp=40, hpmx=80, ar=12, armx=14, hs=3.5, s=0.45,
+             hr=pairs((XP, 15)), gr=g(2), h=25, hmx=50, hp=24, hpmx=48, ar=12, armx=14, hs=4.0, s=0.45,
              ur=3, ist=2, ptn=10, asnd="sniper_shot", npc=npc(3, 0.3, 2)),
         unit(60, "Flamethrower", "Burns everything in a trench at close range.", c=cost(COURAGE, 220),
              hc=cost(COINS, 600), hr=pairs((XP, 20)), gr=g(2), h=45, hmx=90, hp=10, hpmx=20, ar=2.5,
@@ -188,7 +191,7 @@ def infantry():
              bc=3, ur=5, ist=2, ptn=6, npc=npc(5, 0.6)),
         unit(252, "Bazooka Guy", "Knocks out vehicles.", c=cost(COURAGE, 260), hc=cost(COINS, 900),
              hr=pairs((XP, 25)), gr=g(2), h=35, hmx=70, hp=45, hpmx=90, ar=6, armx=7, hs=3.0, ip=1, lp=2401,
-             sar=0.6, aaf=ANTI_VEHICLE, s=0.45, bc=2, ur=6, ist=2, ptn=12, asnd="tank_shot",
+             sar=0.4, aaf=ANTI_VEHICLE, s=0.45, bc=2, ur=6, ist=2, ptn=12, asnd="tank_shot",
              npc=npc(6, 0.3)),
         unit(251, "Mine", "Drag it onto the ground; it explodes under the first enemy that walks over it.",
              c=cost(RAGE, 3), gr=g(1), h=1, hmx=1, hp=60, hpmx=120, itr=1, ar=0.5, armx=0.5, sar=1.2, dd=1,
@@ -207,7 +210,7 @@ def infantry():
              hc=cost(COINS, 2000), hr=pairs((XP, 40)), gr=g(3), h=60, hmx=120, hp=10, hpmx=20, ar=4, armx=5,
              hs=0.8, s=0.55, bc=3, ur=12, ist=2, ptn=12, npc=npc(12, 0.4)),
         unit(410, "Mortar Infantry", "Lobs shells over the trenches.", c=cost(COURAGE, 300), hc=cost(COINS, 2500),
-             hr=pairs((XP, 45)), gr=g(2), h=30, hmx=60, hp=25, hpmx=50, ar=10, armx=11, hs=4.0, ip=1, lp=2403,
+             hr=pairs((XP, 45)), gr=g(2), h=30, hmx=60, hp=16, hpmx=32, ar=10, armx=11, hs=5.0, ip=1, lp=2403,
              sar=1.2, s=0.4, ur=14, ist=2, ptn=14, asnd="mortar", npc=npc(14, 0.3, 2)),
         unit(408, "Commando", "Runs past trenches and strikes deep.", c=cost(COURAGE, 400), hc=cost(COINS, 2800),
              hr=pairs((XP, 50)), gr=g(3), h=70, hmx=140, hp=14, hpmx=28, ar=5, armx=6, hs=0.6, at=1, s=0.6,
@@ -235,15 +238,15 @@ def vehicles():
              hr=pairs((XP, 45)), gr=g(4), h=220, hmx=440, hp=10, hpmx=20, ar=6, armx=7, hs=0.4, iv=1, at=1,
              s=0.7, ur=20, ptn=18, et=0, dak=0, sounds=snd, asnd="mg_burst", npc=npc(20, 0.15, 1)),
         unit(263, "M4 Sherman", "A medium tank that shells trenches.", c=cost(COURAGE, 700), hc=cost(COINS, 6000),
-             hr=pairs((XP, 70)), gr=g(6), h=450, hmx=900, hp=60, hpmx=120, ar=8, armx=9, hs=3.0, ip=1, lp=2404,
-             sar=1.0, iv=1, wat=1, s=0.35, ur=35, ptn=24, et=0, dak=0, sounds=snd, asnd="tank_shot",
+             hr=pairs((XP, 70)), gr=g(6), h=450, hmx=900, hp=24, hpmx=48, ar=8, armx=9, hs=4.0, ip=1, lp=2404,
+             sar=0.8, iv=1, wat=1, s=0.35, ur=35, ptn=24, et=0, dak=0, sounds=snd, asnd="tank_shot",
              npc=npc(30, 0.1, 1)),
         unit(295, "Mark V", "A heavy tank that rolls over every trench.", c=cost(COURAGE, 650), hc=cost(COINS, 7000),
              hr=pairs((XP, 80)), gr=g(6), h=550, hmx=1100, hp=30, hpmx=60, ar=6, armx=7, hs=1.5, iv=1, wat=1,
              s=0.25, ur=50, ptn=26, et=0, dak=0, sounds=snd, asnd="tank_shot"),
         unit(552, "Katyusha", "Rocket artillery that saturates a whole trench.", c=cost(COURAGE, 800),
              hc=cost(COINS, 8000), hr=pairs((XP, 90)), gr=g(6), h=200, hmx=400, hp=40, hpmx=80, ar=14, armx=15,
-             hs=6.0, ip=1, lp=2405, sar=1.5, iv=1, s=0.3, ur=60, ptn=30, et=0, dak=0, sounds=snd,
+             hs=7.0, ip=1, lp=2405, sar=1.0, iv=1, s=0.3, ur=60, ptn=30, et=0, dak=0, sounds=snd,
              asnd="explosion"),
     ]
 
@@ -263,7 +266,7 @@ def buildings():
              iw=0, si={"t": 15}, gr=g(3), ur=13, mrl=0, ptn=30),
         unit(643, "Wire", "Barbed wire that cuts whoever crosses it.", h=200, hmx=200, hp=2, hpmx=2, itr=1,
              sar=0.5, hs=1.0, iw=0, iag=0, mrl=0, asnd=""),
-        unit(153, "Money Bonus Item", "Tap it for courage.", h=1, hmx=1, iw=0, iabu=0, iag=0, mrl=0, dak=1),
+        unit(153, "Money Bonus Item", "Tap it for courage.", h=0, hmx=0, iw=0, iabu=0, iag=0, mrl=0, dak=1),
         unit(73, "Artillery", "A field gun far behind the enemy line.", h=150, hmx=300, hp=50, hpmx=80, ar=15,
              armx=15, hs=6.0, sar=1.2, iw=0, gr=g(4), mrl=0, asnd="explosion"),
         # No health: its own blast cannot kill it, so its end moves no morale.
@@ -276,46 +279,48 @@ def specials():
     # Drag-and-drop items attack as air strikes: after "AAIR" "wt" seconds, "mwc" waves
     # of splash within "ar" of the drop point, each "hs" apart; with "hitTime" 0 they
     # leave after the last wave.
-    strike = dict(h=1, hmx=1, dd=1, iw=0, iabu=0, iag=0, mrl=0, ht=0)
+    # Strikes, clouds and aircraft have no health: they are no targets, and their
+    # end is no soldier lost.
+    strike = dict(h=0, hmx=0, dd=1, iw=0, iabu=0, iag=0, mrl=0, ht=0)
     return [
         # Thrown by the grenade routine; no deck list carries it.
-        unit(195, "Granade", "A hand grenade.", h=1, hmx=1, hp=40, hpmx=80, sar=1.0, iw=0, iabu=0, iag=0, ur=1,
+        unit(195, "Granade", "A hand grenade.", h=0, hmx=0, hp=40, hpmx=80, sar=1.0, iw=0, iabu=0, iag=0, ur=1,
              mrl=0, asnd="grenade", af="explosion_fx"),
         unit(644, "Mortar", "Drag mortar shells onto the enemy.", c=cost(RAGE, 4), hp=35, hpmx=70, drffu=1,
              si={"r": 9}, ur=1, ptn=8, asnd="mortar", af="explosion_fx",
-             aair={"hs": 0.6, "mwc": 3, "wt": "0.5", "ar": 1.0, "sar": 1.2, "hp": 1}, **strike),
+             aair={"hs": 0.6, "mwc": 3, "wt": "0.5", "ar": 1.0, "sar": 1.6, "hp": 35}, **strike),
         unit(646, "Anti Tank", "A creeping barrage of anti-tank shells.", c=cost(RAGE, 9), hp=80, hpmx=160,
              aaf=ANTI_VEHICLE, ur=11, ptn=20, asnd="tank_shot", af="explosion_fx",
-             aair={"hs": 0.5, "mwc": 5, "wt": "0.5", "ar": 0.5, "sar": 1.0, "hp": 1}, **strike),
+             aair={"hs": 0.5, "mwc": 5, "wt": "0.5", "ar": 0.5, "sar": 1.4, "hp": 80}, **strike),
         unit(647, "Gas Air", "Planes spread gas over the spot you choose.", c=cost(RAGE, 10), hp=12, hpmx=24,
              ur=15, ptn=30, asnd="aircraft",
-             aair={"hs": 0.8, "mwc": 4, "wt": "1.5", "ar": 1.5, "sar": 2.0, "hp": 1}, **strike),
+             aair={"hs": 0.8, "mwc": 4, "wt": "1.5", "ar": 1.5, "sar": 2.0, "hp": 12}, **strike),
         unit(648, "Artillery Air", "The support barrage of the artillery booster.", hp=50, hpmx=100,
              asnd="explosion", af="explosion_fx",
-             aair={"hs": 0.5, "mwc": 5, "wt": "0.8", "ar": 1.5, "sar": 1.5, "hp": 1}, **strike),
+             aair={"hs": 0.5, "mwc": 5, "wt": "0.8", "ar": 1.5, "sar": 1.8, "hp": 50}, **strike),
         # A paratrooper lands and fights where he is dropped for 20 s.
         unit(250, "Paratrooper", "Drops where you choose and fights there.", c=cost(RAGE, 6), hc=cost(COINS, 1500),
              hr=pairs((XP, 30)), gr=pairs((RAGE, 2)), h=35, hmx=70, hp=7, hpmx=14, ar=5, armx=6, hs=1.0, ht=20,
              dd=1, iw=0, ur=10, ist=2, ptn=15, sounds={"drop": "deploy_2"},
              aair={"hs": 1, "mwc": 0, "wt": "1", "ar": 0, "sar": 0, "hp": 0}),
-        # The spy walks to her target and plants a time bomb; she never attacks.
-        # The spy walks straight to her mark: no guard line, no stop in a trench.
+        # The spy walks straight to her mark (no guard line, no stop in a trench), plants a time bomb
+        # and never attacks.
         unit(348, "Spy Girl", "Walks to the spot you choose and plants a time bomb.", c=cost(RAGE, 8), h=30,
              hmx=60, dd=1, s=0.6, iabu=0, ur=15, ist=5, ptn=30, ht=0, rh=1, at=1,
              aair={"hs": 1, "mwc": 0, "wt": "120", "ar": 0, "sar": 0, "hp": 0}),
         # A gas cloud drifts down its lane and chokes soldiers without masks.
-        unit(66, "Gas", "A cloud of gas that drifts toward the enemy.", c=cost(RAGE, 8), h=1, hmx=1, hp=4, hpmx=8,
+        unit(66, "Gas", "A cloud of gas that drifts toward the enemy.", c=cost(RAGE, 8), h=0, hmx=0, hp=4, hpmx=8,
              ar=5, armx=6, hs=0.5, ht=14, sars=0.6, iw=1, s=0.35, at=1, iabu=0, iag=0, ur=7, mrl=0, ptn=20,
              asnd="gas_hiss"),
-        unit(68, "Mask", "Gas masks for all your soldiers.", c=cost(RAGE, 4), h=1, hmx=1, iw=0, iabu=0,
+        unit(68, "Mask", "Gas masks for all your soldiers.", c=cost(RAGE, 4), h=0, hmx=0, iw=0, iabu=0,
              si={"d": 15}, ur=7, mrl=0, ptn=20),
-        unit(76, "User Artillery", "An officer on the field calls in a barrage.", c=cost(RAGE, 10), h=1, hmx=1,
+        unit(76, "User Artillery", "An officer on the field calls in a barrage.", c=cost(RAGE, 10), h=0, hmx=0,
              hp=45, hpmx=90, hs=0.4, ar=3, armx=3, sar=1.2, atv="0.5:1.5:5", iw=0, iabu=0, iag=0,
              si={"ri": pairs((57, 1))}, ur=9, mrl=0, ptn=25, asnd="explosion", af="explosion_fx"),
-        unit(141, "Fighter Jet", "Strafes the enemy line from the air.", c=cost(RAGE, 12), h=1, hmx=1, hp=20,
+        unit(141, "Fighter Jet", "Strafes the enemy line from the air.", c=cost(RAGE, 12), h=0, hmx=0, hp=20,
              hpmx=40, atv="0.5:1:8", iau=1, iw=0, iabu=0, iag=0, s=4, ur=12, mrl=0, ptn=25, asnd="aircraft",
              aair={"hs": 0.25, "mwc": 0, "wt": "0", "ar": 0, "sar": 0.9, "hp": 1}),
-        unit(411, "Bomber", "A heavy bomber that carpets the enemy line.", c=cost(RAGE, 18), h=1, hmx=1, hp=50,
+        unit(411, "Bomber", "A heavy bomber that carpets the enemy line.", c=cost(RAGE, 18), h=0, hmx=0, hp=50,
              hpmx=100, atv="1:2:6", ip=1, lp=2406, iau=1, iw=0, iabu=0, iag=0, s=3, ur=22, mrl=0, ptn=35,
              asnd="aircraft", aair={"hs": 0.4, "mwc": 0, "wt": "0", "ar": 0, "sar": 1.4, "hp": 1}),
     ]
@@ -388,31 +393,37 @@ def difficulty_of(m):
 
 
 def trenches_of(m, rng):
-    """Trenches per lane: two in the first missions, up to five late in the campaign."""
+    """Trenches across the field: two in the first missions, up to five late in the campaign."""
     if m <= 2:
-        base = 2
-    elif m <= 20:
-        base = 3
-    elif m <= 60:
-        base = 4
-    else:
-        base = 4 + (1 if m > 90 else 0)
-    return [max(2, min(MAX_TRENCHES_PER_LANE, base + rng.choice((-1, 0, 0, 1)) if m > 2 else base))
-            for _ in range(3)]
+        return 2
+    if m <= 20:
+        return 3 + (1 if rng.random() < 0.2 else 0)
+    if m <= 60:
+        return 4 + rng.choice((-1, 0, 0, 0))
+    return 4 + rng.choice((0, 1, 1))
 
 
-def lane_line(trenches, rng, length=26):
-    """A lane of ground characters and trenches ("C" and an art digit)."""
-    ground = length - int(math.ceil(2.2 * trenches))
-    gaps = [1] * (trenches + 1)
-    for _ in range(max(0, ground - len(gaps))):
-        gaps[rng.randrange(len(gaps))] += 1
-    parts = []
-    for i in range(trenches):
-        parts.append("-" * gaps[i])
-        parts.append("C" + str(rng.randint(1, 3)))
-    parts.append("-" * gaps[-1])
-    return "".join(parts)
+def lane_lines(trenches, rng, length=26):
+    """The three lanes of a mission ("C" and an art digit for a trench, "-" for ground).
+
+    The trench line runs across the whole field: every lane has its trenches at the
+    same places (the fronts and guard lines count trenches for the whole stage);
+    only the trench art differs from lane to lane. Neighbouring trenches lie within
+    a rifle's range of each other, so the two sides fight from trench to trench;
+    the open ground before the first and after the last trench is the approach."""
+    inner = [INNER_GAP] * (trenches - 1)
+    outer = length - int(math.ceil(2.2 * trenches)) - sum(inner)
+    before = outer // 2 + rng.choice((-1, 0, 1))
+    gaps = [before] + inner + [outer - before]
+    lines = []
+    for _ in range(3):
+        parts = []
+        for i in range(trenches):
+            parts.append("-" * gaps[i])
+            parts.append("C" + str(rng.randint(1, 3)))
+        parts.append("-" * gaps[-1])
+        lines.append("".join(parts))
+    return lines
 
 
 def mission_rewards(m):
@@ -434,7 +445,7 @@ def mission_rewards(m):
     return rewards, replay, gifts
 
 
-def mission_item(record_id, name, m, rng):
+def mission_item(record_id, name, m, trenches=3):
     dff = difficulty_of(m)
     wait_min = {"EASY": 6, "MEDIUM": 5, "HARD": 4, "NIGHTMARE": 3}[dff]
     C = {"dff": dff, "wt": "%d:%d" % (wait_min, wait_min + 4), "mwc": 3 + m // 20, "pn": "StageItemBase"}
@@ -445,13 +456,14 @@ def mission_item(record_id, name, m, rng):
         if gifts:
             C["g"] = pairs(*gifts)
     T = {}
-    # Enemy garrisons in the two enemy-side trench slots, growing with the campaign.
-    if m >= 5:
-        T["t4sc"] = 1 + m // 40
-        T["t4u"] = pairs((56, 2), (59, 1)) if m < 60 else pairs((56, 2), (59, 1), (252, 1))
-    if m >= 30:
-        T["t3sc"] = 1 + m // 60
-        T["t3u"] = pairs((56, 2), (705, 1))
+    # Enemy garrisons in the enemy's own trenches (the last ones), growing with the campaign.
+    last = trenches - 1
+    if m >= 1:
+        T["t%dsc" % last] = 3 if m < 20 else 2
+        T["t%du" % last] = pairs((56, 2), (59, 1)) if m < 60 else pairs((56, 2), (59, 1), (252, 1))
+    if m >= 40 and trenches >= 3:
+        T["t%dsc" % (last - 1)] = 1
+        T["t%du" % (last - 1)] = pairs((56, 2), (705, 1))
     # Every tenth mission asks to hold a trench for a while.
     if m > 0 and m % 10 == 0:
         T["hot"] = "2:%d,3:%d" % (20 + m // 10, 30 + m // 8)
@@ -463,11 +475,11 @@ def missions_and_lanes():
     campaign, lanes = [], {}
     for m in range(0, MISSIONS_COUNT + 1):
         name = "CAMPAIGN_%02d" % m if m <= 9 else "CAMPAIGN_%d" % m
-        campaign.append(mission_item(5000 + m, name, m, rng))
-        counts = [3, 3, 3] if m == 0 else trenches_of(m, rng)
+        count = 3 if m == 0 else trenches_of(m, rng)
+        campaign.append(mission_item(5000 + m, name, m, count))
         # The file lists lanes from the last to the first.
-        lanes[m] = [lane_line(counts[2], rng), lane_line(counts[1], rng), lane_line(counts[0], rng)]
-    custom = mission_item(5000 + CUSTOM_MISSION, "CUSTOM_CAMPAIGN", 0, rng)
+        lanes[m] = list(reversed(lane_lines(count, rng)))
+    custom = mission_item(5000 + CUSTOM_MISSION, "CUSTOM_CAMPAIGN", 0)
     custom["data"]["C"]["dff"] = "MEDIUM"
     boss_missions = []
     for n, (boss, dff) in enumerate(((226, "MEDIUM"), (248, "MEDIUM"), (553, "HARD"), (551, "HARD"),

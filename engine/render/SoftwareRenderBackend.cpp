@@ -136,6 +136,7 @@ void SoftwareRenderBackend::RasterizeTriangle(Image& dst, const Texture* texture
                 int tx = TexelIndex(Wrap(u, wrap), tex->width());
                 int ty = tex->height() - 1 - TexelIndex(Wrap(v, wrap), tex->height());
                 Color32 t = tex->GetPixel(tx, ty);
+                if (t.a == 0) continue;  // sheets are mostly clear: nothing to blend
                 r *= t.r / 255.f;
                 g *= t.g / 255.f;
                 b *= t.b / 255.f;

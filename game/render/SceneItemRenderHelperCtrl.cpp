@@ -1,132 +1,157 @@
 #include "game/render/SceneItemRenderHelperCtrl.h"
 
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <map>
-#include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/io/Files.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
+#include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/data/SceneItemData.h"
+#include "game/render/MachineGunCtrl.h"
+#include "game/render/SceneItemPixelSpriteCtrl.h"
+#include "game/render/SceneItemPrefabCtrl.h"
+#include "game/render/SceneItemSpriteCtrl.h"
 
+using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-
-// The baked soldier frames of one animation, loaded once.
-const std::vector<engine::SpritePtr>& Frames(const std::string& anim) {
-    static std::map<std::string, std::vector<engine::SpritePtr>> cache;
-    auto it = cache.find(anim);
-    if (it != cache.end()) return it->second;
-    std::vector<engine::SpritePtr> frames;
-    for (int i = 0; i < 16; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "art/soldier/%s_%02d.png", anim.c_str(), i);
-        const std::string path = engine::io::Join(engine::io::AssetsPath(), name);
-        if (!std::filesystem::exists(path)) break;
-        auto texture = engine::Texture::LoadPng(path);
-        if (!texture) break;
-        frames.push_back(engine::Sprite::Create(texture, engine::Vector2{0.5f, 0.1f}));
-    }
-    return cache.emplace(anim, std::move(frames)).first->second;
+constexpr int kMachineGunner = 59;
 }
-
-const char* AnimFor(Data::State s) {
-    switch (s) {
-        case Data::State::WALK: return "walk";
-        case Data::State::ATTACK: return "shoot";
-        case Data::State::DESTROYED: return "death";
-        default: return "idle";
-    }
-}
-
-engine::Color SideColor(const SceneItemBaseCtrl& u) {
-    const bool vehicle = u.itemData && u.itemData->isVehicle;
-    if (u.isEnemy) return vehicle ? engine::Color::Rgba8(120, 124, 132) : engine::Color::Rgba8(150, 160, 178);
-    return vehicle ? engine::Color::Rgba8(140, 136, 96) : engine::Color::Rgba8(196, 186, 130);
-}
-
-}  // namespace
 
 void SceneItemRenderHelperCtrl::SetParent(SceneItemBaseCtrl* parent) {
     _parent = parent;
-    // The formation offset moves the unit's aim point, so it is drawn from the battle's stream.
-    auto& rnd = engine::Random::Sim();
-    randomPosX = rnd.Range(-0.12f, 0.12f);
-    randomPosY = rnd.Range(-0.12f, 0.06f);
-    _state = Data::State::IDLE;
-    _stateTime = float(engine::Time::time());
-    _mask = _blink = false;
-    _fadeStart = -1;
-    if (RenderContainer) {
-        RenderContainer->SetActive(true);
-        RenderContainer->transform().SetLocalPosition({randomPosX, randomPosY, 0});
-        const bool big = parent && parent->itemData && parent->itemData->isVehicle;
-        const float s = big ? 0.8f : 0.5f;
-        RenderContainer->transform().SetLocalScale({s, s, 1});
-    }
-    if (GunPoint && parent) GunPoint->transform().SetLocalPosition({parent->isEnemy ? -0.7f : 0.7f, 1.1f, 0});
-    if (Figure && parent) {
-        Figure->flipX = parent->isEnemy;
-        Figure->color = SideColor(*parent);
-        Figure->sortingOrder = 100 + parent->pathwayIndex * 10;
-        Figure->SetEnabled(true);
-    }
+    Init();
 }
 
-void SceneItemRenderHelperCtrl::Unload() {
-    _parent = nullptr;
-    if (Figure) Figure->SetEnabled(false);
+void SceneItemRenderHelperCtrl::Init() {
+    if (RenderContainer) RenderContainer->SetActive(true);
+    pixelSpriteInstance.Reset(), spriteInstance.Reset(), prefabInstance.Reset();
+    const Data::RenderData* rd = _parent && _parent->itemData ? &_parent->itemData->renderData : nullptr;
+    SceneController* director = SceneController::instance;
+    GameObject* renderer = nullptr;
+    if (rd && director && RenderContainer) {
+        if (!rd->prefabPixelSpriteName.empty()) renderer = director->GetSceneItemPixelSpriteByName(rd->prefabPixelSpriteName);
+        else if (!rd->prefabSpriteName.empty()) renderer = director->GetSceneItemSpriteByName(rd->prefabSpriteName);
+        else if (!rd->armaturePrefabName.empty()) renderer = director->GetSceneItemPrefabByName(rd->armaturePrefabName);
+    }
+    if (renderer) {
+        renderer->SetParent(RenderContainer, false);
+        renderer->transform().SetLocalPosition({0, 0, 0});
+        renderer->transform().SetLocalScale({1, 1, 1});
+        if (auto* p = renderer->GetComponent<SceneItemPixelSpriteCtrl>()) {
+            pixelSpriteInstance = p;
+            p->Init();
+        } else if (auto* s = renderer->GetComponent<SceneItemSpriteCtrl>()) {
+            spriteInstance = s;
+            s->Init();
+        } else if (auto* a = renderer->GetComponent<SceneItemPrefabCtrl>()) {
+            prefabInstance = a;
+            a->Init();
+            a->ChangeSprites(_parent->isEnemy ? 1 : 0);
+        }
+    }
+    // The formation offset moves where the unit aims and is hit: the battle's stream.
+    if (rd && rd->randomizePosition) {
+        auto& rnd = engine::Random::Sim();
+        randomPosX = rnd.Range(-0.3f, 0.3f) * 1.8f;
+        randomPosY = rnd.Range(-0.5f, 1.2f) * 0.6f;
+        if (_parent->itemData->itemId == SceneItemIds::SUPPLY_TRUCK) randomPosY = 0;
+        if (RenderContainer) RenderContainer->transform().SetLocalPosition({randomPosX, randomPosY, 0});
+    } else if (RenderContainer) {
+        RenderContainer->transform().SetLocalPosition({0, 0, 0});
+    }
+    sortingOrder = DepthFor(RenderContainer ? RenderContainer->transform().position().y : transform().position().y);
+    SetSortingOrder(sortingOrder);
+    Flip(_parent && _parent->isEnemy);
+    SetState(Data::State::IDLE);
 }
 
 void SceneItemRenderHelperCtrl::SetState(Data::State state) {
-    if (state == _state) return;
-    _state = state;
-    _stateTime = float(engine::Time::time());
+    _currentState = state;
+    if (auto* p = pixelSpriteInstance.Get(); p && p->gameObject()) p->SetState(state);
+    else if (auto* s = spriteInstance.Get(); s && s->gameObject()) s->SetState(state);
+    else if (auto* a = prefabInstance.Get()) a->SetState(state);
+    if (_parent && _parent->itemData && _parent->itemData->itemId == kMachineGunner) {
+        std::vector<MachineGunCtrl*> guns;
+        gameObject()->GetComponentsInChildren<MachineGunCtrl>(guns, true);
+        if (!guns.empty()) guns.front()->SetState(state);
+    }
+}
+
+void SceneItemRenderHelperCtrl::WearMask(bool isTrue) {
+    if (auto* s = spriteInstance.Get()) s->WearMask(isTrue);
+    if (auto* a = prefabInstance.Get()) a->WearMask(isTrue);
+}
+
+void SceneItemRenderHelperCtrl::SetSortingOrder(int order) {
+    if (auto* p = pixelSpriteInstance.Get()) p->SetSortingOrder(order);
+    if (auto* s = spriteInstance.Get()) s->SetSortingOrder(order);
+    if (auto* a = prefabInstance.Get()) a->SetSortingOrder(order);
+}
+
+void SceneItemRenderHelperCtrl::SetRandomizedPosition(float posX, float posY) {
+    randomPosX = posX, randomPosY = posY;
+    if (RenderContainer) RenderContainer->transform().SetLocalPosition({posX, posY, 0});
+    // The same depth rule as a deployment's, so a placed unit sorts among the others.
+    sortingOrder = DepthFor(RenderContainer ? RenderContainer->transform().position().y : transform().position().y);
+    SetSortingOrder(sortingOrder);
+}
+
+void SceneItemRenderHelperCtrl::Flip(bool isTrue) {
+    if (_parent) _parent->transform().SetLocalScale({isTrue ? -1.f : 1.f, 1, 1});
+    else transform().SetLocalScale({isTrue ? -1.f : 1.f, 1, 1});
+}
+
+void SceneItemRenderHelperCtrl::Blink() {
+    if (auto* p = pixelSpriteInstance.Get()) p->StartBlink();
+    else if (auto* s = spriteInstance.Get()) s->StartBlink();
 }
 
 void SceneItemRenderHelperCtrl::FadeOut(float time) {
-    _fadeStart = float(engine::Time::time());
-    _fadeTime = time;
+    if (_fadeRunning) StopRoutine(_fadeRoutine);
+    _fadeRunning = true;
+    _fadeRoutine = StartRoutine(_FadeOut(time));
+}
+
+engine::Routine SceneItemRenderHelperCtrl::_FadeOut(float time) {
+    co_await engine::WaitForSeconds(8);
+    _fadeRunning = false;
+    if (auto* p = pixelSpriteInstance.Get()) p->FadeOut(time);
+    else if (auto* s = spriteInstance.Get()) s->FadeOut(time);
+}
+
+void SceneItemRenderHelperCtrl::DeadFall() {
+    if (auto* s = spriteInstance.Get()) s->DeadFall();
+    if (auto* p = pixelSpriteInstance.Get()) p->DeadPullBack();
 }
 
 Vector3 SceneItemRenderHelperCtrl::GetGunPointPosition() const {
-    if (GunPoint) return GunPoint->transform().position();
+    if (auto* p = pixelSpriteInstance.Get(); p && p->GunPoint) return p->GunPoint->transform().position();
+    if (auto* s = spriteInstance.Get(); s && s->GunPoint) return s->GunPoint->transform().position();
+    if (auto* a = prefabInstance.Get(); a && a->GunPoint) return a->GunPoint->transform().position();
     return _parent ? _parent->GetPosition() : transform().position();
+}
+
+void SceneItemRenderHelperCtrl::Unload() {
+    SceneController* director = SceneController::instance;
+    if (auto* p = pixelSpriteInstance.Get()) {
+        p->Unload();
+        if (director) director->ReturnSceneItemPixelSprite(p->gameObject());
+    }
+    if (auto* s = spriteInstance.Get()) {
+        s->Unload();
+        if (director) director->ReturnSceneItemSprite(s->gameObject());
+    }
+    if (auto* a = prefabInstance.Get())
+        if (director) director->ReturnSceneItemPrefab(a->gameObject());
+    if (_fadeRunning) StopRoutine(_fadeRoutine);
+    _fadeRunning = false;
+    pixelSpriteInstance.Reset(), spriteInstance.Reset(), prefabInstance.Reset();
+    if (_parent && _parent->DeadStateParticleInstantiatePosition) _parent->DeadStateParticleInstantiatePosition.Reset();
 }
 
 void SceneItemRenderHelperCtrl::ShowContainer(bool show) {
     if (RenderContainer && RenderContainer->activeSelf() != show) RenderContainer->SetActive(show);
-}
-
-void SceneItemRenderHelperCtrl::LateUpdate() {
-    // Nothing to draw this frame (a headless run between screenshots).
-    if (!engine::Engine::Current().renderEnabled()) return;
-    if (!Figure || !_parent || !RenderContainer || !RenderContainer->activeSelf()) return;
-    const auto& frames = Frames(AnimFor(_state));
-    if (frames.empty()) return;
-    const float t = float(engine::Time::time()) - _stateTime;
-    const int fps = _state == Data::State::WALK ? 12 : 10;
-    int index = int(t * float(fps));
-    // Death plays once and holds its last frame; the others loop.
-    index = _state == Data::State::DESTROYED ? std::min(index, int(frames.size()) - 1) : index % int(frames.size());
-    Figure->sprite = frames[size_t(index)];
-    engine::Color c = SideColor(*_parent);
-    if (_mask) c = engine::Color::Rgba8(110, 120, 100);
-    if (_blink) c.a = 0.6f + 0.4f * std::abs(std::sin(t * 6.f));
-    if (_fadeStart >= 0 && _fadeTime > 0) {
-        const float k = 1.f - (float(engine::Time::time()) - _fadeStart) / _fadeTime;
-        c.a *= std::max(0.25f, k);  // the body stays faintly until it is cleared
-    }
-    Figure->color = c;
 }

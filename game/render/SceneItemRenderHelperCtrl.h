@@ -1,43 +1,58 @@
 #pragma once
-// Draws a unit. Until the full unit presentation exists this is a coloured
-// figure from the baked soldier frames, with the contract the battle relies on:
-// the render state, the random formation offset, the gun point, the render
-// container, the mask, blinking and the body's fade-out.
-#include <memory>
-
+// Draws a unit: takes one renderer from the battle director's pools by the
+// unit record's render settings (pixel sprite, sprite sheet or skeletal
+// template, the first name set), puts it in the render container with the
+// formation offset, mirrors enemy units, gives it its depth and drives it for
+// the unit's life: state, gas mask, blink, fade-out after death, gun point.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/data/Data.h"
 
 namespace engine {
 class GameObject;
-class SpriteRenderer;
-}  // namespace engine
+}
 class SceneItemBaseCtrl;
+class SceneItemPixelSpriteCtrl;
+class SceneItemSpriteCtrl;
+class SceneItemPrefabCtrl;
 
 class SceneItemRenderHelperCtrl : public engine::Component {
 public:
-    engine::GameObject* RenderContainer = nullptr;  // template part: the drawn figure
-    engine::GameObject* GunPoint = nullptr;         // template part, under the container
-    engine::SpriteRenderer* Figure = nullptr;       // template part
+    static constexpr int sortingOrderStartIndex = 20;
+
+    engine::GameObject* RenderContainer = nullptr;  // template part
+    engine::Ref<SceneItemPixelSpriteCtrl> pixelSpriteInstance;
+    engine::Ref<SceneItemSpriteCtrl> spriteInstance;
+    engine::Ref<SceneItemPrefabCtrl> prefabInstance;
     float randomPosX = 0.f, randomPosY = 0.f;
+    int sortingOrder = 0;
 
     void SetParent(SceneItemBaseCtrl* parent);
-    void Unload();
+    void Init();
     void SetState(Data::State state);
-    Data::State GetState() const { return _state; }
-    void WearMask(bool wear) { _mask = wear; }
-    bool wearsMask() const { return _mask; }
-    void Blink() { _blink = true; }
+    Data::State GetCurrentState() const { return _currentState; }
+    Data::State GetState() const { return _currentState; }
+    void WearMask(bool isTrue);
+    void SetSortingOrder(int sortingOrder);
+    void SetRandomizedPosition(float posX, float posY);
+    void Flip(bool isTrue);
+    void Blink();
     void FadeOut(float time);
+    void DeadFall();
     engine::Vector3 GetGunPointPosition() const;
+    void Unload();
+    // Shows or hides the drawn figure (hidden while a ghost attacker shows, or off screen).
     void ShowContainer(bool show);
-    void LateUpdate() override;
+
+    // Depth of a unit at a world height: one rule for every renderer.
+    static int DepthFor(float worldY) { return int(worldY * 1000.f); }
 
 private:
+    engine::Routine _FadeOut(float time);
     SceneItemBaseCtrl* _parent = nullptr;
-    Data::State _state = Data::State::IDLE;
-    float _stateTime = 0.f;
-    bool _mask = false, _blink = false;
-    float _fadeStart = -1.f, _fadeTime = 0.f;
+    Data::State _currentState = Data::State::IDLE;
+    engine::RoutineHandle _fadeRoutine{};
+    bool _fadeRunning = false;
 };

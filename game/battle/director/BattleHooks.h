@@ -12,6 +12,9 @@
 #include "game/data/OrderedMap.h"
 
 class SceneItemBaseCtrl;
+namespace engine {
+class GameObject;
+}
 
 struct BattleHooks {
     using Rewards = Data::OrderedMap<int, int>;
@@ -45,6 +48,8 @@ struct BattleHooks {
     std::function<void(int itemId)> overlayStartUnitButtonCooldown;
     std::function<void(bool show, engine::Vector3 point, bool allowed)> overlayShowTargetItem;
     std::function<void()> overlayOnSelectUnitBunch;
+    // The tap point of a money-bonus box (its object; the box destroys it when it goes).
+    std::function<engine::GameObject*(SceneItemBaseCtrl& unit)> overlayCreateMoneyBonusItemTapPoint;
     std::function<void()> overlayRefreshTrenchActionButtons;
     std::function<void(int pathwayIndex, int trenchIndex)> overlayHideTrenchActionButton;
     std::function<void()> overlayOnUpdateScenePan;

@@ -395,21 +395,34 @@ void SceneController::Defeated() {
 void SceneController::OnUnitKilled(SceneItemBaseCtrl& unit) {
     const BattleHooks& hooks = BattleHooks::Get();
     const bool menu = currentMissionType == Data::MissionType::LIVE_MAIN_MENU;
-    if (!menu && unit.itemData) PlaySound(unit.itemData->deadSound, 0.7f);
-    if (BuildConfig::newAISystem && AIController::instance) AIController::instance->OnUnitKilled(unit);
+    // A strike, a cloud or an aircraft (a record without health, which nothing can
+    // target) ends by itself: that is no soldier killed, so no morale, no kill
+    // rewards and no message.
+    const bool effect = unit.itemData && unit.itemData->healthPoints == 0;
+    if (!menu && unit.itemData && !effect) PlaySound(unit.itemData->deadSound, 0.7f);
+    if (BuildConfig::newAISystem && AIController::instance && !effect) AIController::instance->OnUnitKilled(unit);
     if (menu) return;
     if (StageItemBaseCtrl* s = stage()) s->OnUnitKilled(unit);
+    if (effect) return;
     if (unit.isEnemy) GainResourceFromUnit(unit);
     else CallOverlay(hooks.overlayOnUnitKilled, unit);
     UpdateSniperPresence();
+    BattleRecord* tally = _Tally();
     if (unit.isEnemy) {
+        if (tally) ++tally->killsByUser;
+        const int enemyBefore = _moraleEnemy, userBefore = _moraleUser;
         SetMoraleEnemy(_moraleEnemy - 1);
         SetMoraleUser(_moraleUser + 1);
+        if (tally) tally->moraleMovedByKills += std::abs(_moraleEnemy - enemyBefore) + std::abs(_moraleUser - userBefore);
         CallOverlay(hooks.overlayShowInstantMessage, "Enemy killed", kGreen, 3.f);
     } else {
+        if (tally) ++tally->killsByEnemy;
         if (!hooks.TutorialPlaying()) {
+            const int enemyBefore = _moraleEnemy, userBefore = _moraleUser;
             SetMoraleEnemy(_moraleEnemy + 1);
             SetMoraleUser(_moraleUser - 1);
+            if (tally)
+                tally->moraleMovedByKills += std::abs(_moraleEnemy - enemyBefore) + std::abs(_moraleUser - userBefore);
         }
         CallOverlay(hooks.overlayShowInstantMessage, "Soldier killed", kRed, 3.f);
     }
@@ -417,13 +430,18 @@ void SceneController::OnUnitKilled(SceneItemBaseCtrl& unit) {
 
 void SceneController::OnUnitFlanked(SceneItemBaseCtrl& unit) {
     const BattleHooks& hooks = BattleHooks::Get();
+    BattleRecord* tally = _Tally();
+    const int enemyBefore = _moraleEnemy, userBefore = _moraleUser;
     if (unit.isEnemy) {
+        if (tally) ++tally->flanksByEnemy;
         SetMoraleUser(_moraleUser - 2);
         CallOverlay(hooks.overlayShowInstantMessage, "Enemy flanked.", kRed, 3.f);
     } else {
+        if (tally) ++tally->flanksByUser;
         SetMoraleEnemy(_moraleEnemy - 2);
         CallOverlay(hooks.overlayShowInstantMessage, "You flanked.", kGreen, 3.f);
     }
+    if (tally) tally->moraleMovedByFlanks += std::abs(_moraleEnemy - enemyBefore) + std::abs(_moraleUser - userBefore);
 }
 
 void SceneController::Pause(bool isTrue) {
@@ -472,6 +490,23 @@ void SceneController::_CloseRecord(const char* result) {
     r.moraleEnemy = _moraleEnemy;
     r.seconds = engine::Time::time() - battleStartTime;
     _recordOpen = false;
+}
+
+SceneController::BattleRecord* SceneController::_Tally() {
+    // A record closes when the battle is decided: what follows is not counted.
+    return _recordOpen && !battleRecords.empty() ? &battleRecords.back() : nullptr;
+}
+
+void SceneController::TallyShot(bool byEnemy) {
+    if (BattleRecord* r = _Tally()) ++(byEnemy ? r->shotsByEnemy : r->shotsByUser);
+}
+
+void SceneController::TallyHit(bool targetIsEnemy) {
+    if (BattleRecord* r = _Tally()) ++(targetIsEnemy ? r->hitsByUser : r->hitsByEnemy);
+}
+
+void SceneController::TallyDeploy(bool byEnemy) {
+    if (BattleRecord* r = _Tally()) ++(byEnemy ? r->deploysByEnemy : r->deploysByUser);
 }
 
 std::vector<SceneController::BattleRecord> SceneController::BattleSummary() const {

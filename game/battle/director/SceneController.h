@@ -80,7 +80,18 @@ public:
         std::string result = "running";
         int moraleUser = 0, moraleEnemy = 0;
         double seconds = 0;
+        // What happened, by side: kills and hits count the units of the other side
+        // that died or took damage; shots are attacks and blasts; deploys are
+        // deployments (a bunch is one). Morale moved adds both sides' changes.
+        int killsByUser = 0, killsByEnemy = 0, flanksByUser = 0, flanksByEnemy = 0;
+        int shotsByUser = 0, shotsByEnemy = 0, hitsByUser = 0, hitsByEnemy = 0;
+        int deploysByUser = 0, deploysByEnemy = 0;
+        int moraleMovedByKills = 0, moraleMovedByFlanks = 0;
     };
+    // Tallies of the running battle's record (nothing when no record is open).
+    void TallyShot(bool byEnemy);
+    void TallyHit(bool targetIsEnemy);
+    void TallyDeploy(bool byEnemy);
     std::vector<BattleRecord> battleRecords;
     // Decided battles and the running one, with the running one's time so far.
     std::vector<BattleRecord> BattleSummary() const;
@@ -210,6 +221,7 @@ public:
     void ReturnSceneItemSprite(engine::GameObject* object);
     engine::GameObject* GetSceneItemPixelSpriteByName(const std::string& name);
     void ReturnSceneItemPixelSprite(engine::GameObject* object);
+    engine::GameObject* _GetRenderer(std::vector<GameObjectPooler>& pools, const std::string& name, bool known);
     engine::GameObject* GetSceneItemUIByName(const std::string& name);
     void ReturnSceneItemUI(engine::GameObject* object);
     ParticleItemCtrl* GetParticleByName(const std::string& name);
@@ -321,4 +333,5 @@ private:
     bool _recordOpen = false;  // battleRecords.back() is this battle's
     void _OpenRecord();
     void _CloseRecord(const char* result);
+    BattleRecord* _Tally();
 };

@@ -24,6 +24,7 @@
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/common/UtilsCommon.h"
+#include "game/render/SceneItemRenderTemplates.h"
 #include "game/storage/LocalStore.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
@@ -154,12 +155,28 @@ void SceneController::ResetParticlesPooler() {
     for (auto& p : particlesPooler) p.Init();
 }
 
-GameObject* SceneController::GetSceneItemPrefabByName(const std::string& n) { return GetFrom(sceneItemPrefabsPoolers, n); }
+GameObject* SceneController::_GetRenderer(std::vector<GameObjectPooler>& pools, const std::string& name, bool known) {
+    if (name.empty()) return nullptr;
+    // A renderer pool is made the first time a unit asks for its template.
+    if (!FindPool(pools, name)) {
+        if (!known) return nullptr;
+        GameObjectPooler p = MakePool(name, 4);
+        p.container = ArmaturePrefabsPoolContainer;
+        pools.push_back(p);
+        pools.back().Init();
+    }
+    return GetFrom(pools, name);
+}
+GameObject* SceneController::GetSceneItemPrefabByName(const std::string& n) {
+    return _GetRenderer(sceneItemPrefabsPoolers, n, SceneItemRenderTemplates::EnsurePrefabTemplate(n));
+}
 void SceneController::ReturnSceneItemPrefab(GameObject* o) { ReturnTo(sceneItemPrefabsPoolers, o); }
-GameObject* SceneController::GetSceneItemSpriteByName(const std::string& n) { return GetFrom(sceneItemSpritesPoolers, n); }
+GameObject* SceneController::GetSceneItemSpriteByName(const std::string& n) {
+    return _GetRenderer(sceneItemSpritesPoolers, n, SceneItemRenderTemplates::EnsureSpriteTemplate(n));
+}
 void SceneController::ReturnSceneItemSprite(GameObject* o) { ReturnTo(sceneItemSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemPixelSpriteByName(const std::string& n) {
-    return GetFrom(sceneItemPixelSpritesPoolers, n);
+    return _GetRenderer(sceneItemPixelSpritesPoolers, n, SceneItemRenderTemplates::HasPixelSpriteTemplate(n));
 }
 void SceneController::ReturnSceneItemPixelSprite(GameObject* o) { ReturnTo(sceneItemPixelSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemUIByName(const std::string& n) { return GetFrom(sceneItemUIPooler, n); }
@@ -251,6 +268,7 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
         UpdateSniperPresence();
     }
     if (!menu && !rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
+    TallyDeploy(false);
     return true;
 }
 
@@ -299,6 +317,7 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     w->IncrementUsedItems(itemId);
     UpdateSniperPresence();
     if (isOnMultiplayerMode && stage() && stage()->MultiplayerHelper) stage()->MultiplayerHelper->EmitRoomActionForDropUnit(*u);
+    TallyDeploy(false);
     return u;
 }
 
@@ -313,6 +332,7 @@ SceneItemBaseCtrl* SceneController::DropAirUnit(int itemId, Vector3 point, int p
     w->StartUnitButtonCooldown(itemId);
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
     w->IncrementUsedItems(itemId);
+    TallyDeploy(false);
     return u;
 }
 
@@ -337,6 +357,7 @@ void SceneController::DropBunchEnemy(int itemId, const std::string& instanceId, 
         }
         u->ActivateMask(isMaskActivatedEnemy);
     }
+    TallyDeploy(true);
     OnDropEnemy.Invoke();
 }
 
@@ -448,6 +469,7 @@ void SceneController::OnStopDragAndDrop(Vector3 point) {
             if (w->CurrentMission() == 2 && w->DragGranadeStepIsPlaying()) w->TutorialOnAfterDragAndDrop();
             if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
             w->IncrementUsedItems(rec->itemId);
+            TallyDeploy(false);
         }
     }
     ReadyDragAndDropUnit(-1);

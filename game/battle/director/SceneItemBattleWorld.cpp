@@ -1,5 +1,7 @@
 #include "game/battle/director/SceneItemBattleWorld.h"
 
+#include "game/data/SceneItemData.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -99,6 +101,8 @@ void SceneItemBattleWorld::OnUnitKilled(SceneItemBaseCtrl& u) {
     SceneController* d = Director();
     if (!d) return;
     d->OnUnitKilled(u);
+    // A strike or cloud that ends is no death of the player's.
+    if (u.itemData && u.itemData->healthPoints == 0) return;
     if (!u.isEnemy) ++d->deathCount;
     if (!d->isOnMultiplayerMode) return;
     // The peer hears of the enemies killed here; both lists go into its snapshots.
@@ -112,6 +116,12 @@ void SceneItemBattleWorld::OnUnitKilled(SceneItemBaseCtrl& u) {
 }
 void SceneItemBattleWorld::OnUnitFlanked(SceneItemBaseCtrl& u) {
     if (Director()) Director()->OnUnitFlanked(u);
+}
+void SceneItemBattleWorld::OnShot(const SceneItemBaseCtrl& u) {
+    if (Director()) Director()->TallyShot(u.isEnemy);
+}
+void SceneItemBattleWorld::OnHit(const SceneItemBaseCtrl& target) {
+    if (Director()) Director()->TallyHit(target.isEnemy);
 }
 void SceneItemBattleWorld::Defeated() {
     if (Director()) Director()->Defeated();

@@ -33,6 +33,8 @@ public:
     bool IsTrenchOpen(int lane, int trench) const override;
     void OnUnitKilled(SceneItemBaseCtrl& unit) override;
     void OnUnitFlanked(SceneItemBaseCtrl& unit) override;
+    void OnShot(const SceneItemBaseCtrl& unit) override;
+    void OnHit(const SceneItemBaseCtrl& target) override;
     void Defeated() override;
     void Victory() override;
     void OnGasAttackStarted(bool isEnemy) override;

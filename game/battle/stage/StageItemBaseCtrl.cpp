@@ -61,6 +61,13 @@ void StageItemBaseCtrl::SetMissionData(const Data::MissionItemData* data, int la
     missionData = data;
     missionConfig = Items::instance && layoutMission >= 0 ? Items::instance->GetMissionConfig(layoutMission) : nullptr;
     CreateWaypointsAndObstacles();
+    // The campaign stage places the garrisons that the mission asks for, one count
+    // per trench slot of the field.
+    if (fillStationaryFromMission && data) {
+        stationaryUnitCounts.assign(size_t(FlatTrenchCount()), 0);
+        for (size_t k = 0; k < stationaryUnitCounts.size() && k < data->trenchUnitsDataList.size(); ++k)
+            if (const auto& slot = data->trenchUnitsDataList[k]) stationaryUnitCounts[k] = slot->stationaryCount;
+    }
 
     WaypointsHelperCtrl* helper = WaypointsHelper.Get();
     const auto* lane1 = helper ? helper->GetPathway(1) : nullptr;
@@ -104,15 +111,10 @@ void StageItemBaseCtrl::FitFlatWaypoints() {
     if (helper->StartPoint) helper->StartPoint->transform().SetPosition(lane.StartPoint->transform().position());
     if (helper->EndPoint) helper->EndPoint->transform().SetPosition(lane.EndPoint->transform().position());
     helper->Points = lane.Points;
-    const Vector3 end = lane.EndPoint->transform().position();
-    for (size_t k = 0; k < helper->Trenches.size(); ++k) {
-        if (k < lane.Covers.size()) {
-            helper->Trenches[k] = lane.Covers[k];
-        } else if (GameObject* slot = GameObject::Create("Trench" + std::to_string(k), helper->gameObject())) {
-            slot->transform().SetPosition({end.x + 2.f * float(k + 1), end.y, end.z});
-            helper->Trenches[k] = slot;
-        }
-    }
+    // The field's trench row is lane 0's trenches: the fronts, the guard lines and
+    // the garrisons count the trenches that are there (a slot past the lane's end
+    // would put the enemy's guard line and garrisons off the field).
+    if (!lane.Covers.empty()) helper->Trenches = lane.Covers;
 }
 
 int StageItemBaseCtrl::FlatTrenchCount() const {
@@ -334,21 +336,20 @@ void StageItemBaseCtrl::_ReachedCover(SceneItemBaseCtrl& unit, bool enemy) {
     }
 }
 
-void StageItemBaseCtrl::OnUserUnitLeftCover(SceneItemBaseCtrl& unit) { _LeftOrDied(unit, false); }
-void StageItemBaseCtrl::OnEnemyUnitLeftCover(SceneItemBaseCtrl& unit) { _LeftOrDied(unit, true); }
+// A bunch that leaves a trench alive keeps its place there; the place is freed
+// when the bunch's last unit dies in that trench.
+void StageItemBaseCtrl::OnUserUnitLeftCover(SceneItemBaseCtrl&) {}
+void StageItemBaseCtrl::OnEnemyUnitLeftCover(SceneItemBaseCtrl&) {}
 
-// The bunch leaves the slot once none of its live units is in cover at that
-// trench of that lane any more.
 void StageItemBaseCtrl::_LeftOrDied(SceneItemBaseCtrl& unit, bool enemy) {
     if (unit.bunchId < 0) return;
     const int t = unit.currentCoverIndex, p = unit.pathwayIndex;
     if (!_Contains(enemy, p, unit.bunchId, t)) return;
-    bool left = true;
+    bool gone = true;
     ForEachLive(enemy, [&](SceneItemBaseCtrl& u) {
-        if (&u != &unit && u.bunchId == unit.bunchId && u.isInCover && u.currentCoverIndex == t && u.pathwayIndex == p)
-            left = false;
+        if (&u != &unit && u.bunchId == unit.bunchId) gone = false;
     });
-    if (!left) return;
+    if (!gone) return;
     _RemoveBunch(enemy, p, unit.bunchId, t);
     if (!enemy) CallOverlay(BattleHooks::Get().overlayRefreshTrenchActionButtons);
 }

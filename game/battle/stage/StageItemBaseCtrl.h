@@ -39,6 +39,9 @@ public:
     engine::Ref<engine::GameObject> GroundLevel;
     engine::Ref<engine::GameObject> BossPosition;
     std::vector<int> stationaryUnitCounts;
+    // Set on the campaign template: `SetMissionData` takes the garrison counts of
+    // the mission record's trench slots.
+    bool fillStationaryFromMission = false;
     engine::Ref<engine::GameObject> ownLanesArt;  // art of the template's own lanes
 
     // Run time.

@@ -189,9 +189,11 @@ void RegisterStageTemplates() {
     engine::Templates::Register("CoverItem", BuildCoverItem);
     engine::Templates::Register("StageItemBase", [](GameObject& root) {
         BuildStage(root, {"---C1-----C2-----C3---", "---C2-----C3-----C1---", "---C3-----C1-----C2---"});
+        root.GetComponent<StageItemBaseCtrl>()->fillStationaryFromMission = true;
     });
     engine::Templates::Register("StageItemBossBase", [](GameObject& root) {
-        BuildStage(root, {"----C1------C2------C3----", "----C2------C3------C1----", "----C3------C1------C2----"});
+        // A trench line across the field, neighbouring trenches within a rifle's range.
+        BuildStage(root, {"-------C1--C2--C3--------", "-------C2--C3--C1--------", "-------C3--C1--C2--------"});
         // The boss stands in front of the enemy flag.
         auto* stage = root.GetComponent<StageItemBaseCtrl>();
         stage->BossPosition = Child(&root, "BossPosition", {kStageLeftX + 27, kLaneY[1], 0});

@@ -12,6 +12,7 @@
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
+#include "game/battle/units/SceneItemPooler.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
 #include "game/battle/units/SceneItemSpecialHelperCtrl.h"
 #include "game/battle/units/SceneItemUIHelperCtrl.h"
@@ -34,6 +35,10 @@ SceneItemWorld* World() { return SceneItemWorld::instance; }
 // shielded-target rule of the hit roll waits for it.
 bool HasShield(const Data::SceneItemData&) { return false; }
 }  // namespace
+
+SceneItemBaseCtrl::~SceneItemBaseCtrl() {
+    if (_pool) _pool->Gone(*this);
+}
 
 void SceneItemBaseCtrl::Awake() {
     auto* go = gameObject();
@@ -242,6 +247,7 @@ void SceneItemBaseCtrl::SetPosition(Vector3 position) {
     transform().SetPosition(position);
     _currentPosition = position;
     currentPositionX = position.x;
+    if (_pool) _pool->Place(*this);
     OnItemMovedEvent.Invoke();
 }
 
@@ -304,6 +310,7 @@ void SceneItemBaseCtrl::OnReceiveHit(float h) {
         h = isEnemy ? h + float(w->GetSetting("RewardDamage")) : h - float(w->GetSetting("ShieldDamage"));
         if (dev) engine::Log::Info((isEnemy ? "HITPOINTS2.5 " : "HITPOINTS3.5 ") + std::to_string(h));
     }
+    if (int(h) > 0 && w) w->OnHit(*this);
     healthPoints -= int(h);
     const int full = FullHealth();
     morale = full > 0 ? float(healthPoints) / float(full) : 0.f;
@@ -365,12 +372,26 @@ void SceneItemBaseCtrl::OpenCover() {
 
 void SceneItemBaseCtrl::OnOccuppiedNewCover() {
     if (!itemData || !itemData->isWalkable || itemData->runAndHit) return;
-    if (AssignNewGuardDistance() && WalkHelper) WalkHelper->StartWalk();
+    if (!AssignNewGuardDistance() || !WalkHelper) return;
+    // A seated unit holds the front trench; from a trench behind the front it
+    // sets out, and is no longer in cover once it walks.
+    if (isInCover) {
+        if (!World() || currentCoverIndex >= World()->OccuppiedCover()) return;
+        OpenCover();
+        return;
+    }
+    WalkHelper->StartWalk();
 }
 
 void SceneItemBaseCtrl::OnOccuppiedNewCoverEnemy() {
     if (!itemData || !itemData->isWalkable || itemData->runAndHit) return;
-    if (AssignNewGuardDistanceEnemy() && WalkHelper) WalkHelper->StartWalk();
+    if (!AssignNewGuardDistanceEnemy() || !WalkHelper) return;
+    if (isInCover) {
+        if (!World() || currentCoverIndex <= World()->OccuppiedCoverEnemy()) return;
+        OpenCover();
+        return;
+    }
+    WalkHelper->StartWalk();
 }
 
 bool SceneItemBaseCtrl::AssignNewGuardDistance() {

@@ -42,8 +42,6 @@ void BuildUnit(GameObject& root) {
     auto* special = root.AddComponent<SceneItemSpecialHelperCtrl>();
     GameObject* container = GameObject::Create("Render", &root);
     render->RenderContainer = container;
-    render->Figure = container->AddComponent<SpriteRenderer>();
-    render->GunPoint = GameObject::Create("Gun", container);
     ui->UIContainer = GameObject::Create("UI", &root);
     unit->RenderHelper = render;
     unit->UIHelper = ui;

@@ -90,6 +90,9 @@ public:
     virtual void OnUnitKilled(SceneItemBaseCtrl&) { ++deathCount; }
     // A unit walked off the far end of its lane.
     virtual void OnUnitFlanked(SceneItemBaseCtrl&) { ++flankCount; }
+    // The battle's tallies: a unit attacked or set off a blast; a unit took damage.
+    virtual void OnShot(const SceneItemBaseCtrl&) {}
+    virtual void OnHit(const SceneItemBaseCtrl& /*target*/) {}
     virtual void Defeated() {}
     virtual void Victory() {}
     virtual void OnGasAttackStarted(bool /*isEnemy*/) {}

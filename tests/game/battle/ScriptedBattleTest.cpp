@@ -53,6 +53,15 @@ TEST(ScriptedBattle, MissionOneIsWonTheSameWayForTheSameSeed) {
     EXPECT_EQ(battle["mission"], 1);
     EXPECT_EQ(battle["result"], "victory");
     EXPECT_EQ(battle["morale_enemy"], 0);
+    // Won in a fight, inside the six minutes a player expects of the first mission:
+    // both sides shot and killed, and kills moved most of the morale.
+    EXPECT_LT(double(battle["seconds"]), 360.0);
+    EXPECT_GT(battle["shots_by_user"], 0);
+    EXPECT_GT(battle["shots_by_enemy"], 0);
+    EXPECT_GT(battle["kills_by_user"], 0);
+    EXPECT_GT(battle["kills_by_enemy"], 0);
+    EXPECT_GT(battle["morale_moved_by_kills"], battle["morale_moved_by_flanks"]);
+    EXPECT_GT(battle["deploys_by_user"], 0);
     EXPECT_EQ(first["errors"], 0);
     EXPECT_EQ(first["state_hash"], second["state_hash"]);
     EXPECT_EQ(first["battles"], second["battles"]);
@@ -84,6 +93,8 @@ TEST(ScriptedBattle, MissionOneIsLostByAVeteranWhoSendsNobody) {
     EXPECT_EQ(battle["mission"], 1);
     EXPECT_EQ(battle["result"], "defeat");
     EXPECT_EQ(battle["morale_user"], 0);
+    EXPECT_EQ(battle["deploys_by_user"], 0);
+    EXPECT_GT(battle["deploys_by_enemy"], 0);
     EXPECT_EQ(first["battles"], second["battles"]);
     EXPECT_EQ(first["state_hash"], second["state_hash"]);
     std::remove(settings.c_str());

@@ -118,7 +118,7 @@ TEST_F(Content, EveryIdTheCodeNamesHasARecord) {
 
 TEST_F(Content, CampaignShape) {
     const Items& items = *items_;
-    EXPECT_GE(items.missionsCount, 152);
+    EXPECT_EQ(items.missionsCount, 168);
     EXPECT_GT(items.missionCost, 0);
     EXPECT_GT(items.moneyBonusThresholdLimit, 0);
     EXPECT_FALSE(items.maxCounts.empty());
@@ -128,8 +128,8 @@ TEST_F(Content, CampaignShape) {
     const auto* somme = items.GetLocationItem(Data::LocationType::SOMME);
     ASSERT_TRUE(first && dday && somme);
     EXPECT_EQ(first->startMisison, 1);
-    EXPECT_EQ(dday->startMisison, 81);
-    EXPECT_EQ(somme->startMisison, 113);
+    EXPECT_EQ(dday->startMisison, 97);
+    EXPECT_EQ(somme->startMisison, 129);
     EXPECT_EQ(first->endMission + 1, dday->startMisison);
     EXPECT_EQ(dday->endMission + 1, somme->startMisison);
     EXPECT_EQ(somme->endMission, items.missionsCount);

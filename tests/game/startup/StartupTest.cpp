@@ -156,11 +156,12 @@ TEST(StartupMigration, CampaignWinsMoveToDDayOnlyWhenAhead) {
         int expectedDDay;  // -1: left as first load stores it
     };
     const std::vector<Case> cases = {
-        {81, -1, 81},
+        {100, -1, 100},
+        {81, -1, -1},  // behind D-Day's first value (its first mission - 1): kept
         {80, -1, -1},
         {-1, -1, -1},
-        {90, 95, 95},  // a player who has since won more D-Day missions keeps them
-        {95, 90, 95},
+        {100, 110, 110},  // a player who has since won more D-Day missions keeps them
+        {110, 100, 110},
     };
     for (const Case& c : cases) {
         Main::ResetForTests();

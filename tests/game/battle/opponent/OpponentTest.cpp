@@ -137,7 +137,12 @@ TEST_F(OpponentFixture, MenuBattleDeploysOneUnitPerSideEveryTenSeconds) {
     EXPECT_EQ(Live(true), 1);
     EXPECT_EQ(Live(false), 1);
     Seconds(10);
-    EXPECT_EQ(Live(true) + Live(false), 4);
+    // An officer's ghost attacker is no deployment of its own.
+    int ghosts = 0;
+    for (auto* pool : {&director->enemyUnitsPooler, &director->userUnitsPooler})
+        for (int i = 0; i < pool->Count(); ++i)
+            if (pool->At(i)->IsLive() && pool->At(i)->parentAttackerForGhost) ++ghosts;
+    EXPECT_EQ(Live(true) + Live(false) - ghosts, 4);
     for (int i = 0; i < director->enemyUnitsPooler.Count(); ++i)
         if (director->enemyUnitsPooler.At(i)->IsLive()) {
             EXPECT_EQ(director->enemyUnitsPooler.At(i)->pathwayIndex, 0);

@@ -107,7 +107,7 @@ TEST_F(StageTest, CoverIndexMatchesWithinTheTolerance) {
     EXPECT_EQ(Lanes().PositionToPointIndex(1, {stop.x + 0.1f, 0, 0}, true), 5);
 }
 
-TEST_F(StageTest, ThreeBunchesATrenchAndLeavingFreesTheSlot) {
+TEST_F(StageTest, ThreeBunchesATrenchKeepTheirPlaceUntilTheyDie) {
     director->LoadCampaign(3);
     StageItemBaseCtrl& s = Stage();
     SceneItemBaseCtrl* first = Arrive(false, 1, 0, 0);
@@ -121,12 +121,20 @@ TEST_F(StageTest, ThreeBunchesATrenchAndLeavingFreesTheSlot) {
     Arrive(false, 2, 0, 0);
     EXPECT_EQ(s.GetBunchCountInTrench(0, 0), 3);
 
-    Leave(first);  // one of bunch 1 is still there
-    EXPECT_TRUE(s.IsTrenchContainsBunch(0, 1, 0));
+    // A bunch that walks on alive keeps its place: the trench stays full.
+    Leave(first);
     Leave(second);
-    EXPECT_FALSE(s.IsTrenchContainsBunch(0, 1, 0));
+    EXPECT_TRUE(s.IsTrenchContainsBunch(0, 1, 0));
     Arrive(false, 5, 0, 0);
-    EXPECT_TRUE(s.IsTrenchContainsBunch(0, 5, 0));
+    EXPECT_FALSE(s.IsTrenchContainsBunch(0, 5, 0));
+    // The place is freed when the bunch's last unit dies in that trench.
+    first->isInCover = second->isInCover = true;
+    Die(first);
+    EXPECT_TRUE(s.IsTrenchContainsBunch(0, 1, 0));
+    Die(second);
+    EXPECT_FALSE(s.IsTrenchContainsBunch(0, 1, 0));
+    Arrive(false, 6, 0, 0);
+    EXPECT_TRUE(s.IsTrenchContainsBunch(0, 6, 0));
 
     // Death frees it too, on the enemy side as well.
     SceneItemBaseCtrl* enemy = Arrive(true, 9, 2, 1);
@@ -145,7 +153,8 @@ TEST_F(StageTest, FrontsAdvanceAndFallBack) {
     director->LoadCampaign(3);
     StageItemBaseCtrl& s = Stage();
     EXPECT_EQ(s.occuppiedCover, -1);
-    EXPECT_EQ(s.occuppiedCoverEnemy, s.FlatTrenchCount());
+    // Mission 3 garrisons the enemy's last trench: the enemy front starts there.
+    EXPECT_EQ(s.occuppiedCoverEnemy, s.FlatTrenchCount() - 1);
     SceneItemBaseCtrl* behind = Arrive(false, 1, 0, 1);
     EXPECT_EQ(s.occuppiedCover, 1);
     SceneItemBaseCtrl* front = Arrive(false, 2, 1, 2);

@@ -228,7 +228,7 @@ TEST_F(UnitsFixture, ProjectilePeaksAtMidFlightAndLandsOnItsTarget) {
     gun->Unload();
     SceneItemBaseCtrl* reused = Add(57, false, 0);
     ASSERT_EQ(reused, gun);
-    SceneItemBaseCtrl* near = Add(56, true, 1);
+    SceneItemBaseCtrl* near = Add(56, true, 1, 2);  // two lanes away: the officer does not fire at it
     Seconds(1);
     EXPECT_TRUE(r->arrived);
     EXPECT_EQ(near->healthPoints, 30);

@@ -1,0 +1,136 @@
+// Drawing a battle: a frame with 300 and 1,000 units drawn through the
+// sprite-sheet renderer (the baked rifleman atlas) by the software backend,
+// and the sheet-authoring tool composing one unit's atlas.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
+#include "game/battle/director/SceneController.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/battle/units/SceneItemWalkHelperCtrl.h"
+#include "game/battle/units/SceneItemWorld.h"
+#include "game/data/AppConfig.h"
+#include "game/data/Items.h"
+#include "game/data/SceneItemData.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/render/SpriteSheetAuthoringScene.h"
+
+namespace {
+
+Data::SceneItemData Soldier(int id) {
+    Data::SceneItemData u;
+    u.itemId = id;
+    u.healthPoints = u.healthPointsMax = 100000;  // nobody dies: the count stays
+    u.hitPoints = u.hitPointsMax = 1;
+    u.attackRange = u.attackRangeMax = 5;
+    u.hitSpeed = 1.0f;
+    u.hitTime = 0.2f;
+    u.isWalkable = true;
+    u.runAndHit = true;
+    u.avoidTrench = true;
+    u.speed = 0.05f;
+    u.isAttackableByUnits = true;
+    u.renderData.prefabSpriteName = "rifleman";
+    u.renderData.randomizePosition = true;
+    return u;
+}
+
+// The battle drawn by `backend` (the software one when null).
+void RunDrawnBattle(benchmark::State& state, std::unique_ptr<engine::RenderBackend> backend) {
+    const int units = int(state.range(0));
+    engine::Log::SetEcho(false);
+    engine::Engine engine;
+    if (!backend) backend = std::make_unique<engine::SoftwareRenderBackend>(1280, 720);
+    engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+    engine.SetRenderEnabled(true);
+    Items items;
+    auto config = std::make_shared<AppConfig>();
+    config->sceneItems = {Soldier(56)};
+    items.SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
+    items.LoadConfigs(config, nullptr);
+    SceneItemWorld world;
+    world.BuildLanes({std::string(40, '-'), std::string(40, '-'), std::string(40, '-')});
+    world.warStarted = true;
+    SceneItemWorld::instance = &world;
+    engine::Random::SeedAll(1);
+    auto* camObj = engine::GameObject::Create("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->transform().SetPosition({20, -1, -10});
+    camObj->AddComponent<engine::Camera>()->orthographicSize = 3.6f;
+    auto* director = engine::GameObject::Create("SceneController")->AddComponent<SceneController>();
+    director->userUnitsPooler.amountToPool = units / 2;
+    director->enemyUnitsPooler.amountToPool = units / 2;
+    director->InitUnitPools();
+    int drawn = 0;
+    for (int i = 0; i < units; ++i) {
+        const bool enemy = i % 2 == 1;
+        const int lane = (i / 2) % 3;
+        const float x = enemy ? 21.f + float(i % 29) * 0.2f : 19.f - float(i % 29) * 0.2f;
+        SceneItemBaseCtrl* u = director->AddSceneItem(56, "", enemy, {x, world.Point(lane, 0).y, 0}, lane);
+        if (u->RenderHelper && u->RenderHelper->RenderContainer->childCount() > 0) ++drawn;
+        u->WalkHelper->StartWalk();
+    }
+    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);
+    for (auto _ : state) engine.Step(1.0 / 60.0);
+    state.counters["units"] = units;
+    state.counters["drawn"] = drawn;
+    if (auto* rs = engine::RenderSystem::Current()) state.counters["draw_items"] = rs->lastItemCount();
+    SceneItemWorld::instance = nullptr;
+}
+
+void DrawnBattleFrame(benchmark::State& state) { RunDrawnBattle(state, nullptr); }
+BENCHMARK(DrawnBattleFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same through the SDL window renderer (needs a display, e.g. a virtual one:
+// xvfb-run -s "-screen 0 1280x720x24" bench/bench_unit_render).
+void DrawnBattleFrameWindow(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display for a window");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    auto backend = window ? engine::SdlRenderBackend::ForWindow(window, false) : nullptr;
+    if (!backend) {
+        state.SkipWithError("no window renderer");
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    state.SetLabel(SDL_GetCurrentVideoDriver());
+    RunDrawnBattle(state, std::move(backend));
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(DrawnBattleFrameWindow)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One unit's atlas: six animations of eight frames, rendered, trimmed, packed, written.
+void ComposeOneAtlas(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    const auto out = std::filesystem::temp_directory_path() / "tw_bench_atlas";
+    for (auto _ : state) {
+        engine::Engine engine;
+        auto& job = SpriteSheetAuthoringScene::NextJob();
+        job = {};
+        job.figures = {state.range(0) ? "m4_sherman" : "rifleman"};
+        job.outputFolder = out.string();
+        SpriteSheetAuthoringScene::Register();
+        engine.scenes().LoadScene(SpriteSheetAuthoringScene::kName);
+        while (!engine.quitRequested()) engine.Step(1.0 / 60.0);
+    }
+    std::filesystem::remove_all(out);
+}
+BENCHMARK(ComposeOneAtlas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Plays headless battles with scripted players and prints what happened in each.
+
+    python3 scripts/balance.py [--game PATH] [--seeds 1,2,3] [--only NAME]
+
+Each scenario is a stored player (wins, experience) and a script: a steady player
+deploys a squad every few seconds, lanes in turn; an idle one sends nobody. The
+table shows the result, the battle's length, kills and flanks per side and how much
+morale kills and flanks moved (both sides added). Standard library only.
+"""
+import argparse
+import json
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_GAME = os.path.join(ROOT, "build", "release", "app", "trenchwork")
+
+RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG, BAZOOKA = 56, 57, 59, 60, 705, 696, 252
+LATE_DECK = [RIFLEMAN, MG, OFFICER, MG, SMG, FLAMETHROWER]
+
+
+def steady(units, every=5.0, start=14.0, until=900.0):
+    """Deploy the units in turn, one every `every` seconds, lanes 0, 1, 2 in turn."""
+    lines, t, i = [], start, 0
+    while t < until:
+        lines.append({"t": round(t, 2), "do": "deploy", "unit": units[i % len(units)], "lane": i % 3})
+        t += every
+        i += 1
+    return lines
+
+
+def levels(level, units=(RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG, BAZOOKA)):
+    """A player who upgraded the deck's units to `level`."""
+    return {"item_level_%d" % u: level for u in units}
+
+
+# name, stored settings, what starts the battle (None: the first mission starts by itself), player, quit time
+SCENARIOS = [
+    ("m1 steady", {}, None, steady([RIFLEMAN]), 900),
+    ("m1 idle", {}, None, [], 900),
+    ("m90 steady", dict(levels(6), campaign_wins=89, xp=20000), {"do": "mission", "id": 90},
+     steady(LATE_DECK, 4.0), 900),
+    ("m97 steady", dict(levels(7), campaign_wins=96, dday_wins=96, xp=20000), {"do": "mission", "id": 97},
+     steady(LATE_DECK, 4.0), 900),
+    ("m129 steady", dict(levels(8), campaign_wins=96, dday_wins=128, somme_wins=128,
+                          xp=30000),
+     {"do": "mission", "id": 129}, steady(LATE_DECK, 4.0), 900),
+    ("boss 3101 steady", dict(levels(3), campaign_wins=20, xp=5000), {"do": "boss", "id": 3101},
+     steady([RIFLEMAN, MG, FLAMETHROWER, RIFLEMAN], 4.0), 900),
+]
+
+
+def write_settings(path, values):
+    db = sqlite3.connect(path)
+    db.execute("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)")
+    for k, v in values.items():
+        db.execute("INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)", (k, v))
+    db.commit()
+    db.close()
+
+
+def run(game, scenario, seed, work):
+    name, values, start, player, quit_at = scenario
+    tag = "%s_%d" % (name.replace(" ", "_"), seed)
+    settings = os.path.join(work, tag + ".db")
+    write_settings(settings, values)
+    script = os.path.join(work, tag + ".jsonl")
+    lines = []
+    offset = 0.0
+    if start is not None:
+        lines.append(dict(start, t=12))
+        offset = 12.0
+    lines += [dict(line, t=line["t"] + offset) for line in player]
+    lines.append({"t": quit_at + offset, "do": "quit"})
+    lines.sort(key=lambda l: l["t"])
+    with open(script, "w") as f:
+        for line in lines:
+            f.write(json.dumps(line) + "\n")
+    summary = os.path.join(work, tag + ".json")
+    subprocess.run([game, "--headless", "--seed", str(seed), "--settings", settings, "--script", script,
+                    "--summary", summary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(summary) as f:
+        out = json.load(f)
+    battles = [b for b in out["battles"] if b["type"] != "menu"]
+    return battles[-1] if battles else None
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", default=DEFAULT_GAME)
+    ap.add_argument("--seeds", default="1,2,3")
+    ap.add_argument("--only", default="")
+    args = ap.parse_args()
+    seeds = [int(s) for s in args.seeds.split(",") if s]
+    header = ("scenario", "seed", "result", "time", "kills u/e", "flanks u/e", "hits u/e", "morale kills",
+              "morale flanks", "deploys u/e")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join("---" for _ in header) + "|")
+    with tempfile.TemporaryDirectory() as work:
+        for scenario in SCENARIOS:
+            if args.only and args.only not in scenario[0]:
+                continue
+            for seed in seeds:
+                b = run(args.game, scenario, seed, work)
+                if not b:
+                    print("| %s | %d | no battle |" % (scenario[0], seed))
+                    continue
+                m, s = divmod(int(b["seconds"]), 60)
+                row = (scenario[0], str(seed), b["result"], "%d:%02d" % (m, s),
+                       "%d/%d" % (b["kills_by_user"], b["kills_by_enemy"]),
+                       "%d/%d" % (b["flanks_by_user"], b["flanks_by_enemy"]),
+                       "%d/%d" % (b["hits_by_user"], b["hits_by_enemy"]),
+                       str(b["morale_moved_by_kills"]), str(b["morale_moved_by_flanks"]),
+                       "%d/%d" % (b["deploys_by_user"], b["deploys_by_enemy"]))
+                print("| " + " | ".join(row) + " |")
+                sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()

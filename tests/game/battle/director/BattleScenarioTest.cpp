@@ -1,0 +1,172 @@
+// Battles on the shipped content: the shipped configuration and lane files, the
+// real unit template, the director's own world. Nothing is forced: units are
+// deployed as the player and the opponent deploy them and left to fight.
+#include "../BattleFixture.h"
+#include "game/battle/units/SceneItemAttackHelperCtrl.h"
+#include "game/battle/units/SceneItemTemplates.h"
+#include "game/battle/units/SceneItemWalkHelperCtrl.h"
+#include "game/data/MissionItemData.h"
+#include "game/data/SceneItemData.h"
+
+namespace {
+
+class BattleScenarioTest : public BattleTest {
+public:
+    BattleScenarioTest() {
+        laneFiles.clear();
+        for (int m = 0; m <= 168; ++m)
+            if (auto text = engine::io::ReadText(engine::io::Join(engine::io::StreamingAssetsPath(), Items::MissionFileName(m))))
+                laneFiles[m] = *text;
+    }
+    void SetUp() override {
+        BattleTest::SetUp();
+        for (SceneItemPooler* pool : {&director->userUnitsPooler, &director->enemyUnitsPooler})
+            pool->itemToPool = SceneItemTemplates::kUnit;
+        InitDirector();
+    }
+    std::vector<SceneItemBaseCtrl*> Live(bool enemy) const {
+        std::vector<SceneItemBaseCtrl*> out;
+        const auto& pool = enemy ? director->enemyUnitsPooler : director->userUnitsPooler;
+        for (int i = 0; i < pool.Count(); ++i)
+            if (SceneItemBaseCtrl* u = pool.At(i); u && u->IsLive()) out.push_back(u);
+        return out;
+    }
+    SceneController::BattleRecord Record() const { return director->BattleSummary().back(); }
+    float TrenchX(int k) const { return director->stage()->WaypointsHelper->Trenches[size_t(k)]->transform().position().x; }
+    int LastTrench() const { return director->stage()->FlatTrenchCount() - 1; }
+};
+
+TEST_F(BattleScenarioTest, AGarrisonedMissionStartsWithItsEnemiesInTheirTrenches) {
+    director->LoadCampaign(1);
+    const Data::MissionItemData* record = items->GetMissionItem(1);
+    ASSERT_NE(record, nullptr);
+    const int last = LastTrench();
+    ASSERT_GE(last, 1);
+    ASSERT_TRUE(record->trenchUnitsDataList[size_t(last)].has_value());
+    const int asked = record->trenchUnitsDataList[size_t(last)]->stationaryCount;
+    ASSERT_GT(asked, 0);
+    StepSeconds(1);
+    const auto enemies = Live(true);
+    ASSERT_EQ(int(enemies.size()), asked);
+    for (const SceneItemBaseCtrl* u : enemies) {
+        EXPECT_TRUE(u->isInCover);
+        EXPECT_EQ(u->currentCoverIndex, last);
+        EXPECT_NEAR(u->GetPositionX(), TrenchX(last), 1e-4);
+    }
+    EXPECT_EQ(director->stage()->occuppiedCoverEnemy, last);
+}
+
+TEST_F(BattleScenarioTest, ARifleSquadTakesATrenchAndFightsTheEnemyInTheNext) {
+    director->LoadCampaign(1);
+    ASSERT_TRUE(director->DropBunchUnit(Data::SceneItemIDs::RIFLEMAN, std::string(), false, 0));
+    // The squad walks up under the garrison's fire and seats in the first trench...
+    auto seated = [&] {
+        for (const SceneItemBaseCtrl* u : Live(false))
+            if (u->isInCover && u->currentCoverIndex == 0) return true;
+        return false;
+    };
+    for (int s = 0; s < 40 && !seated(); ++s) StepSeconds(1);
+    ASSERT_TRUE(seated());
+    // ...and from there trades fire with the garrison of the next one.
+    StepSeconds(40);
+    const auto r = Record();
+    EXPECT_GT(r.shotsByUser, 0);
+    EXPECT_GT(r.shotsByEnemy, 0);
+    EXPECT_GT(r.hitsByUser, 0);
+    EXPECT_GT(r.hitsByEnemy, 0);
+    EXPECT_GE(r.killsByUser + r.killsByEnemy, 1);
+    EXPECT_GE(r.moraleMovedByKills, 1);
+}
+
+TEST_F(BattleScenarioTest, TwoSquadsMeetingInOneTrenchFightItOut) {
+    // The field behind the menu battle has three trenches and no garrison. A player
+    // squad holds the first, an enemy squad the last; both are sent on and meet in
+    // the middle one, seated 1.2 apart.
+    director->LoadCampaign(0);
+    ASSERT_EQ(LastTrench(), 2);
+    ASSERT_TRUE(director->DropBunchUnit(Data::SceneItemIDs::RIFLEMAN, std::string(), false, 0));
+    director->DropBunchEnemy(Data::SceneItemIDs::RIFLEMAN, std::string(), 0);
+    const int enemyBunch = director->lastEnemyBunchId;
+    StepSeconds(40);
+    auto seatedIn = [&](bool enemy, int trench) {
+        int n = 0;
+        for (const SceneItemBaseCtrl* u : Live(enemy)) n += u->isInCover && u->currentCoverIndex == trench;
+        return n;
+    };
+    ASSERT_EQ(seatedIn(false, 0), 3);
+    ASSERT_EQ(seatedIn(true, 2), 3);
+    EXPECT_EQ(Record().shotsByUser + Record().shotsByEnemy, 0) << "two trenches apart: out of range";
+    director->OpenTrench(0, 0);
+    director->OpenCoverForBunchEnemy(enemyBunch);
+    for (int s = 0; s < 20 && !(seatedIn(false, 1) && seatedIn(true, 1)); ++s) StepSeconds(1);
+    ASSERT_GT(seatedIn(false, 1), 0);
+    ASSERT_GT(seatedIn(true, 1), 0);
+    for (int s = 0; s < 90 && Live(true).size() && Live(false).size(); ++s) StepSeconds(1);
+    const auto r = Record();
+    EXPECT_GT(r.shotsByUser, 0);
+    EXPECT_GT(r.shotsByEnemy, 0);
+    EXPECT_GE(r.killsByUser + r.killsByEnemy, 3);
+    EXPECT_TRUE(Live(true).empty() || Live(false).empty()) << "one side holds the trench";
+}
+
+TEST_F(BattleScenarioTest, APlayerStrikeOnTheEnemyTrenchKillsWithoutCostingMorale) {
+    director->LoadCampaign(1);
+    const int garrison = int(Live(true).size());
+    ASSERT_GT(garrison, 0);
+    director->SetCurrentRagePoints(40);
+    const engine::Vector3 at(TrenchX(LastTrench()), 0, 0);
+    SceneItemBaseCtrl* last = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        last = director->DropAirUnit(Data::SceneItemIDs::MORTAR, at, 0);
+        ASSERT_NE(last, nullptr);
+        StepSeconds(2);
+        EXPECT_TRUE(last->IsLive()) << "its own shells do not kill it";
+        StepSeconds(1);
+    }
+    StepSeconds(5);
+    EXPECT_FALSE(last->IsLive());
+    EXPECT_FALSE(last->isDestroyed) << "it left after its last wave";
+    const auto r = Record();
+    EXPECT_GE(r.killsByUser, 1);
+    EXPECT_EQ(int(Live(true).size()), garrison - r.killsByUser);
+    // The shells are gone, and none of them counted as a soldier lost.
+    for (const SceneItemBaseCtrl* u : Live(false)) EXPECT_NE(u->itemData->itemId, Data::SceneItemIDs::MORTAR);
+    EXPECT_EQ(r.killsByEnemy, 0);
+    EXPECT_EQ(director->deathCount, 0);
+    EXPECT_EQ(director->moraleUser(), 30);
+    EXPECT_EQ(director->moraleEnemy(), 30 - r.killsByUser);
+}
+
+TEST_F(BattleScenarioTest, CampaignPagesAndBackgroundsAcrossTheLocations) {
+    const struct {
+        int mission;
+        Data::LocationType location;
+        int page;
+        const char* background;
+    } rows[] = {
+        {96, Data::LocationType::LOCATION_1, 11, "BG_5"},
+        {97, Data::LocationType::DDAY, 12, "BG_DDAY_1"},
+        {128, Data::LocationType::DDAY, 15, "BG_DDAY_4"},
+        {129, Data::LocationType::SOMME, 16, "BG_SOMME_1"},
+        {168, Data::LocationType::SOMME, 20, "BG_SOMME_5"},
+    };
+    EXPECT_EQ(items->missionsCount, 168);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mission);
+        EXPECT_EQ(items->GetLocationTypeFromMission(row.mission), row.location);
+        const Data::LocationItemData* location = items->GetLocationItem(row.location);
+        ASSERT_NE(location, nullptr);
+        // The location's first mission opens its first page: pages count eight missions.
+        EXPECT_EQ((row.mission - 1) / 8, row.page);
+        EXPECT_EQ((row.mission - location->startMisison) / 8, row.page - (location->startMisison - 1) / 8);
+        EXPECT_EQ((location->startMisison - 1) % 8, 0);
+        ASSERT_NE(items->GetMissionConfig(row.mission), nullptr) << "lane file";
+        director->LoadCampaign(row.mission);
+        ASSERT_NE(director->GetActivatedStageItemBg(), nullptr);
+        EXPECT_EQ(director->GetActivatedStageItemBg()->name(), row.background);
+    }
+    EXPECT_EQ(items->GetLocationItem(Data::LocationType::DDAY)->startMisison, 97);
+    EXPECT_EQ(items->GetLocationItem(Data::LocationType::SOMME)->startMisison, 129);
+}
+
+}  // namespace
