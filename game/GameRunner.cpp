@@ -17,6 +17,8 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/sample/UiSampleScene.h"
 #include "game/startup/Main.h"
+#include "game/services/ConsentManagementSystem.h"
+#include "game/services/PlatformServices.h"
 #include "game/battle/director/SceneController.h"
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
@@ -24,6 +26,7 @@
 #include "game/render/SpriteSheetAuthoringScene.h"
 #include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
+#include "game/multiplayer/MultiplayerScriptActions.h"
 
 namespace {
 void RegisterScenes() {
@@ -167,6 +170,10 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         RegisterScenes();
         AddSummary(app);
         RegisterBattleScriptActions();
+        ConsentManagementSystem::RegisterScriptAction();
+        // A headless run asks for consent only when started on the gate itself.
+        ConsentManagementSystem::askWhenHeadless = options.scene == "ConsentScene";
+        InstallMultiplayer(app);
         const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");
@@ -176,6 +183,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
             code = app.Run();
         }
     }
+    PlatformServices::Reset();  // before the process stores they may point at
     engine::Audio::Close();
     SDL_Quit();
     return code;
