@@ -27,14 +27,19 @@
 #include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
 #include "game/multiplayer/MultiplayerScriptActions.h"
+#include "game/ui/windows/InterfaceScriptActions.h"
+#include "game/ui/windows/WindowSampleScene.h"
+#include "game/ui/windows/WindowController.h"
 
 namespace {
 void RegisterScenes() {
     RegisterStartupScenes();
     SceneController::RegisterDeployScriptAction();
+    InterfaceScriptActions::Register();
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
+    RegisterWindowSampleScene();
     // The sheet-authoring tool's scene (the build runs it through sheet_composer).
     SpriteSheetAuthoringScene::Register();
     UnitGalleryScene::Register();
@@ -67,6 +72,7 @@ void AddSummary(engine::Application& app) {
                                    {"morale_moved_by_flanks", b.moraleMovedByFlanks}});
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
+        s["windows"] = WindowController::OpenedWindowLog();
     });
 }
 

@@ -48,8 +48,7 @@
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 #include "game/ui/overlay/OverlayTemplates.h"
-#include "game/ui/windows/UIController.h"
-#include "game/ui/windows/WindowController.h"
+#include "game/ui/windows/WindowCanvas.h"
 
 using namespace engine;
 
@@ -204,60 +203,6 @@ void BuildLoadingScene(Scene&) {
     else
         Log::Warning("No localisation table at " + LocalizationController::GameTablePath() + "; texts stay in English");
     localization->SetActive(true);
-}
-
-// The window layers and the shared chrome that WindowController switches.
-void BuildWindowCanvas() {
-    GameObject* root = GameObject::Create("WindowCanvas");
-    root->SetActive(false);
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->referenceResolution = {1280, 720};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = 10;
-
-    RectTransform* bg = RectTransform::Create("BG", root)->Stretch();
-    Panel(bg, kSlateDark, 0, 0.35f)->raycastTarget = true;  // blocks the battle under the screens
-    RectTransform* overlay = RectTransform::Create("Overlay", root)->Stretch();
-    RectTransform* resources = RectTransform::Create("ResourcePanel", root)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {600, 64});
-    auto resourcePanel = [&](const char* name, float x) {
-        RectTransform* rt = RectTransform::Create(name, resources->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {180, 48});
-        Panel(rt, kOliveDark, 10, 0.3f, 2);
-        return rt->gameObject();
-    };
-    GameObject* cash = resourcePanel("CashResourcePanel", 20);
-    GameObject* coin = resourcePanel("CoinResourcePanel", 210);
-    GameObject* fuel = resourcePanel("FuelResourcePanel", 400);
-    RectTransform* title = RectTransform::Create("TitleText", root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -12}, {600, 56});
-    Text* titleText = Label(title, "", 34, kKhaki, TextAnchor::MiddleCenter, true);
-    auto chromeButton = [&](const char* name, const char* label, float x, void (WindowController::*handler)()) {
-        RectTransform* rt = RectTransform::Create(name, root)->Set({0, 1}, {0, 1}, {0, 1}, {x, -12}, {120, 56});
-        MakePanel(rt, kOlive, 12, 0.35f, 2, kBrass, 4, true);
-        Label(RectTransform::Create("Label", rt->gameObject())->Stretch(), label, 24, kKhaki, TextAnchor::MiddleCenter, true);
-        rt->gameObject()->AddComponent<Button>()->onClick.Add([handler] {
-            if (WindowController::instance) (WindowController::instance->*handler)();
-        });
-        return rt->gameObject();
-    };
-    GameObject* back = chromeButton("BackButton", "BACK", 16, &WindowController::OnClickBackButton);
-    GameObject* home = chromeButton("HomeButton", "HOME", 148, &WindowController::OnClickHomeButton);
-    RectTransform* popup = RectTransform::Create("PopupOverlay", root)->Stretch();
-
-    auto* windows = root->AddComponent<WindowController>();
-    windows->Overlay = Ref<GameObject>(overlay->gameObject());
-    windows->BG = Ref<GameObject>(bg->gameObject());
-    windows->PopupOverlay = Ref<GameObject>(popup->gameObject());
-    windows->ArmatureUIPrefabPlaceHolder = Ref<GameObject>(RectTransform::Create("ArmatureUIPrefabPlaceHolder", root)->gameObject());
-    windows->BackButton = Ref<GameObject>(back);
-    windows->HomeButton = Ref<GameObject>(home);
-    windows->ResourcePanel = Ref<RectTransform>(resources);
-    windows->CashResourcePanel = Ref<GameObject>(cash);
-    windows->CoinResourcePanel = Ref<GameObject>(coin);
-    windows->FuelResourcePanel = Ref<GameObject>(fuel);
-    windows->TitleText = Ref<Text>(titleText);
-    root->SetActive(true);
-    // The facade; its interface background comes with the screens between battles.
-    auto* ui = GameObject::Create("UIController")->AddComponent<UIController>();
-    ui->ConnectionLostComponent = Ref<GameObject>(ConnectionLostComponent::Create()->gameObject());
 }
 
 // The platform services: ads, remote values, analytics, the game services and
