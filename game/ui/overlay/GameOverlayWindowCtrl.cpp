@@ -37,7 +37,20 @@
 using namespace engine;
 
 GameOverlayWindowCtrl* GameOverlayWindowCtrl::instance = nullptr;
-GameOverlayWindowCtrl::TutorialHints GameOverlayWindowCtrl::tutorialHints;
+GameOverlayWindowCtrl::TutorialHints GameOverlayWindowCtrl::tutorialHints{
+    [](GameObject* on) {
+        if (UIController::instance) UIController::instance->ShowTutorialDragNDrop(on);
+    },
+    [] {
+        if (UIController::instance) UIController::instance->HideTutorialDragNDrop();
+    },
+    [](GameObject* on, float angle) {
+        if (UIController::instance) UIController::instance->ShowTutorialArrow(on, angle);
+    },
+    [] {
+        if (UIController::instance) UIController::instance->HideTutorialArrow();
+    },
+};
 std::function<void(std::function<void(bool)>)> GameOverlayWindowCtrl::showRewardAd = [](std::function<void(bool)> done) {
     Log::Info("Rewarded ad: no ad available");
     if (done) done(false);

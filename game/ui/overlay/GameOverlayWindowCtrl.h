@@ -42,8 +42,8 @@ public:
     // to the end. Until the ad service exists it reports "no ad" at once.
     static std::function<void(std::function<void(bool watched)> done)> showRewardAd;
     static constexpr float kCourageAdCooldown = 10;
-    // The facade's tutorial hints (drag hint and arrow) on an overlay element;
-    // unset, no hint is shown.
+    // The tutorial hints (drag hint and arrow) on an overlay element; by
+    // default the facade's, unset: none is shown.
     struct TutorialHints {
         std::function<void(engine::GameObject* on)> showDragHint;
         std::function<void()> hideDragHint;

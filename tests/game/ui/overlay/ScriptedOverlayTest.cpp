@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -29,18 +30,16 @@ nlohmann::json RunGame(const std::string& script, std::uint64_t seed) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-// Every 8 s: tap the rifle button (or not), then tap the ground of the next
-// lane, each a drag that does not move. Screen points are top-left pixels of
-// the 1280x720 headless screen: the rifle button is the first of the two in
-// mission 1's row, the ground taps are left of the row.
+// Every 8 s: press the rifle button (or not), then tap the ground of the next
+// lane with a drag that does not move. The ground points are top-left pixels
+// of the 1280x720 headless screen, left of the unit row.
 std::string OverlayPlayer(bool press) {
     const std::string path = TempPath(press ? "overlay_player.jsonl" : "overlay_idle.jsonl");
     std::ofstream out(path);
     const int laneY[] = {612, 533, 454};
     for (int i = 0; i < 34; ++i) {
         const int t = 12 + 8 * i, y = laneY[i % 3];
-        if (press)
-            out << "{\"t\": " << t << ", \"do\": \"drag\", \"from\": [583, 644], \"to\": [583, 644], \"seconds\": 0}\n";
+        if (press) out << "{\"t\": " << t << ", \"do\": \"press\", \"name\": \"ItemButton_56\"}\n";
         out << "{\"t\": " << t << ".5, \"do\": \"drag\", \"from\": [150, " << y << "], \"to\": [150, " << y
             << "], \"seconds\": 0}\n";
     }
@@ -66,6 +65,9 @@ TEST(ScriptedOverlay, PressingTheUnitButtonAndTappingTheGroundWinsMissionOne) {
     // Both sides fight: the player's squads kill and lose soldiers.
     EXPECT_GT(battle.value("kills_by_user", 0), 0);
     EXPECT_GT(battle.value("kills_by_enemy", 0), 0);
+    ASSERT_TRUE(summary.contains("windows"));
+    EXPECT_NE(std::find(summary["windows"].begin(), summary["windows"].end(), "GameOverlayWindow"),
+              summary["windows"].end());
 }
 
 TEST(ScriptedOverlay, TheSameTapsWithoutPressesLoseMissionOne) {
