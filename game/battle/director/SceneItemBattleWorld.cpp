@@ -166,6 +166,13 @@ void SceneItemBattleWorld::IncrementUsedItems(int itemId) {
     if (Director()) Director()->IncrementUsedItems(itemId);
 }
 void SceneItemBattleWorld::RefreshItemButtons() { CallOverlay(BattleHooks::Get().overlayRefreshItemButtons); }
+void SceneItemBattleWorld::StartUnitButtonCooldown(int itemId) {
+    CallOverlay(BattleHooks::Get().overlayStartUnitButtonCooldown, itemId);
+}
+void SceneItemBattleWorld::ShowTargetItem(bool show, engine::Vector3 point, bool valid) {
+    CallOverlay(BattleHooks::Get().overlayShowTargetItem, show, point, valid);
+}
+void SceneItemBattleWorld::OnSelectUnitBunch(int) { CallOverlay(BattleHooks::Get().overlayOnSelectUnitBunch); }
 void SceneItemBattleWorld::ShakeTruck() {
     if (auto* s = _Stage()) s->ShakeTruck();
 }
