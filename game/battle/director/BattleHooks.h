@@ -51,6 +51,12 @@ struct BattleHooks {
     // The boss health bar (BossHealthComponentCtrl::SetData, then Refresh on each hit).
     std::function<void(SceneItemBaseCtrl& boss)> overlayBindBossHealthBar;
     std::function<void()> overlayRefreshBossHealthBar;
+    // Special actions: the artillery and aircraft modes (the range circle follows
+    // the artillery officer) and the booster slots.
+    std::function<void()> overlayOnArtilleryMode, overlayOnExitArtilleryMode;
+    std::function<void()> overlayOnAircraftMode, overlayOnExitAircraftMode;
+    std::function<void()> overlayResetArtilleryRangeCirclePosition;
+    std::function<void()> overlayRefreshBoosterPackButtons;
 
     // TutorialController
     std::function<bool(int tutorialId)> isTutorialPlayed;  // unset: the player store's mark
