@@ -6,7 +6,7 @@
 //
 // Sources by topic: SceneController.cpp (life cycle and morale),
 // SceneControllerEconomy.cpp, SceneControllerDeployment.cpp (pools and
-// deployment).
+// deployment), game/battle/specials/ (masks, gas, special items, boosters).
 #include <map>
 #include <optional>
 #include <string>
