@@ -97,6 +97,8 @@ TEST_F(SpecialItemsTest, ATapInArtilleryModeCallsTheBarrageThere) {
     StepSeconds(8);
     EXPECT_GT(Record().shotsByUser, 0);
     EXPECT_LT(garrisonHealth(), health) << "the shells landed on the trench";
+    StepSeconds(20);
+    EXPECT_TRUE(LiveUnits(false, USER_ARTILLERY).empty()) << "the barrage ends";
 
     // Another tap is an ordinary ground tap again.
     director->OnTapGround(tap, false);
