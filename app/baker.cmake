@@ -9,6 +9,8 @@ target_compile_options(baker PRIVATE ${TW_WARNINGS})
 target_link_libraries(baker PRIVATE engine)
 
 file(GLOB_RECURSE baker_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/anim/* ${CMAKE_SOURCE_DIR}/assets/sound/*)
+# The interface art draws one picture per name the configuration gives.
+list(APPEND baker_inputs ${CMAKE_SOURCE_DIR}/assets/config/config.json)
 # The baker writes these folders; when one of their files is damaged or gone, it bakes again.
 tw_output_check(baked ${TW_ASSETS_DIR}/art ${TW_ASSETS_DIR}/anim ${TW_ASSETS_DIR}/sound)
 add_custom_command(

@@ -17,6 +17,8 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/sample/UiSampleScene.h"
 #include "game/startup/Main.h"
+#include "game/services/ConsentManagementSystem.h"
+#include "game/services/PlatformServices.h"
 #include "game/battle/director/SceneController.h"
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
@@ -24,15 +26,21 @@
 #include "game/render/SpriteSheetAuthoringScene.h"
 #include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
+#include "game/multiplayer/MultiplayerScriptActions.h"
+#include "game/ui/windows/InterfaceScriptActions.h"
+#include "game/ui/windows/WindowSampleScene.h"
+#include "game/ui/windows/WindowController.h"
 
 namespace {
 void RegisterScenes() {
     RegisterStartupScenes();
     SceneController::RegisterDeployScriptAction();
     SceneController::RegisterSpecialsScriptActions();
+    InterfaceScriptActions::Register();
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
+    RegisterWindowSampleScene();
     // The sheet-authoring tool's scene (the build runs it through sheet_composer).
     SpriteSheetAuthoringScene::Register();
     UnitGalleryScene::Register();
@@ -84,6 +92,7 @@ void AddSummary(engine::Application& app) {
                                    {"specials", SpecialsSummary(b)}});
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
+        s["windows"] = WindowController::OpenedWindowLog();
     });
 }
 
@@ -187,6 +196,10 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         RegisterScenes();
         AddSummary(app);
         RegisterBattleScriptActions();
+        ConsentManagementSystem::RegisterScriptAction();
+        // A headless run asks for consent only when started on the gate itself.
+        ConsentManagementSystem::askWhenHeadless = options.scene == "ConsentScene";
+        InstallMultiplayer(app);
         const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");
@@ -196,6 +209,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
             code = app.Run();
         }
     }
+    PlatformServices::Reset();  // before the process stores they may point at
     engine::Audio::Close();
     SDL_Quit();
     return code;

@@ -72,6 +72,8 @@ struct BattleHooks {
     std::function<void(int token)> multiplayerRemoveRoomActionHandler;
     std::function<void(const std::string& actionName, const nlohmann::ordered_json& data, bool isReliable)>
         multiplayerEmitEvent;
+    // The player's gas started in a battle against the computer player: its bot needs its masks.
+    std::function<void()> multiplayerUserGasAttack;
 
     // AnalyticsController::Track
     std::function<void(const std::string& event)> track;

@@ -75,6 +75,7 @@ void SceneController::OnGasAttackStarted(bool isEnemy) {
         return;
     }
     isGasAttackUser = true;
+    if (isOnMultiplayerMode) CallHook(BattleHooks::Get().multiplayerUserGasAttack);
     if (GetEnemyWearMaskTime() <= 0) return;
     engine::Scheduler* scheduler = Scheduler();
     if (!scheduler) return;

@@ -7,7 +7,9 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/UtilsCommon.h"
 #include "game/startup/Main.h"
+#include "game/ui/windows/UIController.h"
 
 using namespace engine;
 
@@ -23,6 +25,7 @@ bool IsOn(const Ref<GameObject>& obj) { return obj && obj->activeSelf(); }
 void WindowController::Awake() {
     instance = this;
     _activedWindows.clear();
+    _armatureUIPrefabMap.clear();
     SetActive(Overlay, true);
     SetActive(BG, false);
     SetActive(BackButton, false);
@@ -45,16 +48,41 @@ ClosableWindowCtrl* WindowController::ShowWindow(const std::string& windowPrefab
         Log::Error("ShowWindow without options: " + windowPrefab);
         return nullptr;
     }
-    if (!options->noQueue) {
-        // Requests without noQueue wait their turn: one queued window is open at
-        // a time and the next opens when it closes.
-        _windows.push_back({windowPrefab, options});
-        if (_windows.size() > 1) return nullptr;
-    }
-    return _Open(windowPrefab, options);
+    if (options->noQueue) return _Open(windowPrefab, options);
+    // Requests without noQueue wait their turn: one queued window is open at
+    // a time and the next opens when it closes.
+    _windows.push_back({windowPrefab, options});
+    if (_windows.size() > 1) return nullptr;
+    ClosableWindowCtrl* window = _Open(windowPrefab, options);
+    // A head that cannot open would block the queue for good: drop it and go on.
+    if (!window) _DropHeadAndOpenNext();
+    return window;
 }
 
 ClosableWindowCtrl* WindowController::_Open(const std::string& windowPrefab, const ClosableWindowOptionsPtr& o) {
+    // The instance first, so a window that cannot open leaves the chrome and the title alone.
+    GameObject* object = nullptr;
+    if (!o->singleton.empty()) {
+        auto it = _singletons.find(o->singleton);
+        if (it != _singletons.end() && it->second) object = it->second.Get();
+    }
+    const bool cached = object != nullptr;
+    if (!cached) {
+        if (!Templates::Has(windowPrefab)) {
+            Log::Error("No window template named \"" + windowPrefab + "\"");
+            return nullptr;
+        }
+        GameObject* parent = o->popupOverlay ? PopupOverlay.Get() : Overlay.Get();
+        object = Templates::Instantiate(windowPrefab, parent, true);
+        if (!object) return nullptr;
+        if (!object->GetComponent<ClosableWindowCtrl>()) {
+            Log::Error("Window template without a window component: " + windowPrefab);
+            Destroy(object);
+            return nullptr;
+        }
+        if (!o->singleton.empty()) _singletons[o->singleton] = Ref<GameObject>(object);
+    }
+
     if (!o->isOverAnotherWindow) {
         SetActive(BG, o->showBG);
         SetActive(BackButton, o->showBackButton);
@@ -65,31 +93,14 @@ ClosableWindowCtrl* WindowController::_Open(const std::string& windowPrefab, con
     }
     if (!o->title.empty() && TitleText) {
         TitleText->gameObject()->SetActive(true);
-        TitleText->SetText(o->title);
+        UtilsCommon::ChangeText(TitleText.Get(), o->title);
     }
 
-    GameObject* parent = o->popupOverlay ? PopupOverlay.Get() : Overlay.Get();
-    GameObject* object = nullptr;
-    if (!o->singleton.empty()) {
-        auto it = _singletons.find(o->singleton);
-        if (it != _singletons.end() && it->second) {
-            object = it->second.Get();
-            object->SetActive(true);
-        }
-    }
-    if (!object) {
-        object = Templates::Instantiate(windowPrefab, parent, true);
-        if (!object) return nullptr;  // Instantiate logged the unknown name
-        if (!object->GetComponent<ClosableWindowCtrl>()) {
-            Log::Error("Window template without a window component: " + windowPrefab);
-            Destroy(object);
-            return nullptr;
-        }
-        if (!o->singleton.empty()) _singletons[o->singleton] = Ref<GameObject>(object);
-    }
+    if (cached) object->SetActive(true);
     auto* window = object->GetComponent<ClosableWindowCtrl>();
     window->SetOptions(o);
     if (o->showBackButton || o->showHomeButton) _activedWindows.push_back(Ref<ClosableWindowCtrl>(window));
+    OpenedWindowLog().push_back(windowPrefab);
     return window;
 }
 
@@ -125,10 +136,16 @@ void WindowController::CloseWindowActions(ClosableWindowCtrl* window) {
 
 void WindowController::_OpenNextPending(const ClosableWindowOptionsPtr& closed) {
     if (_windows.empty() || _windows.front().options != closed) return;
+    _DropHeadAndOpenNext();
+}
+
+void WindowController::_DropHeadAndOpenNext() {
     _windows.erase(_windows.begin());
-    if (_windows.empty()) return;
-    const WindowControllerCacheItem next = _windows.front();
-    if (!_Open(next.windowPrefab, next.options)) _OpenNextPending(next.options);
+    while (!_windows.empty()) {
+        const WindowControllerCacheItem next = _windows.front();
+        if (_Open(next.windowPrefab, next.options)) return;
+        _windows.erase(_windows.begin());
+    }
 }
 
 void WindowController::CloseWindowEvent(ClosableWindowCtrl* window) {
@@ -169,4 +186,29 @@ void WindowController::ShowTruckContainer(bool, int) {}
 GameObject* WindowController::GetSingleton(const std::string& key) const {
     auto it = _singletons.find(key);
     return it == _singletons.end() ? nullptr : it->second.Get();
+}
+
+std::vector<std::string>& WindowController::OpenedWindowLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+void WindowController::ShowArmatureUIPrefab(int itemId) {
+    if (itemId == -1) return;
+    if (GameObject* shown = _activedArmatureUIPrefab.Get()) shown->SetActive(false);
+    GameObject* preview = nullptr;
+    if (auto it = _armatureUIPrefabMap.find(itemId); it != _armatureUIPrefabMap.end() && it->second) {
+        preview = it->second.Get();
+        preview->SetActive(true);
+    } else {
+        const UIController::ArmatureUIPrefab* prefab =
+            UIController::instance ? UIController::instance->GetArmatureUIPrefabById(itemId) : nullptr;
+        if (!prefab) return;
+        preview = Templates::Instantiate(prefab->templateName, ArmatureUIPrefabPlaceHolder.Get(), true);
+        if (!preview) return;
+        preview->transform().SetLocalPosition({0, 0, 0});
+        _armatureUIPrefabMap[itemId] = Ref<GameObject>(preview);
+    }
+    _activedArmatureUIPrefab = Ref<GameObject>(preview);
+    currentArmatureUIPrefab = Ref<GameObject>(preview);
 }

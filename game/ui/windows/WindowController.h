@@ -63,6 +63,13 @@ public:
     void CloseAllWindows();
     void ShowCoinResourcePanel(bool isTrue, float posX);
     void ShowTruckContainer(bool isTrue, int itemId);
+    // Shows the preview of a unit under ArmatureUIPrefabPlaceHolder (created on
+    // first use from UIController's ArmatureUIPrefabs, then re-activated); -1 does nothing.
+    void ShowArmatureUIPrefab(int itemId);
+    engine::Ref<engine::GameObject> currentArmatureUIPrefab;
+
+    // Template names of the windows opened in this process, in order (the run's summary).
+    static std::vector<std::string>& OpenedWindowLog();
 
     // Read access for the interface and tests.
     const std::vector<engine::Ref<ClosableWindowCtrl>>& activedWindows() const { return _activedWindows; }
@@ -73,8 +80,11 @@ private:
     ClosableWindowCtrl* _Open(const std::string& windowPrefab, const ClosableWindowOptionsPtr& options);
     void _Release(ClosableWindowCtrl* window);
     void _OpenNextPending(const ClosableWindowOptionsPtr& closed);
+    void _DropHeadAndOpenNext();
 
     std::map<std::string, engine::Ref<engine::GameObject>> _singletons;
     std::vector<WindowControllerCacheItem> _windows;
     std::vector<engine::Ref<ClosableWindowCtrl>> _activedWindows;
+    std::map<int, engine::Ref<engine::GameObject>> _armatureUIPrefabMap;
+    engine::Ref<engine::GameObject> _activedArmatureUIPrefab;
 };

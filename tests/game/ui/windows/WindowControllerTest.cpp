@@ -367,4 +367,42 @@ TEST_F(WindowTest, QueuedRequestsOpenOneAfterAnother) {
     EXPECT_EQ(overlay->GetChild(0)->GetComponent<ClosableWindowCtrl>()->options, second);
 }
 
+TEST_F(WindowTest, AQueuedWindowThatCannotOpenLeavesTheChromeAndDoesNotBlockTheQueue) {
+    title->SetText("Below");
+    for (const char* missing : {"NoSuchWindow", "NoWindow"}) {
+        SCOPED_TRACE(missing);
+        auto broken = Options({.bg = true, .back = true, .title = "Broken"});
+        broken->noQueue = false;
+        EXPECT_EQ(wc->ShowWindow(missing, broken), nullptr);
+        EXPECT_EQ(Chrome(), "----");
+        EXPECT_EQ(title->text, "Below");
+        EXPECT_EQ(wc->pendingCount(), 0u);
+        auto next = Options({});
+        next->noQueue = false;
+        Ref<ClosableWindowCtrl> w(wc->ShowWindow("Plain", next));
+        ASSERT_TRUE(w);  // the failed request is gone, so the next one opens at once
+        w->Close();
+        EXPECT_EQ(wc->pendingCount(), 0u);
+        Frames(1);
+    }
+}
+
+TEST_F(WindowTest, TheQueueSkipsAWaitingWindowThatCannotOpen) {
+    auto first = Options({});
+    first->noQueue = false;
+    auto broken = Options({});
+    broken->noQueue = false;
+    auto third = Options({});
+    third->noQueue = false;
+    Ref<ClosableWindowCtrl> a(wc->ShowWindow("Plain", first));
+    ASSERT_TRUE(a);
+    wc->ShowWindow("NoSuchWindow", broken);
+    wc->ShowWindow("Message", third);
+    a->Close();
+    Frames(1);
+    ASSERT_EQ(overlay->childCount(), 1);
+    EXPECT_EQ(overlay->GetChild(0)->GetComponent<ClosableWindowCtrl>()->options, third);
+    EXPECT_EQ(wc->pendingCount(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,3 @@
+#include "game/ui/windows/EditWindowCtrl.h"
+
+EditWindowCtrl* EditWindowCtrl::instance = nullptr;
