@@ -36,6 +36,7 @@ namespace {
 void RegisterScenes() {
     RegisterStartupScenes();
     SceneController::RegisterDeployScriptAction();
+    SceneController::RegisterSpecialsScriptActions();
     InterfaceScriptActions::Register();
     RegisterStageScriptActions();
     // Engine showcase scenes, reachable with --scene.
@@ -45,6 +46,24 @@ void RegisterScenes() {
     // The sheet-authoring tool's scene (the build runs it through sheet_composer).
     SpriteSheetAuthoringScene::Register();
     UnitGalleryScene::Register();
+}
+
+// What the player's boosters and special items did in a battle.
+engine::Application::Json SpecialsSummary(const SceneController::BattleRecord& b) {
+    auto boosters = engine::Application::Json::object();
+    for (const auto& [id, uses] : b.boostersUsed) boosters[std::to_string(id)] = uses;
+    return {{"boosters_used", boosters},
+            {"masks_by_user", b.masksByUser},
+            {"masks_by_enemy", b.masksByEnemy},
+            {"gas_attacks_by_user", b.gasAttacksByUser},
+            {"gas_attacks_by_enemy", b.gasAttacksByEnemy},
+            {"courage_added_by_booster", b.courageAddedByBooster},
+            {"damage_added_by_booster", b.damageAddedByBooster},
+            {"damage_shielded", b.damageShielded},
+            {"heals_by_user", b.healsByUser},
+            {"reinforcement_squads", b.reinforcementSquads},
+            {"support_strikes", b.supportStrikes},
+            {"mode_strikes", b.modeStrikes}};
 }
 
 void AddSummary(engine::Application& app) {
@@ -71,7 +90,8 @@ void AddSummary(engine::Application& app) {
                                    {"deploys_by_user", b.deploysByUser},
                                    {"deploys_by_enemy", b.deploysByEnemy},
                                    {"morale_moved_by_kills", b.moraleMovedByKills},
-                                   {"morale_moved_by_flanks", b.moraleMovedByFlanks}});
+                                   {"morale_moved_by_flanks", b.moraleMovedByFlanks},
+                                   {"specials", SpecialsSummary(b)}});
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
         s["windows"] = WindowController::OpenedWindowLog();

@@ -84,7 +84,7 @@ def boosters():
     packs = [
         pack(PRODUCTION_2X, "2x Production", "Courage refills twice as fast for a while", "booster_production_icon",
              4, 3, 30, "booster_production"),
-        pack(SHIELD, "Shield", "Your soldiers take half the damage for a while", "booster_shield_icon", 4, 5, 20,
+        pack(SHIELD, "Shield", "Your soldiers take no damage for a while", "booster_shield_icon", 4, 5, 20,
              "booster_shield"),
         pack(ATTACK_2X, "2x Attack", "Your soldiers deal twice the damage for a while", "booster_attack_icon", 5, 7,
              20, "booster_attack"),

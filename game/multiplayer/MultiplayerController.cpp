@@ -60,6 +60,10 @@ void MultiplayerController::Awake() {
     hooks.multiplayerEmitEvent = [](const std::string& name, const Json& data, bool reliable) {
         if (instance) instance->EmitEvent(name, &data, reliable);
     };
+    hooks.multiplayerUserGasAttack = [] {
+        if (instance && instance->mode == Data::MultiplayerMode::NPC && instance->npcHelper)
+            instance->npcHelper->isMaskNeeded = true;
+    };
 }
 
 void MultiplayerController::OnDestroy() {

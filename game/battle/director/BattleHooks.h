@@ -60,6 +60,12 @@ struct BattleHooks {
     std::function<void()> overlayOnTimeout;
     std::function<void()> overlayShowBossScope;
     std::function<void(SceneItemBaseCtrl& unit)> overlayShowDialogue;
+    // Special actions: the artillery and aircraft modes (the range circle follows
+    // the artillery officer) and the booster slots.
+    std::function<void()> overlayOnArtilleryMode, overlayOnExitArtilleryMode;
+    std::function<void()> overlayOnAircraftMode, overlayOnExitAircraftMode;
+    std::function<void()> overlayResetArtilleryRangeCirclePosition;
+    std::function<void()> overlayRefreshBoosterPackButtons;
 
     // TutorialController
     std::function<bool(int tutorialId)> isTutorialPlayed;  // unset: the player store's mark
@@ -75,6 +81,8 @@ struct BattleHooks {
     std::function<void(int token)> multiplayerRemoveRoomActionHandler;
     std::function<void(const std::string& actionName, const nlohmann::ordered_json& data, bool isReliable)>
         multiplayerEmitEvent;
+    // The player's gas started in a battle against the computer player: its bot needs its masks.
+    std::function<void()> multiplayerUserGasAttack;
 
     // AnalyticsController::Track
     std::function<void(const std::string& event)> track;

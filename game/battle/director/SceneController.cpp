@@ -73,6 +73,7 @@ void SceneController::OnDisable() {
 void SceneController::OnDestroy() {
     _CancelBattleTimers();
     _CancelMaskTimers();
+    _StopSpecials(true);
     if (_fuelTimer && engine::Engine::TryCurrent()) engine::Engine::Current().scheduler().CancelTimer(_fuelTimer);
     if (instance == this) instance = nullptr;
 }
@@ -207,10 +208,9 @@ void SceneController::InitLoadMission() {
     isGasAttackUser = isGasAttackEnemy = false;
     isMaskActivatedUser = isMaskActivatedEnemy = false;
     _CancelMaskTimers();
+    _StopSpecials(false);
     killedUnits.clear();  // a snapshot names this battle's units only
     diedUnits.clear();
-    isArtilleryModeActive = false;
-    artilleryOfficer.Reset();
     userSniperPresence = enemySniperPresence = false;
     earnedRewards.reset();
     earnedGifts.reset();
@@ -301,6 +301,7 @@ void SceneController::UnloadMission() {
     StopRefillMoney();
     _CancelBattleTimers();
     _CancelMaskTimers();
+    _StopSpecials(true);
     if (CameraController::instance) CameraController::instance->OnMissionUnloaded();
     if (SoundController::instance) SoundController::instance->StopGamePlayBGM();
     isOnMultiplayerMode = false;
@@ -521,6 +522,10 @@ void SceneController::TallyHit(bool targetIsEnemy) {
 
 void SceneController::TallyDeploy(bool byEnemy) {
     if (BattleRecord* r = _Tally()) ++(byEnemy ? r->deploysByEnemy : r->deploysByUser);
+}
+
+void SceneController::TallyBoosterDamage(bool shielded, float amount) {
+    if (BattleRecord* r = _Tally()) (shielded ? r->damageShielded : r->damageAddedByBooster) += int(amount);
 }
 
 std::vector<SceneController::BattleRecord> SceneController::BattleSummary() const {

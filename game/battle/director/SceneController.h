@@ -6,7 +6,7 @@
 //
 // Sources by topic: SceneController.cpp (life cycle and morale),
 // SceneControllerEconomy.cpp, SceneControllerDeployment.cpp (pools and
-// deployment).
+// deployment), game/battle/specials/ (masks, gas, special items, boosters).
 #include <map>
 #include <optional>
 #include <string>
@@ -87,11 +87,21 @@ public:
         int shotsByUser = 0, shotsByEnemy = 0, hitsByUser = 0, hitsByEnemy = 0;
         int deploysByUser = 0, deploysByEnemy = 0;
         int moraleMovedByKills = 0, moraleMovedByFlanks = 0;
+        // The player's special actions: booster packs used (id -> uses), masks put on
+        // by each side, gas clouds, the 2x boosters' added courage and damage, the
+        // damage the shield kept off, health the medic kits gave back, the squads and
+        // strikes of the one-time boosters, strikes called in artillery or aircraft mode.
+        std::map<int, int> boostersUsed;
+        int masksByUser = 0, masksByEnemy = 0, gasAttacksByUser = 0, gasAttacksByEnemy = 0;
+        int courageAddedByBooster = 0, damageAddedByBooster = 0, damageShielded = 0, healsByUser = 0;
+        int reinforcementSquads = 0, supportStrikes = 0, modeStrikes = 0;
     };
     // Tallies of the running battle's record (nothing when no record is open).
     void TallyShot(bool byEnemy);
     void TallyHit(bool targetIsEnemy);
     void TallyDeploy(bool byEnemy);
+    // Damage the 2x attack booster added (`shielded` false) or the shield kept off.
+    void TallyBoosterDamage(bool shielded, float amount);
     std::vector<BattleRecord> battleRecords;
     // Decided battles and the running one, with the running one's time so far.
     std::vector<BattleRecord> BattleSummary() const;
@@ -295,7 +305,8 @@ public:
     void CancelDeploymentTimers();
     // <<< units
 
-    // ---- Gas masks, gas attacks, the spy's bomb (SceneControllerSpecials.cpp) ----
+    // ---- Gas masks, gas attacks, the spy's bomb, special items
+    // (game/battle/specials/SceneControllerSpecials.cpp) ----
     // Pays for the player's masks and puts them on; false in every case.
     bool DropMask();
     // That side wears masks for the mask's duration (a second use restarts it).
@@ -305,8 +316,41 @@ public:
     // The opponent's delay before it masks against the player's gas; 0 or less: never.
     float GetEnemyWearMaskTime() const;
     SceneItemBaseCtrl* DropTimeBomb(engine::Vector3 position);
+    // A special item of the overlay: masks (68), artillery mode (76, needs its
+    // officer), aircraft mode (141); each needs its record's units on the field.
+    void DropSpecialItem(int itemId);
+    bool IsSpecialItemRequirementMet(int itemId) const;
+    void ExitArtillery();
+    void ExitAircraft();
+    // A ground tap while a mode is on calls that mode's strike on the tapped
+    // point and ends the mode; true when the tap was taken.
+    bool OnTapGroundInSpecialMode(engine::Vector3 point);
+
+    // ---- Booster packs (game/battle/specials/SceneControllerBoosters.cpp) ----
+    bool isReinforcementBoosterPackActive = false;
+    bool isArtillerySupportBoosterPackActive = false;
+    bool isMedicKitBoosterPackActive = false;
+    // One pack consumed when the player owns one.
+    bool UseBoosterPack(int itemId);
+    // Uses a pack from the inventory and starts its effect; false when none is owned.
+    bool DropBoosterPacks(int itemId, std::function<void()> onSuccess = nullptr);
+    bool IsBoosterPackActive(int itemId) const;
+    void StartBoosterReinforcement();
+    void StartBoosterArtillerySupport();
+    void StartBoosterMedicKit();
+    void BoosterMedicAction();
+    // The script actions "booster" (`id`) and "special" (`id`, optional `x` and
+    // `lane`: the ground tap of artillery or aircraft mode).
+    static void RegisterSpecialsScriptActions();
 
 private:
+    void _StopSpecials(bool unload);
+    void _ForgetArtilleryOfficer();
+    bool* _BoosterFlag(int itemId);
+    engine::TimerHandle _boosterTimers[6]{};  // one per booster kind: its end
+    engine::TimerHandle _medicKitEnd{}, _artilleryModeOn{}, _aircraftModeOn{};
+    std::vector<engine::TimerHandle> _supportStrikes;  // the second strike of each support pack
+    int _officerKilledToken = 0, _officerMovedToken = 0, _officerSerial = 0;
     void _EmitForMultiplayer(bool maskOn);
     void _CancelMaskTimers();
     engine::TimerHandle _maskRemoval[2]{};  // player, enemy

@@ -403,6 +403,7 @@ void SceneController::OnUpdateScenePan() {
 
 void SceneController::OnTapGround(Vector3 point, bool pointerOverUi) {
     if ((pointerOverUi && _readyDropUnit == -1) || blockGroundTap || !WarStarted()) return;
+    if (OnTapGroundInSpecialMode(point)) return;
     if (selectedUnitId != -1) {
         const int lane = LaneForTap(point.y);
         const Data::SceneItemData* rec = Record(selectedUnitId);

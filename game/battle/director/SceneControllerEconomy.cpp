@@ -111,8 +111,11 @@ void SceneController::_RefillMoney() {
     const Data::ResourceItemData* courage = Resource(kCourage);
     if (!courage) return;
     const int rate = courage->productionRate * (isProduction2XBoosterPackActive ? 2 : 1);
+    const int withoutBooster = std::clamp(_currentCouragePoints + courage->productionRate, 0, courage->max);
     SetCurrentCouragePoints(_currentCouragePoints + rate);
     SetCurrentCouragePoints(std::clamp(_currentCouragePoints, 0, courage->max));
+    if (BattleRecord* r = _Tally(); r && isProduction2XBoosterPackActive)
+        r->courageAddedByBooster += std::max(0, _currentCouragePoints - withoutBooster);
     CallOverlay(BattleHooks::Get().overlayRefreshItemButtons);
 }
 

@@ -125,6 +125,12 @@ void SceneItemBattleWorld::OnShot(const SceneItemBaseCtrl& u) {
 void SceneItemBattleWorld::OnHit(const SceneItemBaseCtrl& target) {
     if (Director()) Director()->TallyHit(target.isEnemy);
 }
+void SceneItemBattleWorld::OnDamageBoosted(float extra) {
+    if (Director()) Director()->TallyBoosterDamage(false, extra);
+}
+void SceneItemBattleWorld::OnDamageShielded(float blocked) {
+    if (Director()) Director()->TallyBoosterDamage(true, blocked);
+}
 void SceneItemBattleWorld::Defeated() {
     if (Director()) Director()->Defeated();
 }

@@ -35,6 +35,8 @@ public:
     void OnUnitFlanked(SceneItemBaseCtrl& unit) override;
     void OnShot(const SceneItemBaseCtrl& unit) override;
     void OnHit(const SceneItemBaseCtrl& target) override;
+    void OnDamageBoosted(float extra) override;
+    void OnDamageShielded(float blocked) override;
     void Defeated() override;
     void Victory() override;
     void OnGasAttackStarted(bool isEnemy) override;

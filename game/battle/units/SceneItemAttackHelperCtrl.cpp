@@ -452,6 +452,11 @@ engine::Routine SceneItemAttackHelperCtrl::_ArtilleryRoutine(int serial) {
     co_await engine::WaitForSeconds(_hitSpeed * float(std::max(r.attackCycles, 1)));
     if (u->useSerial() != serial) co_return;
     _isAttackStartedForUserArtillery = false;
+    // A barrage of a set number of shells leaves after its last one instead of
+    // holding its place on the field for the rest of the battle.
+    if (r.attackCycles == -1 || _attackCycle < r.attackCycles) co_return;
+    co_await engine::WaitForSeconds(1);
+    if (u->useSerial() == serial && !u->isDestroyed) u->Kill();
 }
 
 void SceneItemAttackHelperCtrl::_UpdateArtillery() {

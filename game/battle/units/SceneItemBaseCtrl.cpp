@@ -298,8 +298,12 @@ void SceneItemBaseCtrl::OnReceiveHit(float h) {
     if (isDestroyed) return;
     SceneItemWorld* w = World();
     if (isEnemy) {
-        if (w && w->Attack2XActive()) h *= 2;
+        if (w && w->Attack2XActive()) {
+            if (h > 0) w->OnDamageBoosted(h);
+            h *= 2;
+        }
     } else if (w && w->ShieldActive()) {
+        if (h > 0) w->OnDamageShielded(h);
         return;
     }
     if (!isEnemy && w && w->GetSetting("PlayingLevel") >= 10 && h > 0)

@@ -94,6 +94,10 @@ public:
     // The battle's tallies: a unit attacked or set off a blast; a unit took damage.
     virtual void OnShot(const SceneItemBaseCtrl&) {}
     virtual void OnHit(const SceneItemBaseCtrl& /*target*/) {}
+    // The player's boosters at work: damage added to a hit on an enemy (2x attack),
+    // damage a player unit did not take (shield).
+    virtual void OnDamageBoosted(float /*extra*/) {}
+    virtual void OnDamageShielded(float /*blocked*/) {}
     virtual void Defeated() {}
     virtual void Victory() {}
     virtual void OnGasAttackStarted(bool /*isEnemy*/) {}

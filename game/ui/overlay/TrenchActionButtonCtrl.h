@@ -1,0 +1,70 @@
+#pragma once
+// The trench action button: shown at a trench once a player's run-and-hit unit
+// has reached it; its move button sends the troops out of the trench, its lock
+// button locks or unlocks the trench, and its group button lists the squads
+// seated there, each sent on by its own entry. `TrenchActionButtons` keeps the
+// buttons of the three lanes and places them over their trenches.
+#include <array>
+#include <map>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/ui/windows/UIBehaviour.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class RectTransform;
+class UiImage;
+}  // namespace engine
+class TrenchActionGroupItemButtonCtrl;
+
+class TrenchActionButtonCtrl : public UIBehaviour {
+public:
+    static constexpr const char* kTemplate = "TrenchActionButton";
+    // A button built in code under `container`.
+    static TrenchActionButtonCtrl* Create(engine::RectTransform& container);
+
+    engine::RectTransform* RectTransform = nullptr;
+    engine::Ref<engine::GameObject> Container, Icon, GroupContainer;
+    engine::Ref<engine::GameObject> LockEnabledLook, LockDisabledLook;  // the lock's two looks
+    engine::Button* UnitActionMoveButton = nullptr;
+    engine::Button* UnitActionUnlockButton = nullptr;
+    engine::Button* GroupButton = nullptr;
+
+    int coverIndex = -1, pathIndex = 0;
+    bool isHolding = false;
+
+    void Init();
+    void Refresh();
+    void RefreshLockState();
+    void SetPosition(float x, float y);
+    void SetInnerScale(float s);
+    void StartTimer();
+    void OnClickMoveAllButton();
+    void OnClickLockOrUnlockTrenchButton();
+    void OnClickMoveGroupButton();
+    bool isGroupOpen() const { return _isGroupOpen; }
+    int groupEntryCount() const;
+
+private:
+    void _ShowGroupItems();
+    engine::Routine _HoldRoutine(int seconds);
+    bool _isGroupOpen = false;
+};
+
+// The buttons of the three lanes by trench, as the overlay keeps them.
+class TrenchActionButtons {
+public:
+    engine::Ref<engine::GameObject> container;  // TrenchActionButtonsContainer
+
+    void InitTrenchActionButtons();
+    void ShowTrenchActionButton(int pathIndex, int trenchIndex);
+    TrenchActionButtonCtrl* GetTrenchActionButton(int pathIndex, int trenchIndex) const;
+    void HideTrenchActionButton(int pathIndex, int trenchIndex);
+    void RefreshTreanchActionButtons();
+    void ResetTrenchActionButtonPositions();
+
+private:
+    std::array<std::map<int, engine::Ref<TrenchActionButtonCtrl>>, 3> _buttons;
+};
