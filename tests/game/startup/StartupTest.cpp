@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -170,7 +171,8 @@ TEST(StartupMigration, CampaignWinsMoveToDDayOnlyWhenAhead) {
     };
     for (const Case& c : cases) {
         Main::ResetForTests();
-        const std::string path = ::testing::TempDir() + "migration.db";
+        // One file per process: another build's run of this test may share the folder.
+        const std::string path = ::testing::TempDir() + "migration-" + std::to_string(::getpid()) + ".db";
         std::remove(path.c_str());
         int firstLoadDDay = 0;
         {
