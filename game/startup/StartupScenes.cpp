@@ -28,6 +28,7 @@
 #include "game/data/BuildConfig.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
+#include "game/screens/battle/BattleWindowTemplates.h"
 #include "game/ui/localization/VersionPrint.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
@@ -204,4 +205,5 @@ void RegisterStartupScenes() {
     RegisterStageTemplates();
     RegisterDecorTemplates();
     RegisterOverlayTemplates();
+    RegisterBattleWindowTemplates();
 }
