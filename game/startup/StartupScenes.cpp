@@ -43,6 +43,7 @@
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
 #include "game/screens/battle/BattleWindowTemplates.h"
+#include "game/screens/map/MapWindowTemplates.h"
 #include "game/ui/localization/VersionPrint.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
@@ -291,4 +292,5 @@ void RegisterStartupScenes() {
     RegisterDecorTemplates();
     RegisterOverlayTemplates();
     RegisterBattleWindowTemplates();
+    RegisterMapWindowTemplates();
 }

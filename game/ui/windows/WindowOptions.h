@@ -12,14 +12,12 @@
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/screens/battle/ResultWindowCtrl.h"
 #include "game/screens/battle/ResultWindowMultiplayerCtrl.h"
+#include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
 struct BoosterPackPurchaseWindowOptions : ClosableWindowOptions {
     int itemId = 0;
     std::function<void()> OnSuccess;
-};
-struct MissionsWindowOptions : ClosableWindowOptions {
-    bool isLocationsMode = false;
 };
 struct TroopsWindowOptions : ClosableWindowOptions {
     std::string fromWindow;

@@ -1,0 +1,149 @@
+// The missions map: its pages for every lock state of the two extra
+// locations, and starting a mission from it (what is refused, what is paid).
+#include "../WindowsFixture.h"
+
+#include "engine/ui/Text.h"
+#include "game/data/LocationItemData.h"
+#include "game/screens/battle/NewRankWindowCtrl.h"
+#include "game/screens/map/MapWindowTemplates.h"
+#include "game/screens/map/MissionPages.h"
+#include "game/screens/map/MissionsWindowCtrl.h"
+
+using namespace engine;
+
+namespace {
+
+using Kind = MissionPages::Kind;
+
+class MissionsMapTest : public WindowsTest {
+public:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        RegisterMapWindowTemplates();
+    }
+    MissionsWindowCtrl* Open() { return dynamic_cast<MissionsWindowCtrl*>(ui->ShowMissionsWindow()); }
+};
+
+TEST_F(MissionsMapTest, PagesForEveryLockStateComeFromTheLocationRecords) {
+    const MissionPages all = MissionPages::From(*items, false, false);
+    ASSERT_EQ(all.missionsCount, 168);
+    ASSERT_EQ(all.dDayFirst, 97);
+    ASSERT_EQ(all.sommeFirst, 129);
+    struct Row {
+        bool dDayLocked, sommeLocked;
+        int page;
+        Kind kind;
+        int firstMission;
+        std::string name;
+    } rows[] = {
+        {false, false, 0, Kind::Missions, 1, "Forward Front"},
+        {false, false, 11, Kind::Missions, 89, "Lost Island"},
+        {false, false, 12, Kind::Missions, 97, "Dardanelles"},
+        {false, false, 15, Kind::Missions, 121, "Canakkale"},
+        {false, false, 16, Kind::Missions, 129, "City of Albert"},
+        {false, false, 20, Kind::Missions, 161, "Mametz West"},
+        {false, false, 21, Kind::End, -1, ""},
+        {false, false, 22, Kind::ComingSoon, -1, ""},
+        {false, false, 23, Kind::None, -1, ""},
+        {false, true, 15, Kind::Missions, 121, "Canakkale"},
+        {false, true, 16, Kind::SommeOffer, -1, ""},
+        {false, true, 17, Kind::End, -1, ""},
+        {false, true, 18, Kind::ComingSoon, -1, ""},
+        {true, true, 11, Kind::Missions, 89, "Lost Island"},
+        {true, true, 12, Kind::DDayOffer, -1, ""},
+        {true, true, 13, Kind::SommeOffer, -1, ""},
+        {true, true, 14, Kind::End, -1, ""},
+        {true, true, 15, Kind::ComingSoon, -1, ""},
+        {true, false, 11, Kind::Missions, 89, "Lost Island"},
+        {true, false, 12, Kind::DDayOffer, -1, ""},
+        {true, false, 13, Kind::Missions, 129, "City of Albert"},
+        {true, false, 17, Kind::Missions, 161, "Mametz West"},
+        {true, false, 18, Kind::End, -1, ""},
+        {true, false, 19, Kind::None, -1, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.dDayLocked) + std::to_string(r.sommeLocked) + " page " + std::to_string(r.page));
+        const MissionPages p = MissionPages::From(*items, r.dDayLocked, r.sommeLocked);
+        EXPECT_EQ(p.KindOf(r.page), r.kind);
+        EXPECT_EQ(p.FirstMission(r.page), r.firstMission);
+        EXPECT_EQ(p.Name(r.page), r.name);
+        if (r.firstMission > 0) {
+            EXPECT_EQ(p.MissionToPage(r.firstMission + 7), r.page);
+        }
+    }
+    // The next button stops at the last page of each layout.
+    EXPECT_EQ(MissionPages::From(*items, false, false).LastPage(), 22);
+    EXPECT_EQ(MissionPages::From(*items, false, true).LastPage(), 18);
+    EXPECT_EQ(MissionPages::From(*items, true, true).LastPage(), 15);
+    EXPECT_EQ(MissionPages::From(*items, true, false).LastPage(), 18);
+    EXPECT_FALSE(MissionPages::Mirrored(9));
+    EXPECT_TRUE(MissionPages::Mirrored(6) && MissionPages::Mirrored(8) && MissionPages::Mirrored(0));
+}
+
+TEST_F(MissionsMapTest, ANewPlayerSeesMissionOneSelectedAndPagesWithinTheMap) {
+    MissionsWindowCtrl* map = Open();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->currentPage, 0);
+    EXPECT_EQ(map->selectedMission, 1);
+    ASSERT_EQ(map->campaignItems().size(), 8u);
+    ASSERT_NE(map->selectedItem(), nullptr);
+    EXPECT_TRUE(map->selectedItem()->IndicatorArrow->activeSelf());
+    EXPECT_EQ(map->MapNameText->text, "Forward Front");
+    EXPECT_FALSE(map->OnClickMissionItem(3)) << "two missions ahead";
+    EXPECT_EQ(map->selectedMission, 1);
+    map->OnClickPreviousButton();
+    EXPECT_EQ(map->currentPage, 0);
+    // Paging destroys the markers; the selection is kept by number.
+    map->OnClickNextButton();
+    Step(1);
+    EXPECT_EQ(map->currentPage, 1);
+    EXPECT_EQ(map->selectedItem(), nullptr);
+    EXPECT_EQ(map->selectedMission, 1);
+    const int last = map->Pages().LastPage();
+    for (int i = 0; i < 40; ++i) map->OnClickNextButton();
+    EXPECT_EQ(map->currentPage, last);
+    EXPECT_TRUE(map->ComingSoonPanel->activeSelf());
+}
+
+TEST_F(MissionsMapTest, MissionStartRefusesPaysOnceOrGoesThroughTheDeck) {
+    const int cost = items->missionCost;
+    struct Row {
+        const char* what;
+        int wins, fuel, mission;
+        bool newRankOpen;
+        bool started, deckOpened, mapOpen;
+    } rows[] = {
+        {"no fuel", 0, 0, 1, false, false, false, true},
+        {"fuel", 0, 5 * cost, 1, false, true, false, false},
+        {"new rank showing", 0, 5 * cost, 1, true, false, false, true},
+        {"deck for mission 6", 5, 5 * cost, 6, false, false, true, false},
+        {"replay mission 3", 5, 5 * cost, 3, false, true, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        store->SetWins(0, r.wins);
+        store->SetFuelCount(r.fuel);
+        store->SetData("PlayingLevel", 0);
+        director->UnloadMission();
+        director->currentMission = -1;
+        GameObject* rank = nullptr;
+        if (r.newRankOpen) rank = ui->ShowNewRankWindow(99)->gameObject();
+        MissionsWindowCtrl* map = Open();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->OnClickMissionItem(r.mission));
+        MarkLog();
+        map->OnClickBattleButton();
+        map->OnClickBattleButton();
+        Step(2);
+        EXPECT_EQ(director->currentMission == r.mission, r.started);
+        EXPECT_EQ(store->fuelCount(), r.started ? r.fuel - cost : r.fuel);
+        EXPECT_EQ(Opened("DeckWindow"), r.deckOpened ? 1 : 0);
+        EXPECT_EQ(map->IsActive(), r.mapOpen);
+        EXPECT_EQ(store->GetDataInt("PlayingLevel", 0), r.started || r.deckOpened ? r.mission : 0);
+        if (rank) Destroy(rank);
+        if (map->IsActive()) map->Close();
+        StepSeconds(6);
+    }
+}
+
+}  // namespace
