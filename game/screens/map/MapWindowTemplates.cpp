@@ -114,6 +114,15 @@ void BuildMissionsWindow(GameObject& root) {
                                  "Our next game is coming: sign up to hear when it opens.", &preregister,
                                  "PRE-REGISTER");
 
+    Button* unlockNow = nullptr;
+    GameObject* locked = MapPanel(map->gameObject(), "MapLockedPanel", "MAP LOCKED",
+                                  "The next map opens when the timer runs out, or unlock it now.", &unlockNow,
+                                  "UNLOCK NOW");
+    Text* lockTimer = S::Label(S::Node("MapLockedTimer", locked)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -128}, {-40, 30}),
+                               "", 24, S::kBrassLight, TextAnchor::MiddleCenter, true);
+    Text* unlockCost = S::Label(
+        S::Node("MapUnlockCostResourceItem", unlockNow->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {40, 30}),
+        "", 18, S::kKhaki, TextAnchor::MiddleRight, true);
     RectTransform* details = S::Node("DetailsPanel", f)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 28}, {-40, 140});
     S::Panel(details, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
     S::Label(S::Node("RewardLabel", details->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {16, -8}, {200, 30}),
@@ -144,6 +153,10 @@ void BuildMissionsWindow(GameObject& root) {
     window->ComingSoonPanel = Ref<GameObject>(soon);
     window->PromotionPanel = Ref<GameObject>(promo);
     window->RewardsPanel = Ref<GameObject>(rewards->gameObject());
+    window->MapLockedPanel = Ref<GameObject>(locked);
+    window->MapLockedTimer = Ref<Text>(lockTimer);
+    window->MapUnlockCostResourceItem = Ref<Text>(unlockCost);
+    window->BindButton(unlockNow, [window] { window->OnClickUnlockNowButton(); });
     window->DetailsPanel = Ref<GameObject>(details->gameObject());
     window->FinishButton = Ref<GameObject>(finish->gameObject());
     window->UpgradeTroopsButton = Ref<GameObject>(troops->gameObject());

@@ -1,6 +1,10 @@
 #include "game/screens/map/MissionsWindowCtrl.h"
 
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -9,7 +13,12 @@
 #include "game/battle/director/SceneController.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
+#include "game/battle/director/BattleHooks.h"
+#include "game/data/BossItemData.h"
 #include "game/data/LocationItemData.h"
+#include "game/data/MarketItemData.h"
+#include "game/data/ShopItemData.h"
+#include "game/data/UnitLevelItemData.h"
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/sound/SoundController.h"
@@ -67,6 +76,73 @@ void CampaignItemCtrl::OnClick() {
     if (MissionsWindowCtrl::instance) MissionsWindowCtrl::instance->OnClickMissionItem(mission);
 }
 
+// ---- Location and boss entries ----
+
+std::string LocationItemCtrl::ShownName(const std::string& name) {
+    return name.size() > 9 ? name.substr(9) : name;
+}
+
+void LocationItemCtrl::Setup(int locationId) {
+    itemId = locationId;
+    const Data::LocationItemData* l = Items::instance ? Items::instance->GetLocationItem(locationId) : nullptr;
+    if (NameText) NameText->text = l ? ShownName(l->name) : "";
+    if (Thumb && l && UIController::instance)
+        if (auto sprite = UIController::instance->GetSpriteByName(l->thumb)) Thumb->sprite = sprite;
+    if (NamePanelButtonBG)
+        NamePanelButtonBG->SetActive(l && LocalStore::instance && LocalStore::instance->IsLocationUnlocked(locationId));
+}
+
+void LocationItemCtrl::OnClick() {
+    if (MissionsWindowCtrl* w = MissionsWindowCtrl::instance) {
+        if (LocalStore::instance) LocalStore::instance->SetSelectedLocation(itemId);
+        w->onLocationsMode = false;
+    }
+}
+
+void BossItemCtrl::Setup(int id) {
+    bossId = id;
+    const Items* items = Items::instance;
+    LocalStore* store = LocalStore::instance;
+    const Data::BossItemData* boss = items ? items->GetBossItem(id) : nullptr;
+    if (!boss || !store) return;
+    if (NameText) NameText->text = boss->name;
+    if (Thumb && UIController::instance)
+        if (auto sprite = UIController::instance->GetSpriteByName(boss->renderData.thumbName)) Thumb->sprite = sprite;
+    const int level = store->GetBossLevel(id);
+    const int levels = int(items->GetBossLevels().size());
+    if (LevelText) LevelText->text = std::to_string(level);
+    levelProgress = levels > 0 ? float(level) / float(levels) : 0.f;
+    const Data::UnitLevelItemData* levelItem = items->GetBossLevelItem(level);
+    auto show = [](const Ref<GameObject>& o, bool on) {
+        if (o) o->SetActive(on);
+    };
+    show(CompletedPanel, !levelItem);
+    show(RewardsPanel, levelItem != nullptr);
+    if (!levelItem) {
+        show(FightButton, false);
+        show(NeedPlayerRankPanel, false);
+        return;
+    }
+    if (RewardsPanel) {
+        Clear(RewardsPanel.Get());
+        if (auto rewards = items->GetRewardsFromMission(id, Data::MissionType::BOSSES))
+            for (const auto& [rid, count] : *rewards) AddResourceIcon(RewardsPanel.Get(), rid, count, false);
+    }
+    const int rank = boss->levelUnlocks.Get(levelItem->itemId, 0);
+    const bool open = store->currentRank() >= rank;
+    show(FightButton, open);
+    show(NeedPlayerRankPanel, !open);
+    if (NeedPlayerRankInfoText) NeedPlayerRankInfoText->text = std::to_string(rank);
+}
+
+void BossItemCtrl::OnClickFightButton() {
+    SceneController* sc = SceneController::instance;
+    if (!sc || !Items::instance || !sc->UseCost(SceneController::kFuel, Items::instance->missionCost)) return;
+    if (MissionsWindowCtrl::instance) MissionsWindowCtrl::instance->Close();
+    sc->currentMissionType = Data::MissionType::BOSSES;
+    sc->LoadBoss(bossId);
+}
+
 // ---- Window ----
 
 int MissionsWindowCtrl::Wins(Data::LocationType type) {
@@ -97,6 +173,88 @@ void MissionsWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
 
 void MissionsWindowCtrl::Close() {
     ClosableWindowCtrl::Close();
+    _CancelMapUnlockTimer();
+}
+
+void MissionsWindowCtrl::_CancelMapUnlockTimer() {
+    if (_mapUnlockTimer)
+        if (Engine* e = Engine::TryCurrent()) e->scheduler().CancelTimer(_mapUnlockTimer);
+    _mapUnlockTimer = {};
+}
+
+// Each shop item of list 350 locks the map its id names, once every mission
+// before it is won, until its stopwatch passes the offer time. The seconds
+// left (0: not locked); `lockItem` receives the item.
+int MissionsWindowCtrl::LockSeconds(int map, const Data::ShopItemData** lockItem) {
+    const Items* items = Items::instance;
+    LocalStore* store = LocalStore::instance;
+    const Data::MarketItemData* list = items ? items->GetMarketItem(350) : nullptr;
+    if (!list || !store || map < 1) return 0;
+    for (int id : list->GetItems()) {
+        const Data::ShopItemData* item = items->GetShopItem(id);
+        if (!item || std::atoi(item->id.c_str()) != map) continue;
+        if (Wins(Data::LocationType::LOCATION_1) != (map - 1) * countsPerPage || store->IsMapUnlocked(map)) continue;
+        const std::string key = "map_locked_time_" + std::to_string(map);
+        store->markedTimer.Register(key);
+        const int remaining = int(item->offerTime) - int(store->markedTimer.GetElapsedTime(key));
+        if (remaining <= 0) continue;
+        if (lockItem) *lockItem = item;
+        return remaining;
+    }
+    return 0;
+}
+
+void MissionsWindowCtrl::_CheckMapLock(int page) {
+    _CancelMapUnlockTimer();
+    mapLocked = false;
+    _lockedMap = 0;
+    const int map = page + 1;
+    const Data::ShopItemData* item = nullptr;
+    const int remaining = LockSeconds(map, &item);
+    if (remaining <= 0 || !item) return;
+    Ref<MissionsWindowCtrl> self(this);
+    // Bound to this window and to the map that was locked.
+    _mapUnlockTimer = Engine::Current().scheduler().AddTimer(
+        double(remaining),
+        [self, map] {
+            if (!self) return;
+            self->_mapUnlockTimer = {};
+            self->OnUnlockMap(map);
+        },
+        true, gameObject());
+    mapLocked = true;
+    _lockedMap = map;
+    if (MapLockedPanel) MapLockedPanel->SetActive(true);
+    if (MapLockedTimer)
+        MapLockedTimer->text = std::to_string(remaining / 60) + ":" + (remaining % 60 < 10 ? "0" : "") +
+                               std::to_string(remaining % 60);
+    if (MapUnlockCostResourceItem) MapUnlockCostResourceItem->text = std::to_string(item->cost.cost);
+}
+
+void MissionsWindowCtrl::OnClickUnlockNowButton() {
+    const Items* items = Items::instance;
+    SceneController* sc = SceneController::instance;
+    const Data::MarketItemData* list = items ? items->GetMarketItem(350) : nullptr;
+    if (!list || !sc || !mapLocked) return;
+    const int map = _lockedMap;
+    for (int id : list->GetItems()) {
+        const Data::ShopItemData* item = items->GetShopItem(id);
+        if (!item || std::atoi(item->id.c_str()) != map) continue;
+        if (!sc->UseCost(item->cost.costType, item->cost.cost)) return;
+        Log::Info(item->analyticsEventName);
+        CallHook(BattleHooks::Get().track, item->analyticsEventName);
+        OnUnlockMap(map);
+        return;
+    }
+}
+
+void MissionsWindowCtrl::OnUnlockMap(int map) {
+    _CancelMapUnlockTimer();
+    mapLocked = false;
+    _lockedMap = 0;
+    if (LocalStore::instance) LocalStore::instance->SetMapUnlocked(map, true);
+    Close();
+    if (UIController::instance) UIController::instance->ShowMissionsWindow();
 }
 
 void MissionsWindowCtrl::Refresh() {
@@ -153,6 +311,7 @@ void MissionsWindowCtrl::RenderCampaign(int page) {
     if (DDayUnlockPanel) DDayUnlockPanel->SetActive(kind == MissionPages::Kind::DDayOffer);
     if (SommeUnlockPanel) SommeUnlockPanel->SetActive(kind == MissionPages::Kind::SommeOffer);
     if (MapLockedPanel) MapLockedPanel->SetActive(false);
+    _CheckMapLock(page);
     if (DetailsPanel) DetailsPanel->SetActive(kind == MissionPages::Kind::Missions);
     currentPage = page;
 }
@@ -208,7 +367,8 @@ void MissionsWindowCtrl::OnClickBattleButton() {
     const Data::LocationType type = TypeOf(mission);
     const Data::LocationItemData* location = Location(type);
     const int wins = Wins(type);
-    if (wins < mission && mapLocked) return;
+    // The lock of the mission's own map, whichever page shows.
+    if (wins < mission && LockSeconds(Pages().MissionToPage(mission) + 1) > 0) return;
     if (mission > wins + 1 && (!location || mission > location->startMisison)) return;
     if (NewRankWindowCtrl::instance) return;
     if (location && !store->IsLocationUnlocked(location->itemId)) {

@@ -12,6 +12,9 @@
 #include "game/screens/map/MissionPages.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
+namespace Data {
+class ShopItemData;
+}
 namespace engine {
 class Text;
 class UiImage;
@@ -20,6 +23,32 @@ class RectTransform;
 
 struct MissionsWindowOptions : ClosableWindowOptions {
     bool isLocationsMode = false;
+};
+
+// A location of the locations list: its name, picture and lock.
+class LocationItemCtrl : public UIBehaviour {
+public:
+    int itemId = -1;
+    engine::Ref<engine::Text> NameText;
+    engine::Ref<engine::UiImage> Thumb;
+    engine::Ref<engine::GameObject> NamePanelButtonBG;
+    void Setup(int locationId);
+    void OnClick();
+    // The shown name: the record's name less its leading "Location " part.
+    static std::string ShownName(const std::string& recordName);
+};
+
+// A boss of the bosses list: its level, rewards and the fight button.
+class BossItemCtrl : public UIBehaviour {
+public:
+    int bossId = -1;
+    engine::Ref<engine::Text> NameText, LevelText;
+    engine::Ref<engine::UiImage> Thumb;
+    engine::Ref<engine::GameObject> RewardsPanel, FightButton, NeedPlayerRankPanel, CompletedPanel;
+    engine::Ref<engine::Text> NeedPlayerRankInfoText;
+    float levelProgress = 0;  // level / number of boss levels
+    void Setup(int bossId);
+    void OnClickFightButton();
 };
 
 // One mission marker on the map.
@@ -54,6 +83,7 @@ public:
     engine::Ref<engine::Text> MapNameText;
     engine::Ref<engine::GameObject> DDayUnlockPanel, SommeUnlockPanel, ComingSoonPanel, PromotionPanel;
     engine::Ref<engine::GameObject> MapLockedPanel;
+    engine::Ref<engine::Text> MapLockedTimer, MapUnlockCostResourceItem;
     engine::Ref<engine::GameObject> RewardsPanel;
     engine::Ref<engine::GameObject> DetailsPanel;
     engine::Ref<engine::GameObject> FinishButton, UpgradeTroopsButton;
@@ -82,6 +112,12 @@ public:
     void OnClickUpgradeTroopsButton();
     void OnClickPreregisterNowButton();
     void SelectMissionType(Data::MissionType type);
+    // The timed lock of the next map: pay now, or wait for its stopwatch.
+    void OnClickUnlockNowButton();
+    void OnUnlockMap(int map);
+    static int LockSeconds(int map, const Data::ShopItemData** lockItem = nullptr);
+    bool mapUnlockTimerPending() const { return bool(_mapUnlockTimer); }
+    int lockedMap() const { return _lockedMap; }
 
     CampaignItemCtrl* selectedItem() const;
     const std::vector<engine::Ref<CampaignItemCtrl>>& campaignItems() const { return _campaignItems; }
@@ -90,5 +126,9 @@ public:
     static int Wins(Data::LocationType type);
 
 private:
+    void _CheckMapLock(int page);
+    void _CancelMapUnlockTimer();
     std::vector<engine::Ref<CampaignItemCtrl>> _campaignItems;
+    engine::TimerHandle _mapUnlockTimer{};
+    int _lockedMap = 0;  // the map under the timed lock (its page + 1)
 };

@@ -4,6 +4,8 @@
 
 #include "engine/ui/Text.h"
 #include "game/data/LocationItemData.h"
+#include "game/data/MarketItemData.h"
+#include "game/data/ShopItemData.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/screens/map/MapWindowTemplates.h"
 #include "game/screens/map/MissionPages.h"
@@ -76,6 +78,9 @@ TEST_F(MissionsMapTest, PagesForEveryLockStateComeFromTheLocationRecords) {
     EXPECT_EQ(MissionPages::From(*items, false, true).LastPage(), 18);
     EXPECT_EQ(MissionPages::From(*items, true, true).LastPage(), 15);
     EXPECT_EQ(MissionPages::From(*items, true, false).LastPage(), 18);
+    // A location's shown name drops the record's 9-character prefix; a shorter name stays whole.
+    EXPECT_EQ(LocationItemCtrl::ShownName("Location D-Day"), "D-Day");
+    EXPECT_EQ(LocationItemCtrl::ShownName("Somme"), "Somme");
     EXPECT_FALSE(MissionPages::Mirrored(9));
     EXPECT_TRUE(MissionPages::Mirrored(6) && MissionPages::Mirrored(8) && MissionPages::Mirrored(0));
 }
@@ -144,6 +149,41 @@ TEST_F(MissionsMapTest, MissionStartRefusesPaysOnceOrGoesThroughTheDeck) {
         if (map->IsActive()) map->Close();
         StepSeconds(6);
     }
+}
+
+TEST_F(MissionsMapTest, TheTimedMapLockHoldsTheNextMissionAndUnlocksTheMapItLocked) {
+    const Data::ShopItemData* lock = nullptr;
+    for (int id : items->GetMarketItem(350)->GetItems())
+        if (const Data::ShopItemData* item = items->GetShopItem(id); item && std::atoi(item->id.c_str()) >= 2 && item->offerTime > 10)
+            lock = item;
+    ASSERT_NE(lock, nullptr) << "a timed map lock in the content";
+    const int map = std::atoi(lock->id.c_str());
+    store->SetWins(0, (map - 1) * 8);
+    store->SetFuelCount(10 * items->missionCost);
+    MissionsWindowCtrl* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->currentPage, map - 1);
+    EXPECT_TRUE(window->mapLocked);
+    EXPECT_TRUE(window->MapLockedPanel->activeSelf());
+    EXPECT_EQ(window->selectedMission, (map - 1) * 8 + 1);
+    window->OnClickBattleButton();
+    EXPECT_TRUE(window->IsActive()) << "the locked map's first mission waits";
+    // Rendering again (paging away and back) keeps one timer for the locked map.
+    window->OnClickPreviousButton();
+    window->OnClickNextButton();
+    EXPECT_TRUE(window->mapUnlockTimerPending());
+    // From another page the locked mission still cannot start, and no timer runs there.
+    window->OnClickPreviousButton();
+    EXPECT_FALSE(window->mapUnlockTimerPending());
+    window->OnClickBattleButton();
+    EXPECT_TRUE(window->IsActive());
+    window->OnClickNextButton();
+    EXPECT_TRUE(window->mapUnlockTimerPending());
+    clock->Advance(std::chrono::seconds(int(lock->offerTime) + 1));
+    StepSeconds(1);
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->mapLocked) << "its stopwatch has passed the offer time";
 }
 
 }  // namespace
