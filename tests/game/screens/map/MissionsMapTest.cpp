@@ -137,16 +137,17 @@ TEST_F(MissionsMapTest, MissionStartRefusesPaysOnceOrGoesThroughTheDeck) {
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(map->OnClickMissionItem(r.mission));
         MarkLog();
+        Ref<MissionsWindowCtrl> alive(map);
         map->OnClickBattleButton();
-        map->OnClickBattleButton();
+        if (alive) map->OnClickBattleButton();
         Step(2);
         EXPECT_EQ(director->currentMission == r.mission, r.started);
         EXPECT_EQ(store->fuelCount(), r.started ? r.fuel - cost : r.fuel);
         EXPECT_EQ(Opened("DeckWindow"), r.deckOpened ? 1 : 0);
-        EXPECT_EQ(map->IsActive(), r.mapOpen);
+        EXPECT_EQ(alive && alive->IsActive(), r.mapOpen);
         EXPECT_EQ(store->GetDataInt("PlayingLevel", 0), r.started || r.deckOpened ? r.mission : 0);
         if (rank) Destroy(rank);
-        if (map->IsActive()) map->Close();
+        if (alive && alive->IsActive()) alive->Close();
         StepSeconds(6);
     }
 }
