@@ -42,6 +42,7 @@
 #include "game/common/UtilsCommon.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
+#include "game/screens/army/DeckWindowCtrl.h"
 #include "game/screens/battle/BattleWindowTemplates.h"
 #include "game/screens/map/MapWindowTemplates.h"
 #include "game/ui/localization/VersionPrint.h"
@@ -293,4 +294,5 @@ void RegisterStartupScenes() {
     RegisterOverlayTemplates();
     RegisterBattleWindowTemplates();
     RegisterMapWindowTemplates();
+    RegisterArmyWindowTemplates();
 }

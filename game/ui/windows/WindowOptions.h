@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/OrderedMap.h"
+#include "game/screens/army/DeckWindowCtrl.h"
 #include "game/screens/battle/MissionLoadingWindowCtrl.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/screens/battle/ResultWindowCtrl.h"
@@ -23,9 +24,6 @@ struct TroopsWindowOptions : ClosableWindowOptions {
     std::string fromWindow;
     bool isMiniWindow = false;
     int selectedItemId = -1;
-};
-struct DeckWindowOptions : ClosableWindowOptions {
-    int mission = 0;
 };
 struct DailyRewardsWindowOptions : ClosableWindowOptions {};
 struct ShopWindowOptions : ClosableWindowOptions {
