@@ -1,4 +1,5 @@
 #include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/army/TroopsWindowCtrl.h"
 
 #include <algorithm>
 
@@ -225,6 +226,7 @@ void BuildDeckWindow(GameObject& root) {
 void RegisterArmyWindowTemplates() {
     Templates::Register("DeckContentItem", BuildDeckContentItem);
     Templates::Register("DeckWindow", BuildDeckWindow);
+    RegisterTroopsWindowTemplates();
     NewRankWindowCtrl::refreshArmyWindow = [] {
         DeckWindowCtrl* deck = DeckWindowCtrl::instance;
         if (!deck || !deck->IsActive()) return false;

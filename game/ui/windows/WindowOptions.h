@@ -9,6 +9,7 @@
 
 #include "game/data/OrderedMap.h"
 #include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/army/TroopsWindowCtrl.h"
 #include "game/screens/battle/MissionLoadingWindowCtrl.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/screens/battle/ResultWindowCtrl.h"
@@ -19,11 +20,6 @@
 struct BoosterPackPurchaseWindowOptions : ClosableWindowOptions {
     int itemId = 0;
     std::function<void()> OnSuccess;
-};
-struct TroopsWindowOptions : ClosableWindowOptions {
-    std::string fromWindow;
-    bool isMiniWindow = false;
-    int selectedItemId = -1;
 };
 struct DailyRewardsWindowOptions : ClosableWindowOptions {};
 struct ShopWindowOptions : ClosableWindowOptions {
