@@ -189,8 +189,9 @@ void BuildTroopsWindow(GameObject& root) {
     description->wrap = true;
     stats->DescriptionText = Ref<Text>(description);
     Text* label = nullptr;
-    Button* action = S::MakeButton(c, "ActionButton", "HIRE", {260, 64}, {0, 24}, S::ButtonKind::Primary, {0.5f, 0},
+    Button* action = S::MakeButton(c, "ActionButton", "HIRE", {320, 64}, {0, 24}, S::ButtonKind::Primary, {0.5f, 0},
                                    &label);
+    label->rectTransform()->Stretch(12, 0, 110, 0);  // clear of the price on the right
     S::Picture(action->gameObject(), "CoinIcon", "coin_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
     stats->CostText = Ref<Text>(
         S::Label(S::Node("CostItem", action->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {60, 30}),
