@@ -46,6 +46,9 @@
 #include "game/common/UtilsCommon.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
+#include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/battle/BattleWindowTemplates.h"
+#include "game/screens/map/MapWindowTemplates.h"
 #include "game/ui/localization/VersionPrint.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
@@ -296,4 +299,7 @@ void RegisterStartupScenes() {
     RegisterDecorTemplates();
     RegisterOverlayTemplates();
     RegisterSocialTemplates();
+    RegisterBattleWindowTemplates();
+    RegisterMapWindowTemplates();
+    RegisterArmyWindowTemplates();
 }

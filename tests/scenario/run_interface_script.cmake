@@ -16,7 +16,7 @@ if(NOT errors EQUAL 0)
 endif()
 string(JSON windows GET ${summary} windows)
 string(REGEX REPLACE "[ \n]" "" windows "${windows}")
-if(NOT windows STREQUAL "[\"GameOverlayWindow\",\"OverlayMessageWindow\",\"OtherGamesWindow\"]")
+if(NOT windows STREQUAL "[\"MissionLoadingWindow\",\"OverlayMessageWindow\",\"LoadingWindow\",\"GameOverlayWindow\",\"OtherGamesWindow\"]")
   message(FATAL_ERROR "unexpected windows: ${windows}")
 endif()
 

@@ -16,6 +16,7 @@
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
+#include "game/screens/battle/BattleWindowTemplates.h"
 #include "game/screens/tutorials/TutorialArrowCtrl.h"
 #include "game/startup/Main.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
@@ -99,6 +100,7 @@ void UIController::_WireHooks() {
     hooks.showOtherGamesWindow = [](int id) {
         if (instance) instance->ShowOtherGamesWindow(id);
     };
+    WireBattleWindowHooks();
     // The default back and home step: the loading curtain, then the main menu.
     if (WindowController* wc = WindowController::instance) {
         wc->showLoadingCurtain = [](std::function<void()> onCovered) {
@@ -124,6 +126,7 @@ void UIController::OnDestroy() {
     hooks.showMessageWindow = nullptr;
     hooks.showShopWindow = nullptr;
     hooks.showOtherGamesWindow = nullptr;
+    ClearBattleWindowHooks();
     Main::hooks.showMainMenuWindow = nullptr;
     if (WindowController* wc = WindowController::instance) {
         wc->showLoadingCurtain = nullptr;

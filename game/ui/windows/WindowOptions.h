@@ -8,28 +8,18 @@
 #include <vector>
 
 #include "game/data/OrderedMap.h"
+#include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/army/TroopsWindowCtrl.h"
+#include "game/screens/battle/MissionLoadingWindowCtrl.h"
+#include "game/screens/battle/NewRankWindowCtrl.h"
+#include "game/screens/battle/ResultWindowCtrl.h"
+#include "game/screens/battle/ResultWindowMultiplayerCtrl.h"
+#include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
-struct ResultWindowOptions : ClosableWindowOptions {
-    bool victory = false;
-};
-struct ResultWindowMultiplayerOptions : ClosableWindowOptions {
-    bool victory = false;
-};
 struct BoosterPackPurchaseWindowOptions : ClosableWindowOptions {
     int itemId = 0;
     std::function<void()> OnSuccess;
-};
-struct MissionsWindowOptions : ClosableWindowOptions {
-    bool isLocationsMode = false;
-};
-struct TroopsWindowOptions : ClosableWindowOptions {
-    std::string fromWindow;
-    bool isMiniWindow = false;
-    int selectedItemId = -1;
-};
-struct DeckWindowOptions : ClosableWindowOptions {
-    int mission = 0;
 };
 struct DailyRewardsWindowOptions : ClosableWindowOptions {};
 struct ShopWindowOptions : ClosableWindowOptions {
@@ -48,15 +38,9 @@ struct TutorialMessageWindowOptions : ClosableWindowOptions {
 };
 struct SettingsWindowOptions : ClosableWindowOptions {};
 struct FeedbackWindowOptions : ClosableWindowOptions {};
-struct MissionLoadingWindowOptions : ClosableWindowOptions {
-    int mission = 0;
-};
 struct CollectRewardsWindowOptions : ClosableWindowOptions {
     Data::OrderedMap<int, int> earnedRewards;  // item id -> count
     Data::OrderedMap<int, int> earnedGifts;
-};
-struct NewLevelWindowOptions : ClosableWindowOptions {
-    int level = 0;
 };
 struct RateAppWindowOptions : ClosableWindowOptions {};
 struct ShareAppWindowOptions : ClosableWindowOptions {};

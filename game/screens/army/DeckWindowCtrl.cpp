@@ -1,0 +1,236 @@
+#include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/army/TroopsWindowCtrl.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/battle/director/SceneController.h"
+#include "game/data/Items.h"
+#include "game/data/MarketItemData.h"
+#include "game/data/SceneItemData.h"
+#include "game/screens/battle/BattleWindowParts.h"
+#include "game/screens/battle/NewRankWindowCtrl.h"
+#include "game/storage/LocalStore.h"
+#include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowStyle.h"
+
+using namespace engine;
+using S = WindowStyle;
+
+DeckWindowCtrl* DeckWindowCtrl::instance = nullptr;
+
+namespace {
+std::vector<int> MarketList(int id) {
+    const Data::MarketItemData* list = Items::instance ? Items::instance->GetMarketItem(id) : nullptr;
+    return list ? list->GetItems() : std::vector<int>{};
+}
+bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+void Clear(GameObject* parent) {
+    if (!parent) return;
+    for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
+}
+}  // namespace
+
+void DeckContentItemCtrl::Setup(int id, Type t) {
+    itemId = id;
+    type = t;
+    const Data::SceneItemData* unit = Items::instance ? Items::instance->GetSceneItemById(id) : nullptr;
+    if (NameText) NameText->text = unit ? unit->name : "";
+    if (Thumb && unit)
+        if (auto sprite = S::Art(unit->renderData.thumbName)) {
+            Thumb->sprite = sprite;
+            Thumb->color = Color::White();
+        }
+    if (LockImage) LockImage->SetActive(LocalStore::instance && !LocalStore::instance->IsTroopUnlocked(id));
+    SetSelected(false);
+}
+
+void DeckContentItemCtrl::SetSelected(bool selected) {
+    isSelected = selected;
+    if (ToggleGraphic) ToggleGraphic->SetActive(selected);
+}
+
+void DeckContentItemCtrl::OnClick() {
+    if (onClick) onClick(*this);
+}
+
+void DeckWindowCtrl::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    ClosableWindowCtrl::OnDestroy();
+}
+
+void DeckWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
+    ClosableWindowCtrl::SetOptions(std::move(o));
+    auto own = OptionsAs<DeckWindowOptions>();
+    if (!own) return;
+    instance = this;
+    _curtainPending = false;
+    selectedMission = own->mission;
+    Refresh();
+}
+
+DeckContentItemCtrl* DeckWindowCtrl::_Add(GameObject* list, int itemId, DeckContentItemCtrl::Type type) {
+    GameObject* entry = list ? Templates::Instantiate(DeckContentItem, list) : nullptr;
+    auto* item = entry ? entry->GetComponent<DeckContentItemCtrl>() : nullptr;
+    if (!item) return nullptr;
+    item->Setup(itemId, type);
+    Ref<DeckWindowCtrl> self(this);
+    item->onClick = [self](DeckContentItemCtrl& e) {
+        if (self && !self->isClosing) self->OnClickItem(e);
+    };
+    return item;
+}
+
+void DeckWindowCtrl::_RenderList(GameObject* list, int marketList) {
+    Clear(list);
+    const std::vector<int> deck = LocalStore::instance ? LocalStore::instance->GetDeck() : std::vector<int>{};
+    for (int id : MarketList(marketList))
+        if (DeckContentItemCtrl* item = _Add(list, id, DeckContentItemCtrl::Type::DECK_ITEM))
+            item->SetSelected(Contains(deck, id));
+}
+
+void DeckWindowCtrl::Refresh() {
+    RenderUnitItems();
+    RenderAirUnitItems();
+    RenderDeckItems();
+    if (BattleButtonResourceItem && Items::instance)
+        BattleButtonResourceItem->text = std::to_string(Items::instance->missionCost);
+}
+
+void DeckWindowCtrl::RenderUnitItems() { _RenderList(TroopsDataList.Get(), 159); }
+void DeckWindowCtrl::RenderAirUnitItems() { _RenderList(AirUnitsDataList.Get(), 645); }
+
+void DeckWindowCtrl::RenderDeckItems() {
+    ++_deckRenders;
+    GameObject* list = DeckDataList.Get();
+    Clear(list);
+    const std::vector<int> deck = LocalStore::instance ? LocalStore::instance->GetDeck() : std::vector<int>{};
+    // Ground units first, then air units, each in their list's order.
+    std::vector<int> ordered;
+    for (int listId : {159, 645})
+        for (int id : MarketList(listId))
+            if (Contains(deck, id) && !Contains(ordered, id)) ordered.push_back(id);
+    for (int id : deck)
+        if (!Contains(ordered, id)) ordered.push_back(id);
+    for (int id : ordered) _Add(list, id, DeckContentItemCtrl::Type::UNIT_ITEM);
+}
+
+void DeckWindowCtrl::OnClickItem(DeckContentItemCtrl& entry) {
+    LocalStore* store = LocalStore::instance;
+    if (!store) return;
+    const int id = entry.itemId;
+    UIController* ui = UIController::instance;
+    if (entry.type != DeckContentItemCtrl::Type::UNIT_ITEM) {
+        if (!store->IsTroopUnlocked(id)) {
+            if (ui) ui->ShowMessageWindow("Locked!", 2);
+            return;
+        }
+        if (store->IsTroopHired(id)) {
+            if (!entry.isSelected && store->AddToDeck(id))
+                entry.SetSelected(true);
+            else if (entry.isSelected && store->RemoveFromDeck(id))
+                entry.SetSelected(false);
+            RenderDeckItems();
+            return;
+        }
+    }
+    if (ui) ui->ShowTroopsWindowMini(id);
+}
+
+void DeckWindowCtrl::OnClickBattleButton() {
+    SceneController* sc = SceneController::instance;
+    LocalStore* store = LocalStore::instance;
+    if (_curtainPending || !sc || !store || !Items::instance) return;
+    // A battle needs at least one unit to send.
+    if (store->GetDeck().empty()) {
+        if (UIController::instance) UIController::instance->ShowMessageWindow(kNoUnitsMessage, 2);
+        return;
+    }
+    if (!sc->UseCost(SceneController::kFuel, Items::instance->missionCost)) return;
+    Close();
+    store->SetData("PlayingLevel", selectedMission);
+    sc->LoadCampaign(selectedMission);
+}
+
+void DeckWindowCtrl::OnClickBackButton() {
+    if (_curtainPending || !UIController::instance) return;
+    Ref<DeckWindowCtrl> self(this);
+    _curtainPending = UIController::instance->ShowLoadingWindow([self] {
+        if (self) self->Close();
+        if (UIController::instance) UIController::instance->ShowMissionsWindow();
+    }) != nullptr;
+}
+
+// ---- Templates ----
+
+namespace {
+
+void BuildDeckContentItem(GameObject& root) {
+    auto* rt = root.AddComponent<RectTransform>();
+    rt->sizeDelta = {92, 112};
+    S::Panel(rt, S::kSlate, 10, 0.2f, 2, S::kSlateLight, 0, true);
+    UiImage* thumb = S::Picture(&root, "Thumb", "", {72, 72}, {0, 12}, {0.5f, 0.5f});
+    Text* name = S::Label(S::Node("NameText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {-6, 26}), "", 13,
+                          S::kKhaki, TextAnchor::MiddleCenter, true);
+    RectTransform* toggle = S::Node("ToggleGraphic", &root)->Stretch();
+    S::Panel(toggle, Color::Rgba8(0, 0, 0, 0), 10, 0, 3, S::kBrassLight);
+    S::Picture(toggle->gameObject(), "Tick", "icon_notice", {26, 26}, {-4, -4}, {1, 1}, S::kBrassLight)
+        ->rectTransform()
+        ->pivot = {1, 1};
+    UiImage* lock = S::Picture(&root, "LockImage", "icon_lock", {40, 40}, {0, 12}, {0.5f, 0.5f}, S::kKhakiDim);
+    auto* item = root.AddComponent<DeckContentItemCtrl>();
+    item->Thumb = Ref<UiImage>(thumb);
+    item->NameText = Ref<Text>(name);
+    item->ToggleGraphic = Ref<GameObject>(toggle->gameObject());
+    item->LockImage = Ref<GameObject>(lock->gameObject());
+    root.AddComponent<Button>()->onClick.Add([item] { item->OnClick(); });
+}
+
+GameObject* List(GameObject* parent, const std::string& name, const std::string& caption, float top, float height) {
+    S::Label(S::Node(name + "Caption", parent)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-48, 26}), caption, 18,
+             S::kKhakiDim, TextAnchor::MiddleLeft, true);
+    RectTransform* rt = S::Node(name, parent)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top - 28}, {-48, height});
+    auto* grid = rt->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {92, 112};
+    grid->spacing = {8, 8};
+    return rt->gameObject();
+}
+
+void BuildDeckWindow(GameObject& root) {
+    root.AddComponent<RectTransform>()->Stretch();
+    RectTransform* frame = S::Frame(&root, {900, 560}, "DECK");
+    GameObject* f = frame->gameObject();
+    auto* window = root.AddComponent<DeckWindowCtrl>();
+    window->TroopsDataList = Ref<GameObject>(List(f, "TroopsDataList", "GROUND TROOPS", 70, 112));
+    window->AirUnitsDataList = Ref<GameObject>(List(f, "AirUnitsDataList", "AIR SUPPORT", 214, 112));
+    window->DeckDataList = Ref<GameObject>(List(f, "DeckDataList", "YOUR DECK", 358, 112));
+    Button* battle = S::MakeButton(f, "BattleButton", "BATTLE", {230, 64}, {-140, 24}, S::ButtonKind::Primary, {1, 0});
+    S::Picture(battle->gameObject(), "FuelIcon", "fuel_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
+    window->BattleButtonResourceItem = Ref<Text>(
+        S::Label(S::Node("ResourceItem", battle->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {30, 30}),
+                 "", 18, S::kKhaki, TextAnchor::MiddleRight, true));
+    Button* back = S::MakeButton(f, "BackButton", "MAP", {160, 56}, {110, 28}, S::ButtonKind::Normal, {0, 0});
+    window->BindButton(battle, [window] { window->OnClickBattleButton(); });
+    window->BindButton(back, [window] { window->OnClickBackButton(); });
+}
+
+}  // namespace
+
+void RegisterArmyWindowTemplates() {
+    Templates::Register("DeckContentItem", BuildDeckContentItem);
+    Templates::Register("DeckWindow", BuildDeckWindow);
+    RegisterTroopsWindowTemplates();
+    NewRankWindowCtrl::refreshArmyWindow = [] {
+        DeckWindowCtrl* deck = DeckWindowCtrl::instance;
+        if (!deck || !deck->IsActive()) return false;
+        deck->Refresh();
+        return true;
+    };
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The troops window: a button per unit on the left, the selected unit's
+// name, description, level and the hire or upgrade action with its cost on
+// the right. Paying goes through the battle director.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ui/windows/ClosableWindowCtrl.h"
+
+namespace engine {
+class Text;
+class UiImage;
+}  // namespace engine
+
+struct TroopsWindowOptions : ClosableWindowOptions {
+    std::string fromWindow;
+    bool isMiniWindow = false;
+    int selectedItemId = -1;
+};
+
+// A unit's button in the list: portrait, level and lock.
+class UnitItemButtonCtrl : public UIBehaviour {
+public:
+    int itemId = -1;
+    engine::Ref<engine::UiImage> BG, Thumb;
+    engine::Ref<engine::Text> LevelText;
+    engine::Ref<engine::GameObject> LockImage;
+    std::function<void(int)> onClick;
+    void Setup(int itemId);
+    void Refresh();
+};
+
+// The selected unit's card and its action.
+class UnitsStatsComponentCtrl : public UIBehaviour {
+public:
+    std::string UnitItemButton = "UnitItemButton";
+    engine::Ref<engine::GameObject> ButtonsList;
+    engine::Ref<engine::Text> NameText, DescriptionText, LevelText, ActionLabel, CostText;
+    engine::Ref<engine::GameObject> ActionButtonPanel;
+    int selectedItemId = -1;
+
+    void Init(int marketList);
+    void SelectItem(int itemId);
+    void Refresh();
+    // Hires a unit that is not hired, otherwise upgrades it; false when refused.
+    bool OnClickActionButton();
+    // The price of the next step for the unit: hire, or the next level's cost (-1 at the top level).
+    static int NextCost(int itemId, int* costType = nullptr);
+
+private:
+    std::vector<engine::Ref<UnitItemButtonCtrl>> _buttons;
+};
+
+class TroopsWindowCtrl : public ClosableWindowCtrl {
+public:
+    static TroopsWindowCtrl* instance;
+    engine::Ref<UnitsStatsComponentCtrl> UnitsStatsComponent;
+    std::string fromWindow;
+    bool isMiniWindow = false;
+    int selectedItemId = -1;
+
+    void OnDestroy() override;
+    void SetOptions(ClosableWindowOptionsPtr options) override;
+    void Init();
+    void OnClickBackButton() override;
+};
+
+void RegisterTroopsWindowTemplates();

@@ -1,0 +1,8 @@
+#pragma once
+// The battle windows' templates (mission loading, pause, result, new rank and
+// its unit entry, multiplayer result), and the battle's hooks that open them.
+void RegisterBattleWindowTemplates();
+// Sets the battle director's hooks for the loading, result and new-rank windows
+// (cleared again by ClearBattleWindowHooks).
+void WireBattleWindowHooks();
+void ClearBattleWindowHooks();

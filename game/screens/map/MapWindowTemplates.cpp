@@ -1,0 +1,184 @@
+#include "game/screens/map/MapWindowTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/screens/map/MissionsWindowCtrl.h"
+#include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowStyle.h"
+
+using namespace engine;
+using S = WindowStyle;
+
+namespace {
+
+constexpr Vector2 kMapSize{860, 300};
+
+// Two winding paths across the map, eight stops each (map-centred units).
+const Vector2 kPaths[2][8] = {
+    {{-360, -90}, {-260, -10}, {-150, 70}, {-40, 10}, {60, -80}, {160, -20}, {260, 60}, {360, 0}},
+    {{-360, 60}, {-260, -40}, {-150, -90}, {-50, -10}, {50, 70}, {150, 10}, {260, -80}, {360, -20}},
+};
+
+void BuildCampaignItem(GameObject& root) {
+    auto* rt = root.AddComponent<RectTransform>();
+    rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {68, 68});
+    UiImage* bg = S::Panel(rt, S::kSlateLight, 34, 0.35f, 3, S::kSlateDark, 4, true);
+    Text* text = S::Label(S::Node("MissionText", &root)->Stretch(), "", 26, S::kSlateDark, TextAnchor::MiddleCenter,
+                          true);
+    RectTransform* flag = S::Node("FlagNormal", &root)->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -4}, {22, 16});
+    S::Panel(flag, S::kSlate, 3, 0.2f, 1, S::kKhakiDim);
+    RectTransform* done = S::Node("FlagFinished", &root)->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -4}, {22, 16});
+    S::Panel(done, S::kOliveLight, 3, 0.2f, 1, S::kBrassLight);
+    UiImage* arrow = S::Picture(&root, "IndicatorArrow", "tutorial_arrow_down", {44, 44}, {0, 58}, {0.5f, 0.5f},
+                                S::kBrassLight);
+    auto* item = root.AddComponent<CampaignItemCtrl>();
+    item->BG = Ref<UiImage>(bg);
+    item->MissionText = Ref<Text>(text);
+    item->FlagNormal = Ref<GameObject>(flag->gameObject());
+    item->FlagFinished = Ref<GameObject>(done->gameObject());
+    item->IndicatorArrow = Ref<GameObject>(arrow->gameObject());
+    arrow->gameObject()->SetActive(false);
+    auto* button = root.AddComponent<Button>();
+    button->onClick.Add([item] { item->OnClick(); });
+}
+
+// A panel over the map with a message and, when given, one button.
+GameObject* MapPanel(GameObject* map, const std::string& name, const std::string& title, const std::string& text,
+                     Button** button, const std::string& caption) {
+    RectTransform* rt = S::Centered(name, map, {560, 220});
+    S::Panel(rt, S::kSlateDark.WithAlpha(0.92f), 14, 0.2f, 3, S::kBrass, 6, true);
+    S::Label(S::Node("Title", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -18}, {-40, 44}), title, 32,
+             S::kBrassLight, TextAnchor::MiddleCenter, true);
+    S::Label(S::Node("Text", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-40, 60}), text, 20,
+             S::kKhaki, TextAnchor::MiddleCenter)
+        ->wrap = true;
+    if (button) *button = S::MakeButton(rt->gameObject(), name + "Button", caption, {240, 56}, {0, 18},
+                                        S::ButtonKind::Primary);
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+
+void BuildMissionsWindow(GameObject& root) {
+    root.AddComponent<RectTransform>()->Stretch();
+    RectTransform* frame = S::Frame(&root, {900, 560}, "MISSIONS");
+    GameObject* f = frame->gameObject();
+    auto* window = root.AddComponent<MissionsWindowCtrl>();
+
+    RectTransform* map = S::Node("Map", f)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -78}, kMapSize);
+    UiImage* ground = S::Panel(map, S::kOliveDark, 12, 0.35f, 2, S::kSlateDark, 0, true);
+    for (int layout = 0; layout < 2; ++layout) {
+        RectTransform* w = S::Node("Waypoints" + std::to_string(layout), map->gameObject())->Stretch();
+        // The path between the stops.
+        for (int s = 0; s + 1 < 8; ++s)
+            for (int d = 1; d < 4; ++d) {
+                const Vector2 a = kPaths[layout][s], b = kPaths[layout][s + 1];
+                const float k = float(d) / 4.f;
+                RectTransform* dot = S::Node("Path", w->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                                           {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k},
+                                                                           {10, 10});
+                S::Panel(dot, S::kKhakiDim.WithAlpha(0.7f), 5, 0);
+            }
+        // The eight stops come first among the children: markers go into them.
+        RectTransform* slots = S::Node("Slots", w->gameObject())->Stretch();
+        for (int s = 0; s < 8; ++s)
+            S::Node("Slot" + std::to_string(s), slots->gameObject())
+                ->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, kPaths[layout][s], {68, 68});
+        window->Waypoints.push_back(Ref<GameObject>(slots->gameObject()));
+        (void)w;
+    }
+    RectTransform* namePanel = S::Node("MapNamePanel", map->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {12, -10}, {260, 40});
+    S::Panel(namePanel, S::kSlateDark.WithAlpha(0.85f), 10, 0.2f, 2, S::kBrass);
+    Text* mapName = S::Label(S::Node("MapNameText", namePanel->gameObject())->Stretch(), "", 22, S::kKhaki,
+                             TextAnchor::MiddleCenter, true);
+    Button* previous = S::MakeButton(map->gameObject(), "PreviousButton", "<", {56, 80}, {8, 110},
+                                     S::ButtonKind::Normal, {0, 0});
+    previous->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0};
+    Button* next = S::MakeButton(map->gameObject(), "NextButton", ">", {56, 80}, {-8, 110}, S::ButtonKind::Normal,
+                                 {1, 0});
+    next->gameObject()->GetComponent<RectTransform>()->pivot = {1, 0};
+
+    Button *dDayButton = nullptr, *sommeButton = nullptr, *preregister = nullptr;
+    GameObject* dDay = MapPanel(map->gameObject(), "DDayUnlockPanel", "D-DAY",
+                                "Unlock the D-Day campaign to fight on the beaches and the hedgerows.", &dDayButton,
+                                "UNLOCK");
+    GameObject* somme = MapPanel(map->gameObject(), "SommeUnlockPanel", "THE SOMME",
+                                 "Unlock the Somme campaign for the long summer battles.", &sommeButton, "UNLOCK");
+    GameObject* soon = MapPanel(map->gameObject(), "ComingSoonPanel", "COMING SOON",
+                                "New fronts are on their way. Hold the line until then!", nullptr, "");
+    GameObject* promo = MapPanel(map->gameObject(), "PromotionPanel", "ALL MISSIONS DONE",
+                                 "Our next game is coming: sign up to hear when it opens.", &preregister,
+                                 "PRE-REGISTER");
+
+    Button* unlockNow = nullptr;
+    GameObject* locked = MapPanel(map->gameObject(), "MapLockedPanel", "MAP LOCKED",
+                                  "The next map opens when the timer runs out, or unlock it now.", &unlockNow,
+                                  "UNLOCK NOW");
+    Text* lockTimer = S::Label(S::Node("MapLockedTimer", locked)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -128}, {-40, 30}),
+                               "", 24, S::kBrassLight, TextAnchor::MiddleCenter, true);
+    Text* unlockCost = S::Label(
+        S::Node("MapUnlockCostResourceItem", unlockNow->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {40, 30}),
+        "", 18, S::kKhaki, TextAnchor::MiddleRight, true);
+    RectTransform* details = S::Node("DetailsPanel", f)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 28}, {-40, 140});
+    S::Panel(details, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
+    S::Label(S::Node("RewardLabel", details->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {16, -8}, {200, 30}),
+             "REWARDS", 20, S::kKhakiDim, TextAnchor::MiddleLeft, true);
+    RectTransform* rewards = S::Node("RewardsPanel", details->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {220, 0}, {330, -12});
+    auto* row = rewards->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 10;
+    row->childAlignment = TextAnchor::MiddleLeft;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    Text* price = nullptr;
+    Button* battle = S::MakeButton(details->gameObject(), "BattleButton", "BATTLE", {230, 76}, {-130, 32},
+                                   S::ButtonKind::Primary, {1, 0});
+    S::Picture(battle->gameObject(), "FuelIcon", "fuel_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
+    price = S::Label(S::Node("ResourceItem", battle->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {30, 30}),
+                     "", 18, S::kKhaki, TextAnchor::MiddleRight, true);
+    Button* troops = S::MakeButton(details->gameObject(), "UpgradeTroopsButton", "TROOPS", {150, 56}, {-340, 42},
+                                   S::ButtonKind::Normal, {1, 0});
+    Button* finish = S::MakeButton(f, "FinishButton", "FINISH", {120, 40}, {-80, -40}, S::ButtonKind::Danger, {1, 1});
+    Button* close = S::CloseButton(frame);
+
+    window->MapImage = Ref<UiImage>(ground);
+    window->MapBGs = {S::kOliveDark, Color::Rgba8(70, 74, 44), Color::Rgba8(62, 70, 50), Color::Rgba8(54, 62, 40)};
+    window->MapNamePanel = Ref<GameObject>(namePanel->gameObject());
+    window->MapNameText = Ref<Text>(mapName);
+    window->DDayUnlockPanel = Ref<GameObject>(dDay);
+    window->SommeUnlockPanel = Ref<GameObject>(somme);
+    window->ComingSoonPanel = Ref<GameObject>(soon);
+    window->PromotionPanel = Ref<GameObject>(promo);
+    window->RewardsPanel = Ref<GameObject>(rewards->gameObject());
+    window->MapLockedPanel = Ref<GameObject>(locked);
+    window->MapLockedTimer = Ref<Text>(lockTimer);
+    window->MapUnlockCostResourceItem = Ref<Text>(unlockCost);
+    window->BindButton(unlockNow, [window] { window->OnClickUnlockNowButton(); });
+    window->DetailsPanel = Ref<GameObject>(details->gameObject());
+    window->FinishButton = Ref<GameObject>(finish->gameObject());
+    window->UpgradeTroopsButton = Ref<GameObject>(troops->gameObject());
+    window->BattleButtonResourceItem = Ref<Text>(price);
+    window->BindButton(previous, [window] { window->OnClickPreviousButton(); });
+    window->BindButton(next, [window] { window->OnClickNextButton(); });
+    window->BindButton(battle, [window] { window->OnClickBattleButton(); });
+    window->BindButton(troops, [window] { window->OnClickUpgradeTroopsButton(); });
+    window->BindButton(preregister, [window] { window->OnClickPreregisterNowButton(); });
+    window->BindButton(close, [window] { window->Close(); });
+    window->BindButton(dDayButton, [] {
+        if (UIController::instance) UIController::instance->ShowPurchaseItemWindow(690);
+    });
+    window->BindButton(sommeButton, [] {
+        if (UIController::instance) UIController::instance->ShowPurchaseItemWindow(700);
+    });
+    finish->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void RegisterMapWindowTemplates() {
+    Templates::Register("CampaignItem", BuildCampaignItem);
+    Templates::Register("MissionsWindow", BuildMissionsWindow);
+}

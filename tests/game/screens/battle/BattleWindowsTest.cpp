@@ -1,0 +1,304 @@
+// The windows around a battle: the briefing's labels and pacing, the pause
+// window's buttons and what they pay, the result window's rewards and ways on,
+// the new rank's units, and the two-player result.
+#include "../WindowsFixture.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/data/BossItemData.h"
+#include "game/data/MarketItemData.h"
+#include "game/data/SceneItemData.h"
+#include "game/screens/battle/MissionLoadingWindowCtrl.h"
+#include "game/screens/battle/NewRankWindowCtrl.h"
+#include "game/screens/battle/PauseWindowCtrl.h"
+#include "game/screens/battle/ResultWindowCtrl.h"
+#include "game/screens/battle/ResultWindowMultiplayerCtrl.h"
+#include "game/sound/SoundController.h"
+#include "game/ui/windows/MessageWindowCtrl.h"
+
+using namespace engine;
+
+namespace {
+
+class BattleWindowsTest : public WindowsTest {
+public:
+    int Fuel() const { return store->fuelCount(); }
+    int Cost() const { return items->missionCost; }
+    // Mission `m` started and its briefing run through to the battle.
+    void StartCampaign(int m) {
+        director->LoadCampaign(m);
+        StepSeconds(MissionLoadingWindowCtrl::kLoadingSeconds + 0.1);
+        CurtainPasses();
+    }
+};
+
+TEST_F(BattleWindowsTest, BriefingLabelsFollowEveryBattleAndTheBattleStartsAfterFourSeconds) {
+    const Data::BossItemData& boss = items->GetAllBossItems().front();
+    struct Row {
+        Data::MissionType type;
+        int mission;
+        std::string label, text;
+        bool hint, bossShown;
+    } rows[] = {
+        {Data::MissionType::BOSSES, boss.itemId, "BOSS", boss.name, true, true},
+        {Data::MissionType::CAMPAIGN, 3, "MISSION", "3", true, false},
+        {Data::MissionType::CUSTOM, SceneController::kCustomMission, "CUSTOM", "BATTLE", true, false},
+        {Data::MissionType::LIVE_MAIN_MENU, 9, "MISSION", "", true, false},  // the template's own texts
+        {Data::MissionType::CAMPAIGN, 2, "MISSION", "2", false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label + " " + std::to_string(r.mission));
+        director->currentMissionType = r.type;
+        director->currentMission = r.mission;
+        auto* window = dynamic_cast<MissionLoadingWindowCtrl*>(ui->ShowMissionLoadingWindow(r.mission));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->MissionLabel->text, r.label);
+        EXPECT_EQ(window->MissionText->text, r.text);
+        EXPECT_EQ(window->HintText->gameObject()->activeSelf(), r.hint);
+        EXPECT_EQ(window->BossContainer->activeSelf(), r.bossShown);
+        if (r.hint) {
+            EXPECT_FALSE(window->HintText->text.empty());
+        }
+    }
+    // The last opening's routine runs on alone and starts the battle once.
+    MarkLog();
+    StepSeconds(MissionLoadingWindowCtrl::kLoadingSeconds - 0.2);
+    EXPECT_EQ(Opened("LoadingWindow"), 0);
+    StepSeconds(0.4);
+    EXPECT_EQ(Opened("LoadingWindow"), 1);
+    CurtainPasses();
+    EXPECT_EQ(Opened("GameOverlayWindow"), 1);
+    EXPECT_FALSE(MissionLoadingWindowCtrl::instance->IsActive());
+}
+
+TEST_F(BattleWindowsTest, PauseRetryPaysOnceWhenCoveredAndIgnoresFurtherTaps) {
+    StartCampaign(3);
+    store->SetFuelCount(Cost() * 3);
+    auto* pause = dynamic_cast<PauseWindowCtrl*>(ui->ShowPauseWindow());
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(director->isPaused);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_EQ(pause->MissionLabel->text, "CAMPAIGN");
+    EXPECT_EQ(pause->MissionText->text, "3");
+    EXPECT_EQ(pause->PlayButtonResourceItem->text, std::to_string(Cost()));
+    MarkLog();
+    pause->OnClickRetryButton();
+    EXPECT_TRUE(pause->curtainPending());
+    EXPECT_EQ(Fuel(), Cost() * 3);
+    pause->OnClickRetryButton();
+    pause->OnClickMenuButton();
+    pause->OnClickResumeButton();
+    EXPECT_EQ(Fuel(), Cost() * 3) << "nothing is paid before the screen is covered";
+    EXPECT_TRUE(director->isPaused);
+    Step(30);
+    EXPECT_EQ(Fuel(), Cost() * 2);
+    EXPECT_FALSE(director->isPaused);
+    EXPECT_EQ(director->currentMission, 3);
+    EXPECT_EQ(Opened("MissionLoadingWindow"), 1);
+    EXPECT_EQ(Opened("MainMenuWindow"), 0);
+    EXPECT_EQ(PauseWindowCtrl::instance, nullptr);
+}
+
+TEST_F(BattleWindowsTest, PauseRetryWithoutFuelStaysAndMenuLeavesWithoutPaying) {
+    StartCampaign(3);
+    store->SetFuelCount(Cost() - 1);
+    auto* pause = dynamic_cast<PauseWindowCtrl*>(ui->ShowPauseWindow());
+    ASSERT_NE(pause, nullptr);
+    MarkLog();
+    pause->OnClickRetryButton();
+    Step(30);
+    EXPECT_EQ(Opened("LoadingWindow"), 0);
+    EXPECT_EQ(Fuel(), Cost() - 1);
+    EXPECT_TRUE(pause->IsActive());
+    EXPECT_TRUE(director->isPaused);
+
+    pause->OnClickMenuButton();
+    pause->OnClickMenuButton();
+    Step(30);
+    EXPECT_EQ(Opened("LoadingWindow"), 1);
+    EXPECT_EQ(Opened("MainMenuWindow"), 1);
+    EXPECT_EQ(Fuel(), Cost() - 1);
+    EXPECT_FALSE(director->isPaused);
+    EXPECT_EQ(director->stage(), nullptr);
+}
+
+TEST_F(BattleWindowsTest, MuteSwitchesEverythingOffThenOn) {
+    GameObject* soundObject = GameObject::Create("Sound");
+    auto* sound = soundObject->AddComponent<SoundController>();
+    StartCampaign(3);
+    auto* pause = dynamic_cast<PauseWindowCtrl*>(ui->ShowPauseWindow());
+    ASSERT_NE(pause, nullptr);
+    sound->isMusicOn = true;
+    sound->isSoundEffectsOn = false;
+    pause->OnClickMuteButton();
+    EXPECT_FALSE(sound->isMusicOn || sound->isSoundEffectsOn);
+    EXPECT_EQ(pause->SoundButtonText->text, "SOUND OFF");
+    pause->OnClickMuteButton();
+    EXPECT_TRUE(sound->isMusicOn && sound->isSoundEffectsOn);
+    EXPECT_EQ(pause->SoundButtonText->text, "SOUND ON");
+}
+
+TEST_F(BattleWindowsTest, VictoryShowsTheMissionsRewardsAndMissionOneLeadsIntoMissionTwo) {
+    StartCampaign(1);
+    auto* result = dynamic_cast<ResultWindowCtrl*>(ui->ShowResultWindow(true));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->OKButton->activeSelf());
+    EXPECT_FALSE(result->RetryButton->activeSelf());
+    EXPECT_EQ(result->MissionText->text, "1");
+    auto rewards = items->GetRewardsFromMission(1, Data::MissionType::CAMPAIGN);
+    ASSERT_TRUE(rewards && !rewards->empty()) << "the first mission pays rewards";
+    const Data::OrderedMap<int, int>* gifts = items->GetGiftsFromMission(1);
+    const int icons = int(rewards->size() + (gifts ? gifts->size() : 0));
+    int live = 0;
+    for (int i = 0; i < result->RewardsPanel->childCount(); ++i) live += !result->RewardsPanel->GetChild(i)->IsDestroying();
+    EXPECT_EQ(live, icons);
+    EXPECT_TRUE(result->RewardLabel->activeSelf());
+    if (rewards->ContainsKey(SceneController::kCoins)) {
+        ASSERT_NE(result->coinResourceItem(), nullptr);
+        EXPECT_EQ(result->coinCount(), rewards->Get(SceneController::kCoins, 0));
+    }
+    MarkLog();
+    result->OnClickOKButton();
+    result->OnClickOKButton();
+    CurtainPasses();
+    EXPECT_EQ(Opened("MissionsWindow"), 0) << "the first victory goes straight on";
+    EXPECT_EQ(director->currentMission, 2);
+    EXPECT_EQ(Opened("MissionLoadingWindow"), 1);
+    EXPECT_EQ(ResultWindowCtrl::instance, nullptr);
+}
+
+TEST_F(BattleWindowsTest, LaterVictoryOpensTheMapAndDefeatOffersRetryForFuel) {
+    StartCampaign(3);
+    auto* result = dynamic_cast<ResultWindowCtrl*>(ui->ShowResultWindow(true));
+    ASSERT_NE(result, nullptr);
+    MarkLog();
+    result->OnClickOKButton();
+    CurtainPasses();
+    EXPECT_EQ(Opened("MissionsWindow"), 1);
+    EXPECT_EQ(director->stage(), nullptr);
+
+    StartCampaign(3);
+    store->SetFuelCount(Cost());
+    result = dynamic_cast<ResultWindowCtrl*>(ui->ShowResultWindow(false));
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->RewardLabel->activeSelf());
+    EXPECT_TRUE(result->RetryButton->activeSelf());
+    EXPECT_FALSE(result->OKButton->activeSelf());
+    EXPECT_EQ(result->RetryButtonResourceItem->text, std::to_string(Cost()));
+    MarkLog();
+    result->OnClickRetryButton();
+    result->OnClickRetryButton();
+    CurtainPasses();
+    EXPECT_EQ(Fuel(), 0);
+    EXPECT_EQ(Opened("MissionLoadingWindow"), 1);
+    EXPECT_EQ(ResultWindowCtrl::instance, nullptr);
+
+    // Without fuel the retry is refused after the curtain and the window stays.
+    StepSeconds(5);
+    result = dynamic_cast<ResultWindowCtrl*>(ui->ShowResultWindow(false));
+    MarkLog();
+    result->OnClickRetryButton();
+    CurtainPasses();
+    EXPECT_EQ(Opened("MissionLoadingWindow"), 0);
+    EXPECT_TRUE(result->IsActive());
+}
+
+// Units of market list 159 by unlock rank.
+std::map<int, std::vector<int>> UnitsByRank(const Items& items, int list) {
+    std::map<int, std::vector<int>> ranks;
+    for (int id : items.GetMarketItem(list)->GetItems())
+        if (const Data::SceneItemData* u = items.GetSceneItemById(id)) ranks[u->unlockRank].push_back(id);
+    return ranks;
+}
+
+TEST_F(BattleWindowsTest, NewRankAddsTheUnitsOfEveryRankPassed) {
+    const auto ranks = UnitsByRank(*items, 159);
+    int rank = -1;
+    for (const auto& [r, ids] : ranks)
+        if (r >= 2 && ranks.count(r - 1)) rank = r;
+    ASSERT_GT(rank, 0) << "two neighbouring ranks with units";
+    store->SetXp(1 << 30);  // every unit unlocked and hired, so the deck takes them
+    store->SetWins(0, 1000);
+    for (const auto& [r, ids] : ranks)
+        for (int id : ids) store->HireTroop(id, true);
+    for (int id : store->GetDeck()) store->RemoveFromDeck(id);
+    store->SetData(NewRankWindowCtrl::kRankUnitsKey, rank - 2);
+
+    auto* window = dynamic_cast<NewRankWindowCtrl*>(ui->ShowNewRankWindow(rank));
+    ASSERT_NE(window, nullptr);
+    std::vector<int> expected = ranks.at(rank - 1);
+    expected.insert(expected.end(), ranks.at(rank).begin(), ranks.at(rank).end());
+    std::vector<int> shown = window->shownUnits();
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(window->RankText->text, std::to_string(rank));
+    EXPECT_TRUE(window->UnlockedPanel->activeSelf());
+    const std::vector<int> deck = store->GetDeck();
+    int inDeck = 0;
+    for (int id : expected) inDeck += std::find(deck.begin(), deck.end(), id) != deck.end();
+    EXPECT_EQ(inDeck, std::min<int>(int(expected.size()), items->troopsSlots));
+    EXPECT_EQ(store->GetDataInt(NewRankWindowCtrl::kRankUnitsKey, 0), rank);
+
+    // A rank without units of its own keeps the panel hidden.
+    store->SetData(NewRankWindowCtrl::kRankUnitsKey, ranks.rbegin()->first + 1);
+    auto* again = dynamic_cast<NewRankWindowCtrl*>(ui->ShowNewRankWindow(ranks.rbegin()->first + 2));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->UnlockedPanel->activeSelf());
+    MarkLog();
+    again->OnClickOKButton();
+    Step(2);
+    EXPECT_EQ(Opened("MissionsWindow"), 1);
+}
+
+TEST_F(BattleWindowsTest, TwoPlayerResultMarksTheWinnerAndOffersTheRematchOnTheLocalNetwork) {
+    int emitted = 0, restarted = 0, ads = 0;
+    ResultWindowMultiplayerCtrl::session = {};
+    auto& session = ResultWindowMultiplayerCtrl::session;
+    session.playerName = "Ann";
+    session.opponentName = "Bo";
+    bool connected = false;
+    session.opponentConnected = [&] { return connected; };
+    session.emitEvent = [&](const std::string& action, const nlohmann::ordered_json& data) {
+        emitted += action == "restartGame" && data.empty();
+    };
+    session.restartGame = [&] { ++restarted; };
+    session.showRewardAd = [&](std::function<void()> done) {
+        ++ads;
+        done();
+    };
+    for (bool local : {true, false}) {
+        session.localWifi = local;
+        auto* w = dynamic_cast<ResultWindowMultiplayerCtrl*>(ui->ShowMultiplayerResultWindow(true));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->TryAgainButton->activeSelf(), local);
+        EXPECT_EQ(w->X3Panel->activeSelf(), !local);
+        EXPECT_TRUE(w->UserWinnerMark->activeSelf());
+        EXPECT_FALSE(w->OpponentWinnerMark->activeSelf());
+        EXPECT_EQ(w->UserComponent->text, "Ann");
+        if (local) {
+            MarkLog();
+            w->OnClickTryAgainButton();
+            EXPECT_EQ(Opened("MessageWindow"), 1);
+            connected = true;
+            w->OnClickTryAgainButton();
+            EXPECT_EQ(emitted, 1);
+            EXPECT_EQ(restarted, 1);
+        } else {
+            w->OnClickGainResourcesPanel();
+            EXPECT_EQ(ads, 0) << "nothing to triple";
+            w->SetGainedCoinCount(40);
+            w->OnClickGainResourcesPanel();
+            w->OnClickGainResourcesPanel();
+            EXPECT_EQ(ads, 1);
+            EXPECT_EQ(w->gainedCoinCount(), 120);
+            EXPECT_EQ(w->CoinCountText->text, "120");
+            EXPECT_FALSE(w->X3Panel->activeSelf());
+        }
+        w->Close();
+        Step(2);
+    }
+    ResultWindowMultiplayerCtrl::session = {};
+}
+
+}  // namespace
