@@ -3,7 +3,7 @@
 # the rate window by itself (the second press is ignored, so no close button
 # is needed); the summary lists the windows in order and no error is logged.
 file(REMOVE ${OUT}.json)
-execute_process(COMMAND ${EXE} --headless --frames 1400 --seed 3 --settings :memory:
+execute_process(COMMAND ${EXE} --headless --frames 2100 --seed 3 --settings :memory:
                         --script ${FIXTURES}/social_windows.jsonl --summary ${OUT}.json
                 WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -16,7 +16,7 @@ if(NOT errors EQUAL 0)
 endif()
 string(JSON windows GET ${summary} windows)
 string(REGEX REPLACE "[ \n]" "" windows "${windows}")
-set(expected "[\"GameOverlayWindow\",\"RateAppWindow\",\"ShareAppWindow\",\"MessageWindow\",\"SocialMediaWindow\",\"OtherGamesWindow\",\"PVPWindow\",\"FeedbackWindow\"]")
+set(expected "[\"MissionLoadingWindow\",\"LoadingWindow\",\"GameOverlayWindow\",\"RateAppWindow\",\"ShareAppWindow\",\"MessageWindow\",\"SocialMediaWindow\",\"OtherGamesWindow\",\"PVPWindow\",\"FeedbackWindow\"]")
 if(NOT windows STREQUAL expected)
   message(FATAL_ERROR "unexpected windows: ${windows}")
 endif()

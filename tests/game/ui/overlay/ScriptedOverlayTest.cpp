@@ -37,8 +37,10 @@ std::string OverlayPlayer(bool press) {
     const std::string path = TempPath(press ? "overlay_player.jsonl" : "overlay_idle.jsonl");
     std::ofstream out(path);
     const int laneY[] = {612, 533, 454};
-    for (int i = 0; i < 34; ++i) {
-        const int t = 12 + 8 * i, y = laneY[i % 3];
+    // From the end of the mission loading window until shortly before the
+    // victory, after which the result window takes the overlay's place.
+    for (int i = 0; i < 28; ++i) {
+        const int t = 20 + 8 * i, y = laneY[i % 3];
         if (press) out << "{\"t\": " << t << ", \"do\": \"press\", \"name\": \"ItemButton_56\"}\n";
         out << "{\"t\": " << t << ".5, \"do\": \"drag\", \"from\": [150, " << y << "], \"to\": [150, " << y
             << "], \"seconds\": 0}\n";
