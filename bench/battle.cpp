@@ -1,5 +1,7 @@
-// Battle frame cost with 100, 300 and 1,000 live units, and a whole
+// Battle frame cost with 100, 300, 1,000 and 3,000 live units, and a whole
 // five-minute headless battle of the real game (mission 1, a scripted player).
+// BattleFrame shows the effects (muzzle flashes, blood), as a drawn frame
+// does; BattleFrameHeadless skips them, as frames that draw nothing do.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,10 +42,11 @@ Data::SceneItemData Soldier(int id) {
     return u;
 }
 
-void BattleFrame(benchmark::State& state) {
+void RunBattleFrame(benchmark::State& state, bool drawn) {
     const int units = int(state.range(0));
     engine::Log::SetEcho(false);
     engine::Engine engine;
+    engine.SetRenderEnabled(drawn);
     Items items;
     auto config = std::make_shared<AppConfig>();
     config->sceneItems = {Soldier(56)};
@@ -69,9 +72,13 @@ void BattleFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);
     for (auto _ : state) engine.Step(1.0 / 60.0);
     state.counters["units"] = units;
+    state.counters["components"] = double(engine.liveComponentCount());
     SceneItemWorld::instance = nullptr;
 }
-BENCHMARK(BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+void BattleFrame(benchmark::State& state) { RunBattleFrame(state, true); }
+void BattleFrameHeadless(benchmark::State& state) { RunBattleFrame(state, false); }
+BENCHMARK(BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BattleFrameHeadless)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // Mission 1 from start-up for five minutes of game time with a player who
 // deploys a rifle squad every 8 s.

@@ -17,6 +17,8 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/sample/UiSampleScene.h"
 #include "game/startup/Main.h"
+#include "game/services/ConsentManagementSystem.h"
+#include "game/services/PlatformServices.h"
 #include "game/battle/director/SceneController.h"
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
@@ -173,6 +175,9 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         RegisterScenes();
         AddSummary(app);
         RegisterBattleScriptActions();
+        ConsentManagementSystem::RegisterScriptAction();
+        // A headless run asks for consent only when started on the gate itself.
+        ConsentManagementSystem::askWhenHeadless = options.scene == "ConsentScene";
         const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");
@@ -182,6 +187,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
             code = app.Run();
         }
     }
+    PlatformServices::Reset();  // before the process stores they may point at
     engine::Audio::Close();
     SDL_Quit();
     return code;

@@ -7,8 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
@@ -39,12 +37,14 @@ void Component::StopRoutine(RoutineHandle handle) { Engine::Current().scheduler(
 void Component::StopAllRoutines() { Engine::Current().scheduler().StopAll(this); }
 
 void Component::RegisterInvokable(const std::string& name, std::function<void()> fn) {
-    invokables_[name] = std::move(fn);
+    if (!invokables_) invokables_ = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
+    (*invokables_)[name] = std::move(fn);
 }
 
 bool Component::CallInvokable(const std::string& name) {
-    auto it = invokables_.find(name);
-    if (it == invokables_.end()) return false;
+    if (!invokables_) return false;
+    auto it = invokables_->find(name);
+    if (it == invokables_->end()) return false;
     auto fn = it->second;  // the map may change inside the call
     fn();
     return true;

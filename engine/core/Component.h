@@ -3,7 +3,9 @@
 // Awake (when its object first becomes active), OnEnable, Start (before its
 // first Update), Update, LateUpdate, OnDisable, OnDestroy.
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +23,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const;  // inline, in GameObject.h
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -50,6 +52,7 @@ public:
     bool IsInvoking() const;
     // Runs a registered invokable now; false when the name is unknown.
     bool CallInvokable(const std::string& name);
+    bool HasInvokable(const std::string& name) const { return invokables_ && invokables_->count(name) != 0; }
 
     template <typename T>
     T* GetComponent() const;
@@ -57,17 +60,34 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
+    // Whether T has its own Update / LateUpdate (an inaccessible one counts as its own).
+    template <typename T>
+    static consteval bool OwnUpdate() {
+        if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else return true;
+    }
+    template <typename T>
+    static consteval bool OwnLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; })
+            return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        else return true;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     friend class Scheduler;
+    // What the frame reads first; the invocation map is kept aside.
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool objectActive_ = false;   // the object's activeInHierarchy, kept here for the frame
+    bool hasUpdate_ = true;       // walked by the Update pass
+    bool hasLateUpdate_ = true;   // walked by the LateUpdate pass
     int routineCount_ = 0;
-    std::unordered_map<std::string, std::function<void()>> invokables_;
+    std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> invokables_;
 };
 
 }  // namespace engine

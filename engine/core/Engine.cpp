@@ -36,7 +36,24 @@ void Engine::RunStage(FrameStage stage) {
 }
 
 void Engine::Track(Component* c) {
-    (iterating_ ? newComponents_ : components_).push_back({c, c->id()});
+    ++liveComponents_;
+    if (c->hasUpdate_) (iterating_ ? updates_.fresh : updates_.live).push_back({c, c->id()});
+    if (c->hasLateUpdate_) (iterating_ ? lateUpdates_.fresh : lateUpdates_.live).push_back({c, c->id()});
+}
+
+template <void (Component::*Hook)()>
+void Engine::RunHook(HookList& list) {
+    iterating_ = true;
+    // By index: a hook may add components (they wait in list.fresh).
+    constexpr size_t kAhead = 8;  // components are spread over the heap: ask for them early
+    for (size_t i = 0; i < list.live.size(); ++i) {
+        if (i + kAhead < list.live.size()) __builtin_prefetch(list.live[i + kAhead].component);
+        const Tracked& tr = list.live[i];
+        if (!Object::IsAlive(tr.id)) continue;
+        Component* c = tr.component;
+        if (c->started_ && c->enabled_ && !c->destroying_ && c->objectActive_) (c->*Hook)();
+    }
+    iterating_ = false;
 }
 
 void Engine::Step(double realDelta) {
@@ -70,14 +87,7 @@ void Engine::Step(double realDelta) {
     }
 
     // 4. Update, in creation order; components created now join after the pass
-    iterating_ = true;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Tracked& tr = components_[i];
-        if (!Object::IsAlive(tr.id)) continue;
-        Component* c = tr.component;
-        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy()) c->Update();
-    }
-    iterating_ = false;
+    RunHook<&Component::Update>(updates_);
 
     // 5-7. routines, invocations by name, one-shot timers
     scheduler_.RunRoutines();
@@ -88,14 +98,7 @@ void Engine::Step(double realDelta) {
     RunStage(FrameStage::Tweens);
 
     // 9. LateUpdate, then trigger areas and visibility
-    iterating_ = true;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Tracked& tr = components_[i];
-        if (!Object::IsAlive(tr.id)) continue;
-        Component* c = tr.component;
-        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy()) c->LateUpdate();
-    }
-    iterating_ = false;
+    RunHook<&Component::LateUpdate>(lateUpdates_);
     RunStage(FrameStage::AfterLateUpdate);
 
     // 10. rendering
@@ -110,12 +113,13 @@ void Engine::Step(double realDelta) {
     FlushDestroyed();
     RunStage(FrameStage::AfterDestroy);
 
-    for (auto& tr : newComponents_) components_.push_back(tr);
-    newComponents_.clear();
-    if (deadSinceCompact_ > 64 || deadSinceCompact_ * 4 > components_.size()) {
-        std::erase_if(components_, [](const Tracked& tr) { return !Object::IsAlive(tr.id); });
-        deadSinceCompact_ = 0;
+    const bool compact = deadSinceCompact_ > 64 || deadSinceCompact_ * 4 > updates_.live.size();
+    for (HookList* list : {&updates_, &lateUpdates_}) {
+        for (auto& tr : list->fresh) list->live.push_back(tr);
+        list->fresh.clear();
+        if (compact) std::erase_if(list->live, [](const Tracked& tr) { return !Object::IsAlive(tr.id); });
     }
+    if (compact) deadSinceCompact_ = 0;
     inFrame_ = false;
 }
 
@@ -147,6 +151,7 @@ void Engine::TearDownComponent(Component* c) {
         e->scheduler_.StopAll(c);
         e->scheduler_.CancelInvoke(c, nullptr);
         e->deadSinceCompact_++;
+        if (e->liveComponents_ > 0) e->liveComponents_--;
     }
 }
 

@@ -55,7 +55,7 @@ public:
     void MarkForDestroy(GameObject* obj);
     void MarkForDestroy(Component* c);
 
-    size_t liveComponentCount() const { return components_.size() + newComponents_.size(); }
+    size_t liveComponentCount() const { return liveComponents_; }
 
 private:
     friend class GameObject;
@@ -76,8 +76,16 @@ private:
         Component* component;
         ObjectId id;
     };
-    std::vector<Tracked> components_;     // creation order
-    std::vector<Tracked> newComponents_;  // created during a pass; join after it
+    // The components that have their own Update / LateUpdate, in creation
+    // order; those created during a pass join after it.
+    struct HookList {
+        std::vector<Tracked> live;
+        std::vector<Tracked> fresh;
+    };
+    template <void (Component::*Hook)()>
+    void RunHook(HookList& list);
+    HookList updates_, lateUpdates_;
+    size_t liveComponents_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;

@@ -36,6 +36,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
     Engine::Current().Track(raw);
     if (!activeInHierarchy_) return;
@@ -58,6 +59,7 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->objectActive_ = now;
     Engine* engine = Engine::TryCurrent();
     if (now) {
         for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
@@ -120,6 +122,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         scene_ = ownScene ? ownScene : &Engine::Current().scenes().activeScene();
         scene_->roots_.push_back(std::move(self));
     }
+    transform_.Changed();  // a new parent chain
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotationZ(worldRot);

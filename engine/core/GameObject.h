@@ -58,6 +58,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        Component* base = raw;
+        base->hasUpdate_ = Component::OwnUpdate<T>();
+        base->hasLateUpdate_ = Component::OwnLateUpdate<T>();
         AttachComponent(std::move(c));
         return raw;
     }
@@ -118,21 +121,29 @@ private:
     void RefreshActive(bool parentActive);
     std::unique_ptr<GameObject> DetachFromParent();
 
-    Transform transform_{this};
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What the frame and the scans read sits first; tag and scene last.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    int layer_ = 0;
+    Transform transform_{this};
     GameObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;  // set on roots; children ask their root
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;  // set on roots; children ask their root
+    std::string tag_ = "Untagged";
 };
 
 // Marks an object (and its subtree) for destruction at the end of the frame,
 // or after a delay in game seconds.
 void Destroy(GameObject* obj, double delay = 0);
 void Destroy(Component* component);
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
+inline Transform* Transform::parent() const {
+    GameObject* p = owner_ ? owner_->parent() : nullptr;
+    return p ? &p->transform() : nullptr;
+}
 
 template <typename T>
 T* Component::GetComponent() const {

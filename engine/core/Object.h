@@ -3,9 +3,28 @@
 // the generation-checked handles that refer to them. A handle reads null once
 // its object is gone, even when a new object reuses the memory or the slot.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class Object;
+
+// The registry of living objects: one slot per object, its generation bumped
+// when the object goes. Kept plain (no constructor or destructor to run) so a
+// handle check is two inline loads, whenever it runs.
+namespace detail {
+struct ObjectSlot {
+    Object* object;
+    std::uint32_t generation;
+};
+struct ObjectSlots {
+    ObjectSlot* slots;
+    std::uint32_t size;
+    std::uint32_t capacity;
+};
+inline constinit ObjectSlots g_objectSlots{nullptr, 0, 0};
+}  // namespace detail
 
 struct ObjectId {
     std::uint32_t index = 0;  // slot in the registry (0 = none)
@@ -23,15 +42,18 @@ public:
     ObjectId id() const { return id_; }
     // Unique for the whole run, never reused.
     int GetInstanceID() const { return instanceId_; }
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const;
+    void SetName(std::string name);
 
     // True once Destroy was called on it (the object itself goes at frame end).
     bool IsDestroying() const { return destroying_; }
 
     // Whether a handle still points to a living object.
-    static bool IsAlive(ObjectId id);
-    static Object* Lookup(ObjectId id);
+    static bool IsAlive(ObjectId id) {
+        const detail::ObjectSlots& r = detail::g_objectSlots;
+        return id.index != 0 && id.index < r.size && r.slots[id.index].generation == id.generation;
+    }
+    static Object* Lookup(ObjectId id) { return IsAlive(id) ? detail::g_objectSlots.slots[id.index].object : nullptr; }
 
 protected:
     explicit Object(std::string name);
@@ -40,10 +62,11 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Engine;
+    // What the frame reads sits first; the name is kept aside.
     ObjectId id_;
     int instanceId_;
-    std::string name_;
     bool destroying_ = false;
+    std::unique_ptr<std::string> name_;  // null: no name
 };
 
 // Weak, generation-checked handle. Keep one instead of a raw pointer across frames.

@@ -206,7 +206,7 @@ void Scheduler::MergeAndCompact() {
 
 void Scheduler::Invoke(Component* c, const std::string& name, double delay, double period) {
     if (!c) return;
-    if (!c->invokables_.count(name)) {
+    if (!c->HasInvokable(name)) {
         Log::Error("Invoke: \"" + name + "\" is not an invokable method of \"" +
                    (c->gameObject() ? c->gameObject()->name() : std::string()) + "\"");
         return;

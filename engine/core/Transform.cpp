@@ -28,20 +28,35 @@ Vector3 Unapply(Vector3 p, Vector3 pos, float rotDeg, Vector3 scale) {
 }
 }  // namespace
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_ ? owner_->parent() : nullptr;
-    return p ? &p->transform() : nullptr;
+void Transform::MarkBelowStale() {
+    if (owner_)
+        for (int i = 0; i < owner_->childCount(); ++i) {
+            Transform& t = owner_->GetChild(i)->transform();
+            t.stale_ = true;
+            if (!t.belowStale_) t.MarkBelowStale();
+        }
+    belowStale_ = true;
+}
+
+void Transform::Refresh() const {
+    Vector3 p = localPosition_;
+    float r = localRotationZ_;
+    Vector3 s = localScale_;
+    for (Transform* t = parent(); t; t = t->parent()) {
+        p = Apply(p, t->localPosition_, t->localRotationZ_, t->localScale_);
+        r += t->localRotationZ_;
+        s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+    }
+    position_ = p;
+    rotationZ_ = r;
+    lossyScale_ = s;
+    stale_ = false;
+    // Something below each ancestor is fresh now.
+    for (Transform* t = parent(); t && t->belowStale_; t = t->parent()) t->belowStale_ = false;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = Apply(local, localPosition_, localRotationZ_, localScale_);
-    for (Transform* t = parent(); t; t = t->parent())
-        p = Apply(p, t->localPosition_, t->localRotationZ_, t->localScale_);
-    return p;
-}
-
-Vector3 Transform::position() const {
-    Vector3 p = localPosition_;
     for (Transform* t = parent(); t; t = t->parent())
         p = Apply(p, t->localPosition_, t->localRotationZ_, t->localScale_);
     return p;
@@ -54,30 +69,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::SetPosition(Vector3 world) {
     Transform* p = parent();
-    if (!p) {
-        localPosition_ = world;
-        return;
-    }
     // The parent's inverse maps the world point into this transform's parent space.
-    localPosition_ = p->InverseTransformPoint(world);
-}
-
-float Transform::rotationZ() const {
-    float r = localRotationZ_;
-    for (Transform* t = parent(); t; t = t->parent()) r += t->localRotationZ_;
-    return r;
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 void Transform::SetRotationZ(float degrees) {
     Transform* p = parent();
     localRotationZ_ = p ? degrees - p->rotationZ() : degrees;
-}
-
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (Transform* t = parent(); t; t = t->parent())
-        s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
-    return s;
+    Changed();
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "game/data/BuildConfig.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/Log.h"
 
 namespace {
 std::string FromEnvironment(const char* name) {
@@ -27,6 +30,42 @@ const std::string& BuildConfig::storeLink() {
 
 const std::string& BuildConfig::TEST_GPG_UID() {
     static const std::string value = FromEnvironment("TRENCHWORK_TEST_GPG_UID");
+    return value;
+}
+
+namespace {
+// The key: 86 letters, digits, "-" or "_"; a unit id: 16 hexadecimal digits.
+std::string Checked(const char* name, bool isKey) {
+    std::string value = FromEnvironment(name);
+    if (value.empty()) return value;
+    bool ok = value.size() == (isKey ? 86u : 16u);
+    for (const char c : value)
+        ok = ok && (isKey ? (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+                          : std::isxdigit(static_cast<unsigned char>(c)));
+    if (ok) return value;
+    engine::Log::Warning(std::string("The setting ") + name + " is not of the expected form and is ignored");
+    return {};
+}
+}  // namespace
+
+const std::string& BuildConfig::adKey() {
+    static const std::string value = Checked("TRENCHWORK_AD_KEY", true);
+    return value;
+}
+const std::string& BuildConfig::adInterstitialId() {
+    static const std::string value = Checked("TRENCHWORK_AD_INTERSTITIAL", false);
+    return value;
+}
+const std::string& BuildConfig::adRewardedId() {
+    static const std::string value = Checked("TRENCHWORK_AD_REWARDED", false);
+    return value;
+}
+const std::string& BuildConfig::adBannerId() {
+    static const std::string value = Checked("TRENCHWORK_AD_BANNER", false);
+    return value;
+}
+const std::string& BuildConfig::adSecondBannerId() {
+    static const std::string value = Checked("TRENCHWORK_AD_BANNER_2", false);
     return value;
 }
 

@@ -27,6 +27,15 @@ public:
     static const std::string& patchName();
     static const std::string& storeLink();
     static const std::string& TEST_GPG_UID();
+    // The ad mediation key and the four ad unit ids (interstitial, rewarded,
+    // main banner, second banner): TRENCHWORK_AD_KEY, TRENCHWORK_AD_INTERSTITIAL,
+    // TRENCHWORK_AD_REWARDED, TRENCHWORK_AD_BANNER, TRENCHWORK_AD_BANNER_2.
+    // A value of the wrong form reads as empty (with a warning).
+    static const std::string& adKey();
+    static const std::string& adInterstitialId();
+    static const std::string& adRewardedId();
+    static const std::string& adBannerId();
+    static const std::string& adSecondBannerId();
 
     // Coins and experience of rewards: n + n x rewardsMultiplier, rounded up,
     // worked in single precision (10 -> 18, 7 -> 13, 1 -> 2).

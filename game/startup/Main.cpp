@@ -15,6 +15,7 @@
 #include "game/sound/SoundController.h"
 #include "game/data/Items.h"
 #include "game/common/IO.h"
+#include "game/services/PlatformServices.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/StoreProgress.h"
 #include "game/storage/LocalStore.h"
@@ -41,11 +42,20 @@ ProcessStores& Stores() {
 }
 }  // namespace
 
+engine::Settings& Main::ProcessSettings() {
+    ProcessStores& s = Stores();
+    if (!s.settings)
+        s.settings = std::make_unique<engine::Settings>(paths.settings.empty() ? engine::Settings::DefaultPath()
+                                                                               : paths.settings);
+    return *s.settings;
+}
+
 void Main::ResetForTests() {
     ProcessStores& s = Stores();
     if (s.items) s.items->SetPlayerProgress(nullptr);
     IO::SetRoutineHost(nullptr);
     IO::SetHttpClient(nullptr);
+    PlatformServices::Reset();  // they may hold the settings
     s.progress.reset();
     s.store.reset();
     s.catalog.reset();
@@ -70,8 +80,7 @@ void Main::_StartUp() {
     SetProgress(0.1f);
 
     ProcessStores& s = Stores();
-    const std::string settingsPath = paths.settings.empty() ? engine::Settings::DefaultPath() : paths.settings;
-    s.settings = std::make_unique<engine::Settings>(settingsPath);
+    ProcessSettings();
     s.items = std::make_unique<Items>();
     s.catalog = std::make_unique<ItemsStoreCatalog>(*s.items);
     s.store = std::make_unique<LocalStore>(*s.settings, *s.catalog);

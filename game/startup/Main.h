@@ -48,6 +48,10 @@ public:
     };
     static Hooks hooks;
 
+    // The process's stored settings, opened at the first call (the consent gate
+    // reads them before start-up proper).
+    static engine::Settings& ProcessSettings();
+
     // Forgets the process-wide start-up state (tests that build start-up again).
     static void ResetForTests();
 

@@ -1,6 +1,7 @@
 #include "game/startup/StartupScenes.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,9 +24,22 @@
 #include "game/sound/SoundController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/services/APIController.h"
+#include "game/services/AdController.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/Banner.h"
+#include "game/services/CloudServicesController.h"
+#include "game/services/ConsentManagementSystem.h"
+#include "game/services/GameServicesController.h"
+#include "game/services/InAppReviewController.h"
+#include "game/services/MediationController.h"
+#include "game/services/PassiveComponents.h"
+#include "game/services/PlatformServices.h"
+#include "game/services/PlayServicesController.h"
+#include "game/services/RemoteValues.h"
 #include "game/services/SocketController.h"
 #include "game/services/WorldClock.h"
 #include "game/data/BuildConfig.h"
+#include "game/common/UtilsCommon.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
 #include "game/ui/localization/VersionPrint.h"
@@ -72,12 +86,65 @@ void Silhouette(GameObject* parent, const std::string& frame, Vector2 pos, float
     img->raycastTarget = false;
 }
 
+// The loading screen's dusk backdrop: sky, horizon glow, ground, soldiers and the title.
+// `framed`: the soldiers stand clear of a form in the middle.
+void Backdrop(GameObject* root, bool framed = false) {
+    Panel(RectTransform::Create("Sky", root)->Stretch(), kSky, 0, 0.45f);
+    // Dusk light on the horizon, fading up into the sky.
+    for (int i = 0; i < 6; ++i)
+        Panel(RectTransform::Create("Glow", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {0, 60.f + 45.f * float(i)}),
+              kDusk.WithAlpha(0.22f), 0, 0);
+    Panel(RectTransform::Create("Ground", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 190}), kEarth, 0, 0.3f);
+    if (framed) {
+        Silhouette(root, "walk_02", {125, 150}, 190, false);
+        Silhouette(root, "idle_00", {1130, 155}, 185, true);
+    } else {
+        Silhouette(root, "walk_02", {250, 150}, 190, false);
+        Silhouette(root, "shoot_01", {420, 160}, 180, false);
+        Silhouette(root, "idle_00", {1040, 155}, 185, true);
+    }
+
+    RectTransform* title = RectTransform::Create("Title", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {0, 120});
+    Label(title, "TRENCHWORK", 88, kKhaki, TextAnchor::MiddleCenter, true)->shadowOffset = {0, -4};
+}
+
+// The consent gate: the backdrop of the loading screen and, on a first run,
+// the form that asks whether data may leave the device.
 void BuildConsentScene(Scene&) {
-    // Stands in for the consent gate: start-up goes straight on.
-    struct GoOn : Component {
-        void Start() override { Engine::Current().scenes().LoadScene("LoadingScene"); }
+    GameObject* root = GameObject::Create("ConsentCanvas");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = {1280, 720};
+    canvas->matchWidthOrHeight = 0.5f;
+    Backdrop(root, true);
+
+    RectTransform* form = RectTransform::Create("ConsentForm", root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {760, 360});
+    MakePanel(form, kSlateDark.WithAlpha(0.94f), 14, 0.25f, 3, kBrass, 6, true);
+    GameObject* formObject = form->gameObject();
+    Label(RectTransform::Create("Heading", formObject)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -22}, {-60, 50}),
+          "BEFORE YOU DEPLOY", 36, kKhaki, TextAnchor::MiddleCenter, true);
+    Panel(RectTransform::Create("Rule", formObject)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {560, 3}), kBrass.WithAlpha(0.7f), 1, 0);
+    Label(RectTransform::Create("Body", formObject)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -98}, {-90, 150}),
+          "Trenchwork can send anonymous game events to its server, fetch battle settings from it and "
+          "show ads chosen for you. Nothing leaves this device unless you agree, and you can play either way.",
+          22, kKhakiDim, TextAnchor::UpperCenter, false);
+    ConsentManagementSystem* gate = nullptr;
+    auto button = [&](const char* name, const char* label, float x, Color color, bool accept) {
+        RectTransform* rt = RectTransform::Create(name, formObject)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 30}, {250, 64});
+        MakePanel(rt, color, 12, 0.35f, 2, kBrass, 4, true);
+        Label(RectTransform::Create("Label", rt->gameObject())->Stretch(), label, 28, kKhaki, TextAnchor::MiddleCenter, true);
+        rt->gameObject()->AddComponent<Button>()->onClick.Add([accept] {
+            if (ConsentManagementSystem::instance) ConsentManagementSystem::instance->Choose(accept);
+        });
     };
-    GameObject::Create("Consent")->AddComponent<GoOn>();
+    button("AcceptButton", "ACCEPT", -145, kOlive, true);
+    button("RefuseButton", "REFUSE", 145, kOliveDark, false);
+    formObject->SetActive(false);  // shown only when the player is asked
+
+    GameObject* consent = GameObject::Create("ConsentManagementSystem");
+    consent->SetActive(false);
+    gate = consent->AddComponent<ConsentManagementSystem>();
+    gate->Form = Ref<GameObject>(formObject);
+    consent->SetActive(true);
 }
 
 void BuildLoadingScene(Scene&) {
@@ -86,18 +153,7 @@ void BuildLoadingScene(Scene&) {
     canvas->referenceResolution = {1280, 720};
     canvas->matchWidthOrHeight = 0.5f;
 
-    Panel(RectTransform::Create("Sky", root)->Stretch(), kSky, 0, 0.45f);
-    // Dusk light on the horizon, fading up into the sky.
-    for (int i = 0; i < 6; ++i)
-        Panel(RectTransform::Create("Glow", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {0, 60.f + 45.f * float(i)}),
-              kDusk.WithAlpha(0.22f), 0, 0);
-    Panel(RectTransform::Create("Ground", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 190}), kEarth, 0, 0.3f);
-    Silhouette(root, "walk_02", {250, 150}, 190, false);
-    Silhouette(root, "shoot_01", {420, 160}, 180, false);
-    Silhouette(root, "idle_00", {1040, 155}, 185, true);
-
-    RectTransform* title = RectTransform::Create("Title", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {0, 120});
-    Label(title, "TRENCHWORK", 88, kKhaki, TextAnchor::MiddleCenter, true)->shadowOffset = {0, -4};
+    Backdrop(root);
     RectTransform* sub = RectTransform::Create("Subtitle", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -225}, {0, 40});
     Text* subtitle = Label(sub, "Hold the line. Take the next trench.", 24, kKhakiDim, TextAnchor::MiddleCenter, false);
 
@@ -147,6 +203,34 @@ void BuildLoadingScene(Scene&) {
     localization->SetActive(true);
 }
 
+// The platform services: ads, remote values, analytics, the game services and
+// the cloud flow, the review prompt, and the components without behaviour.
+void BuildPlatformServices() {
+    auto* app = Application::Current();
+    PlatformServices& services = PlatformServices::Get();
+    services.InstallDesktop(&Main::ProcessSettings(), app ? &app->http() : nullptr);
+    if (!UtilsCommon::internetReachable && services.network)
+        UtilsCommon::internetReachable = [] {
+            auto& network = PlatformServices::Get().network;
+            return !network || network->IsReachable();
+        };
+    GameObject::Create("MediationController")->AddComponent<MediationController>();
+    GameObject::Create("AdController")->AddComponent<AdController>();
+    GameObject::Create("Banner")->AddComponent<Banner>();
+    GameObject::Create("RemoteValues")->AddComponent<RemoteValues>();
+    GameObject::Create("AnalyticsController")->AddComponent<AnalyticsController>();
+    GameObject::Create("RemoteSettingsController")->AddComponent<RemoteSettingsController>();
+    GameObject::Create("RemoteConfigController")->AddComponent<RemoteConfigController>();
+    GameObject::Create("LocalNotificationController")->AddComponent<LocalNotificationController>();
+    GameObject::Create("RemoteNotificationController")->AddComponent<RemoteNotificationController>();
+    GameObject::Create("GameServicesController")->AddComponent<GameServicesController>();
+    GameObject::Create("PlayServicesController")->AddComponent<PlayServicesController>();
+    GameObject::Create("CloudServicesController")->AddComponent<CloudServicesController>();
+    GameObject::Create("InAppReviewController")->AddComponent<InAppReviewController>();
+    GameObject::Create("NetworkConnectivityController")->AddComponent<NetworkConnectivityController>();
+    GameObject::Create("Store")->AddComponent<Store>();
+}
+
 void BuildMainScene(Scene&) {
     // The camera rig: shakes move the rig, pans move the camera inside it.
     GameObject* rig = GameObject::Create("CameraRig");
@@ -193,6 +277,7 @@ void BuildMainScene(Scene&) {
     apiObject->SetActive(true);
     GameObject::Create("SocketController")->AddComponent<SocketController>();
     GameObject::Create("WorldClock")->AddComponent<WorldClock>();
+    BuildPlatformServices();
 }
 
 }  // namespace

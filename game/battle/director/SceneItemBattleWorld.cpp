@@ -1,3 +1,4 @@
+#include "game/services/RemoteValues.h"
 #include "game/battle/director/SceneItemBattleWorld.h"
 
 #include "game/data/SceneItemData.h"
@@ -151,6 +152,8 @@ void SceneItemBattleWorld::CreateMoneyBonusItem(engine::Vector3 position, SceneI
                                                 std::function<void()> collected) {
     if (Director()) Director()->CreateMoneyBonusItem(position, std::move(collected));
 }
+int SceneItemBattleWorld::DifficultyValue() const { return RemoteValues::DifficultyValue; }
+
 int SceneItemBattleWorld::GetSetting(const char* key) const {
     return LocalStore::instance ? LocalStore::instance->GetDataInt(key, 0) : 0;
 }

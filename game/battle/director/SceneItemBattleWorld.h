@@ -44,6 +44,7 @@ public:
     void ShakeCamera(float amount, float duration) override;
     void CreateMoneyBonusItem(engine::Vector3 position, SceneItemBaseCtrl& unit, std::function<void()> collected) override;
     int GetSetting(const char* key) const override;
+    int DifficultyValue() const override;
 
     bool IsCostAvailable(int costType, int cost) const override;
     bool UseCost(int costType, int cost) override;

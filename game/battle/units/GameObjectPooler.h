@@ -1,7 +1,10 @@
 #pragma once
 // A pool of short-lived visual objects (effects, projectiles, unit visuals and
-// interface pieces). An instance is free while inactive.
+// interface pieces). An instance is free while inactive; instances go back
+// through ReturnPooledItem, so the pool knows where the first free one may be.
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -24,4 +27,9 @@ public:
     engine::GameObject* GetPooledItem();
     void RescalePool();
     void ReturnPooledItem(engine::GameObject* object);
+
+private:
+    void _Track(engine::GameObject* go);
+    size_t _firstMaybeFree = 0;  // every instance before it is in use
+    std::unordered_map<const engine::GameObject*, size_t> _indexOf;
 };

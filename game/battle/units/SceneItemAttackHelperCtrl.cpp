@@ -1,7 +1,10 @@
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +30,10 @@ SceneItemPooler* OpponentPool(const SceneItemBaseCtrl& u) {
     if (!sc) return nullptr;
     return u.isEnemy ? &sc->userUnitsPooler : &sc->enemyUnitsPooler;
 }
+// Widens a stretch of lane so that rounding never leaves out a unit that the
+// exact distance test below would take.
+float Slack(float x, float range) { return 1e-3f + (std::abs(x) + std::abs(range)) * 1e-6f; }
+constexpr int kAnyLane = 1 << 30;
 float SignedAngle(Vector3 from, Vector3 to) {
     return std::atan2(to.y - from.y, to.x - from.x) * 180.f / 3.14159265f;
 }
@@ -110,6 +117,26 @@ bool SceneItemAttackHelperCtrl::_IsTargetable(const SceneItemBaseCtrl& c) const 
            c.itemData->healthPoints != 0 && c.itemData->isAttackableByUnits;
 }
 
+void SceneItemAttackHelperCtrl::_Stretch(const SceneItemPooler& pool, int laneLo, int laneHi, float xLo, float xHi) {
+    _order.clear();
+    const float slack = Slack(xLo, xHi - xLo);
+    pool.IndicesInStretch(laneLo, laneHi, xLo - slack, xHi + slack, _order);
+    if (_order.size() < 64) {
+        std::sort(_order.begin(), _order.end(), std::greater<>());
+        return;
+    }
+    // Many: mark them in a bit set of the pool and read it back from the top.
+    _marks.assign((size_t(pool.Count()) + 63) / 64, 0);
+    for (int i : _order) _marks[size_t(i) >> 6] |= std::uint64_t(1) << (i & 63);
+    _order.clear();
+    for (size_t w = _marks.size(); w-- > 0;)
+        for (std::uint64_t bits = _marks[w]; bits;) {
+            const int top = 63 - std::countl_zero(bits);
+            _order.push_back(int(w * 64) + top);
+            bits &= ~(std::uint64_t(1) << top);
+        }
+}
+
 void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     SceneItemBaseCtrl* u = _parent;
     if (!u || !u->itemData) return;
@@ -149,7 +176,9 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         // A trench caps the range at 9; it never lengthens it.
         const float range =
             (BuildConfig::newWorldOrder && u->isInCover && id != SNIPER) ? std::min(9.f, u->attackRange) : u->attackRange;
-        for (int i = pool->Count() - 1; i >= 0; --i) {
+        _Stretch(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
+                 u->isEnemy ? ux : ux + range);
+        for (int i : _order) {
             SceneItemBaseCtrl* c = pool->At(i);
             float d = 0;
             if (!inFront(c, d)) continue;
@@ -173,28 +202,48 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     int bestAffinity = 100;
     float oldest = 0;
     const bool limitVehicles = r.itemId == BAZOOKA_GUY || r.itemId == SNIPER;
-    for (int i = pool->Count() - 1; i >= 0; --i) {
-        SceneItemBaseCtrl* c = pool->At(i);
-        float d = 0;
-        if (!inFront(c, d)) continue;
-        if (limitVehicles && c->itemData->isVehicle && std::abs(d) > 4) continue;
-        if (std::abs(d) > range) continue;
-        const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
-        if (affinity) {
-            if (*affinity < bestAffinity) {
-                bestAffinity = *affinity;
-                affinityPick = c;
-            }
-            continue;
-        }
-        const float t = now - c->lastAimedTime;
-        if (!freshPick && t > 1.f) {
+    _Stretch(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
+             u->isEnemy ? ux : ux + range);
+    auto inReach = [&](SceneItemBaseCtrl* c, float& d) {
+        if (!inFront(c, d)) return false;
+        if (limitVehicles && c->itemData->isVehicle && std::abs(d) > 4) return false;
+        return std::abs(d) <= range;
+    };
+    // Without affinities the first fresh candidate in scan order is the target:
+    // look for it alone first, passing over those aimed at within the second.
+    if (r.attackAffinity.empty()) {
+        for (int i : _order) {
+            SceneItemBaseCtrl* c = pool->At(i);
+            float d = 0;
+            if (!c || !(now - c->lastAimedTime > 1.f) || !inReach(c, d)) continue;
             freshPick = c;
             c->lastAimedTime = now;
+            break;
         }
-        if (t > 0 && t > oldest) {
-            oldest = t;
-            oldestPick = c;
+    }
+    // Otherwise (with affinities, or nobody fresh) the whole stretch in scan order.
+    if (!freshPick) {
+        for (int i : _order) {
+            SceneItemBaseCtrl* c = pool->At(i);
+            float d = 0;
+            if (!inReach(c, d)) continue;
+            const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
+            if (affinity) {
+                if (*affinity < bestAffinity) {
+                    bestAffinity = *affinity;
+                    affinityPick = c;
+                }
+                continue;
+            }
+            const float t = now - c->lastAimedTime;
+            if (!freshPick && t > 1.f) {
+                freshPick = c;
+                c->lastAimedTime = now;
+            }
+            if (t > 0 && t > oldest) {
+                oldest = t;
+                oldestPick = c;
+            }
         }
     }
     SceneItemBaseCtrl* target = affinityPick ? affinityPick : (freshPick ? freshPick : oldestPick);
@@ -322,7 +371,9 @@ void SceneItemAttackHelperCtrl::_UpdateTriggerItem() {
     SceneItemBaseCtrl* u = _parent;
     SceneItemPooler* pool = OpponentPool(*u);
     if (!pool) return;
-    for (int i = pool->Count() - 1; i >= 0; --i) {
+    // Any opponent in range will do; on any lane.
+    _Stretch(*pool, -kAnyLane, kAnyLane, u->currentPositionX - _attackRange, u->currentPositionX + _attackRange);
+    for (int i : _order) {
         SceneItemBaseCtrl* c = pool->At(i);
         if (!c || !_IsTargetable(*c)) continue;
         if (std::abs(c->currentPositionX - u->currentPositionX) <= _attackRange) {
@@ -359,12 +410,15 @@ void SceneItemAttackHelperCtrl::_UpdateGas() {
     if (!sc) return;
     const float radius = std::clamp(_radius, 0.f, u->attackRange / 2);
     _targets.clear();
-    for (SceneItemPooler* pool : {&sc->userUnitsPooler, &sc->enemyUnitsPooler})
-        for (int i = 0; i < pool->Count(); ++i) {
+    for (SceneItemPooler* pool : {&sc->userUnitsPooler, &sc->enemyUnitsPooler}) {
+        _Stretch(*pool, -kAnyLane, kAnyLane, u->currentPositionX - radius, u->currentPositionX + radius);
+        for (auto it = _order.rbegin(); it != _order.rend(); ++it) {  // pool order
+            const int i = *it;
             SceneItemBaseCtrl* c = pool->At(i);
             if (!c || c == u || !_IsTargetable(*c)) continue;
             if (std::abs(c->currentPositionX - u->currentPositionX) <= radius) _targets.push_back(c);
         }
+    }
     const std::vector<SceneItemBaseCtrl*> list = _targets;
     for (auto* c : list) c->OnReceiveHit(*u);
 }

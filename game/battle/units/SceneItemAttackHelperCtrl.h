@@ -1,6 +1,7 @@
 #pragma once
 // Decides each frame whether and whom a unit attacks, and runs the fixed
 // attack patterns of mines, gas clouds, grenades, strikes and aircraft.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Math.h"
 
 class SceneItemBaseCtrl;
+class SceneItemPooler;
 
 class SceneItemAttackHelperCtrl : public engine::Component {
 public:
@@ -41,6 +43,9 @@ private:
     void _FireLikeUnit();
     float _SplashBase() const;
     bool _IsTargetable(const SceneItemBaseCtrl& u) const;
+    // Pool indices of the pool's units on lanes laneLo..laneHi with x in [xLo, xHi]
+    // (a little wider) into _order, highest first: the order the scans go in.
+    void _Stretch(const SceneItemPooler& pool, int laneLo, int laneHi, float xLo, float xHi);
     engine::Routine _GrenadeRoutine(int serial);
     engine::Routine _ArtilleryRoutine(int serial);
     engine::Routine _AirStrikeRoutine(int serial);
@@ -62,4 +67,6 @@ private:
     engine::Vector3 _runAimPos{};
     float _runInitialPosY = 0.f;
     std::vector<SceneItemBaseCtrl*> _targets;  // reused target list
+    std::vector<int> _order;                   // reused candidate list (pool indices)
+    std::vector<std::uint64_t> _marks;         // reused bit set for ordering many candidates
 };

@@ -12,6 +12,7 @@
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
+#include "game/battle/units/SceneItemPooler.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
 #include "game/battle/units/SceneItemSpecialHelperCtrl.h"
 #include "game/battle/units/SceneItemUIHelperCtrl.h"
@@ -34,6 +35,10 @@ SceneItemWorld* World() { return SceneItemWorld::instance; }
 // shielded-target rule of the hit roll waits for it.
 bool HasShield(const Data::SceneItemData&) { return false; }
 }  // namespace
+
+SceneItemBaseCtrl::~SceneItemBaseCtrl() {
+    if (_pool) _pool->Gone(*this);
+}
 
 void SceneItemBaseCtrl::Awake() {
     auto* go = gameObject();
@@ -242,6 +247,7 @@ void SceneItemBaseCtrl::SetPosition(Vector3 position) {
     transform().SetPosition(position);
     _currentPosition = position;
     currentPositionX = position.x;
+    if (_pool) _pool->Place(*this);
     OnItemMovedEvent.Invoke();
 }
 

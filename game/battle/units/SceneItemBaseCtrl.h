@@ -27,6 +27,7 @@ class SceneItemWalkHelperCtrl;
 class SceneItemAttackHelperCtrl;
 class SceneItemSpecialHelperCtrl;
 class ParticleItemCtrl;
+class SceneItemPooler;
 
 // Unit ids the battle code branches on.
 namespace SceneItemIds {
@@ -39,6 +40,18 @@ constexpr int RIFLEMAN = 56, OFFICER = 57, SNIPER = 58, GAS = 66, MASK = 68, ART
 
 class SceneItemBaseCtrl : public engine::Component, public engine::TriggerReceiver {
 public:
+    // What the frame and the target scans read, together.
+    const Data::SceneItemData* itemData = nullptr;
+    float currentPositionX = 0.f;
+    int pathwayIndex = 0;
+    float lastAimedTime = 0.f;
+    bool isEnemy = false;
+    bool isInCover = false;
+    bool isDestroyed = false;
+    bool finishedEntry = true;
+    bool waitingToUnload = false;
+    bool initialShieldEnded = true;
+
     engine::Event<> OnItemKilledEvent;
     engine::Event<> OnItemMovedEvent;
 
@@ -48,20 +61,13 @@ public:
     SceneItemAttackHelperCtrl* AttackHelper = nullptr;
     SceneItemSpecialHelperCtrl* SpecialHelper = nullptr;
 
-    const Data::SceneItemData* itemData = nullptr;
     std::string instanceId;
     int bunchId = -1;
-    bool isEnemy = false;
-    int pathwayIndex = 0;
     bool isBoss = false;
     int itemLevel = 0;
     int currentCoverIndex = -1;
-    bool isInCover = false;
-    bool isDestroyed = false;
     bool isMaskActivated = false;
     float randomParameter = 0.f;
-    bool finishedEntry = true;
-    float lastAimedTime = 0.f;
     bool leftVisibleOnScreen = false, rightVisibleOnScreen = false, isVisibleOnScreen = false;
     int healthPoints = 0;
     int hitPoints = 0;
@@ -70,16 +76,15 @@ public:
     float morale = 1.f;
     int ghostAttackerItemId = -1;
     engine::Ref<SceneItemBaseCtrl> parentAttackerForGhost;
-    bool waitingToUnload = false;
     float killedTime = 0.f;
     float initialShieldDeactivationTime = 0.f;
-    bool initialShieldEnded = true;
     bool isOnWire = false;
     bool guardPositionReached = false;
-    float currentPositionX = 0.f;
-    bool spyPlanted = false;
+    bool spyPlanted = false;  // item 348: its bomb is down (the spy walking back plants no more)
     // Where the death effect appears: a point of the renderer in use, when it has one.
-    engine::Ref<engine::GameObject> DeadStateParticleInstantiatePosition;  // item 348: its bomb is down (the spy walking back plants no more)
+    engine::Ref<engine::GameObject> DeadStateParticleInstantiatePosition;
+
+    ~SceneItemBaseCtrl() override;
 
     // Counts every set-up of this object; delayed callbacks compare it to
     // know whether the unit they were made for is still the one here.
@@ -144,5 +149,9 @@ private:
     int _useSerial = 0;
     bool _attackFxHandlerJoined = false;
     bool _walkAfterEntry = false;  // StartWalk was refused during the entry
+    // Place in its pool's lane order (kept by SceneItemPooler).
+    SceneItemPooler* _pool = nullptr;
+    int _poolIndex = -1;
     friend class SceneItemWalkHelperCtrl;
+    friend class SceneItemPooler;
 };

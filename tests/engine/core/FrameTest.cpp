@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,91 @@ TEST_F(EngineTest, ComponentLookupsRespectActivity) {
     child->SetActive(true);
     child->SetTag("Enemy");
     EXPECT_EQ(GameObject::FindWithTag("Enemy"), child);
+}
+
+// Only components with their own Update or LateUpdate are walked for it;
+// one inherited from a game base class, or declared private, still counts.
+class Traced : public Component {
+public:
+    Traced(Trace* t, std::string n) : trace(t), tag(std::move(n)) {}
+    Trace* trace;
+    std::string tag;
+    void Update() override { trace->Add(tag + ".Update"); }
+};
+class InheritsUpdate : public Traced {
+public:
+    using Traced::Traced;
+};
+class LateOnly : public Component {
+public:
+    LateOnly(Trace* t, std::string n) : trace(t), tag(std::move(n)) {}
+    Trace* trace;
+    std::string tag;
+    void LateUpdate() override { trace->Add(tag + ".LateUpdate"); }
+};
+class PrivateUpdate : public Component {
+public:
+    PrivateUpdate(Trace* t, std::string n) : trace(t), tag(std::move(n)) {}
+
+private:
+    Trace* trace;
+    std::string tag;
+    void Update() override { trace->Add(tag + ".Update"); }
+};
+
+TEST_F(EngineTest, EachHookWalksTheComponentsThatHaveItInCreationOrder) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<LateOnly>(&trace, "late");
+    go->AddComponent<InheritsUpdate>(&trace, "inherits");
+    GameObject::Create("b")->AddComponent<Probe>(&trace, "probe");
+    go->AddComponent<PrivateUpdate>(&trace, "private");
+    Frames(1);
+    trace.lines.clear();
+    Frames(1);
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"inherits.Update", "probe.Update", "private.Update",
+                                                     "late.LateUpdate", "probe.LateUpdate"}));
+}
+
+// World values are kept between changes; every change above a transform must
+// reach it, whatever was read in between. TransformPoint works them out
+// through the chain each time, so it is the reference.
+TEST_F(EngineTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root);
+    GameObject* leaf = GameObject::Create("leaf", mid);
+    GameObject* other = GameObject::Create("other");
+    other->transform().SetLocalPosition({-4, 1, 0});
+    other->transform().SetLocalRotationZ(30);
+    leaf->transform().SetLocalPosition({1, 2, 0});
+    mid->transform().SetLocalPosition({0.5f, 0, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        GameObject* read;
+    };
+    const std::vector<Step> steps = {
+        {"read the leaf alone", [] {}, leaf},
+        {"move the root", [&] { root->transform().SetLocalPosition({3, 0, 0}); }, leaf},
+        {"read the middle alone", [&] { root->transform().SetLocalPosition({5, 0, 0}); }, mid},
+        {"move the middle", [&] { mid->transform().SetLocalPosition({0, 1, 0}); }, leaf},
+        {"move the root again", [&] { root->transform().SetLocalPosition({-2, 0, 0}); }, leaf},
+        {"turn the middle", [&] { mid->transform().SetLocalRotationZ(90); }, leaf},
+        {"scale the root", [&] { root->transform().SetLocalScale({2, 3, 1}); }, leaf},
+        {"set the middle's world position", [&] { mid->transform().SetPosition({7, 7, 0}); }, leaf},
+        {"re-parent the middle, keeping locals", [&] { mid->SetParent(other, false); }, leaf},
+        {"move the new root", [&] { other->transform().SetLocalPosition({0, -6, 0}); }, leaf},
+        {"re-parent the middle, keeping the world", [&] { mid->SetParent(nullptr); }, mid},
+        {"then move it", [&] { mid->transform().Translate({1, 0, 0}); }, leaf},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        const Transform& t = step.read->transform();
+        EXPECT_EQ(t.position(), t.TransformPoint({0, 0, 0})) << step.what;
+    }
+    EXPECT_FLOAT_EQ(leaf->transform().rotationZ(), 120.f);  // 90, and the 30 of the root it left
+    mid->SetParent(root, false);
+    EXPECT_EQ(leaf->transform().lossyScale(), Vector3(2, 3, 1));
+    EXPECT_EQ(leaf->transform().position(), leaf->transform().TransformPoint({0, 0, 0}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/startup/Main.h"
+#include "game/services/ConsentManagementSystem.h"
 #include "game/battle/director/SceneController.h"
 #include "game/sound/SoundController.h"
 #include "game/startup/StartupScenes.h"
@@ -80,7 +81,11 @@ TEST_F(StartupTest, SequenceRunsInOrderAndTheBarStaysInItsBand) {
         if (m.text == "Items loaded" || m.text == "Battle director initialised") order.push_back(m.text);
     });
     engine.scenes().LoadScene("ConsentScene");
-    Frames(1);  // the consent stand-in goes straight on
+    Frames(1);  // a first run is asked
+    ASSERT_NE(ConsentManagementSystem::instance, nullptr);
+    ASSERT_TRUE(ConsentManagementSystem::instance->asking());
+    ConsentManagementSystem::instance->Choose(false);
+    Frames(1);
     ASSERT_EQ(engine.scenes().activeScene().name(), "LoadingScene");
     ASSERT_NE(Main::instance, nullptr);
     EXPECT_TRUE(Main::appLoaded);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <random>
 #include <set>
 
 #include "UnitsFixture.h"
@@ -186,4 +188,65 @@ TEST_F(UnitsFixture, EveryDragPointIsValidInThisBuildAndADropClearsTheReadiedIte
     // Unaffordable: the readied item does not change.
     director->ReadyDragAndDropUnit(58);
     EXPECT_EQ(director->GetReadyDropUnit(), -1);
+}
+
+// The target scans read a pool's units per lane by x; whatever moves, changes
+// lanes or goes, a stretch holds exactly the units a full pass would find.
+TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLosses) {
+    SceneItemPooler& pool = director->enemyUnitsPooler;
+    std::mt19937 rng(5);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<SceneItemBaseCtrl*> units;
+    for (int i = 0; i < 40; ++i) units.push_back(Add(56, true, uniform(0, 30), int(rng() % 3)));
+    auto check = [&](const char* when) {
+        struct Stretch {
+            int laneLo, laneHi;
+            float lo, hi;
+        };
+        for (const Stretch& s : {Stretch{0, 0, 0, 30}, Stretch{0, 1, 5, 12}, Stretch{1, 2, 10, 10.5f},
+                                 Stretch{2, 2, -5, 3}, Stretch{-1, 5, 14, 40}}) {
+            std::vector<int> got;
+            pool.IndicesInStretch(s.laneLo, s.laneHi, s.lo, s.hi, got);
+            std::sort(got.begin(), got.end());
+            std::vector<int> want;
+            for (int i = 0; i < pool.Count(); ++i) {
+                const SceneItemBaseCtrl* u = pool.At(i);
+                if (u && u->pathwayIndex >= s.laneLo && u->pathwayIndex <= s.laneHi && u->currentPositionX >= s.lo &&
+                    u->currentPositionX <= s.hi)
+                    want.push_back(i);
+            }
+            EXPECT_EQ(got, want) << when << ", lanes " << s.laneLo << "-" << s.laneHi << ", x " << s.lo << "-" << s.hi;
+        }
+    };
+    check("deployed");
+    for (int round = 0; round < 50; ++round) {  // walking: small steps either way
+        for (SceneItemBaseCtrl* u : units) u->SetPosition(u->GetPosition() + engine::Vector3(uniform(-0.4f, 0.4f), 0, 0));
+    }
+    check("after walking");
+    for (int i = 0; i < 10; ++i) units[size_t(i)]->SetPosition({uniform(0, 30), 0, 0});  // strikes move far
+    check("after jumps");
+    for (int i = 10; i < 20; ++i) units[size_t(i)]->Unload();
+    for (int i = 0; i < 10; ++i) Add(57, true, uniform(0, 30), int(rng() % 3));  // the freed units, other lanes
+    check("after reuse");
+    engine::Destroy(units[30]->gameObject());
+    Frames(1);
+    EXPECT_EQ(pool.At(30), nullptr);  // gone with its object, not a dangling pointer
+    check("after a loss");
+}
+
+TEST_F(UnitsFixture, ObjectPoolHandsOutTheFirstFreeInstanceHoweverItWasPutAway) {
+    GameObjectPooler fx;
+    fx.itemToPool = "muzzle_flash";
+    fx.amountToPool = 4;
+    fx.Init();
+    std::vector<engine::GameObject*> all;
+    for (int i = 0; i < 4; ++i) all.push_back(fx.GetPooledItem());
+    ASSERT_EQ(all[3], fx.pooledItems[3].Get());
+    fx.ReturnPooledItem(all[2]);
+    fx.ReturnPooledItem(all[0]);
+    EXPECT_EQ(fx.GetPooledItem(), all[0]);
+    EXPECT_EQ(fx.GetPooledItem(), all[2]);
+    all[1]->SetActive(false);  // put away by hand: still found before the pool grows
+    EXPECT_EQ(fx.GetPooledItem(), all[1]);
+    EXPECT_EQ(fx.pooledCount, 4);
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Two remote values: the first mission of the remotely gated interstitial and
+// the battle's difficulty factor. Fetched once per start of the component;
+// the fetched values are read only after they were activated. Offline, the
+// last activated values serve, else the defaults.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "platform/RemoteConfig.h"
+
+class RemoteValues : public engine::Component {
+public:
+    static constexpr const char* kInterstitialLevelKey = "GPS318_first_interstitial_level";
+    static constexpr const char* kDifficultyKey = "GPS318_difficulty_system";
+    static constexpr const char* kOtherDifficultyKey = "IOS318_difficulty_system";
+    static constexpr int kInterstitialLevelDefault = 8;
+    static constexpr int kDifficultyDefault = 1;
+
+    static inline int DifficultyValue = 5;  // until a fetch succeeds
+
+    // The service; the process's (PlatformServices) when null.
+    platform::RemoteConfig* config = nullptr;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    static int InterValue();
+    static int DifficultySystemValue();
+
+    bool finished() const { return finished_; }
+
+private:
+    platform::RemoteConfig* _Config() const;
+    void _OnFetched(bool ok);
+    void _OnActivated();
+
+    bool finished_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    static inline platform::RemoteConfig* s_config = nullptr;  // the one the static reads use
+};

@@ -1,0 +1,114 @@
+// Remote values from a loopback https backend: fresh, stale, offline and
+// malformed replies, and the consent they depend on.
+#include <gtest/gtest.h>
+
+#include "fixtures/net/TlsBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Settings.h"
+#include "game/services/RemoteValues.h"
+#include "platform/Consent.h"
+#include "platform/RemoteConfig.h"
+
+namespace {
+
+class RemoteValuesTest : public ::testing::Test {
+public:
+    TlsBackend backend;
+    engine::Engine engine;
+    engine::Settings settings{":memory:"};
+
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        platform::Consent::Set(platform::ConsentChoice::Granted);
+        RemoteValues::DifficultyValue = 5;
+    }
+    void TearDown() override {
+        platform::Consent::Set(platform::ConsentChoice::Unknown);
+        RemoteValues::DifficultyValue = 5;
+        engine::Log::SetEcho(true);
+    }
+    // One start of the component against `base`, run until it is done.
+    std::unique_ptr<platform::BackendRemoteConfig> Run(const std::string& base) {
+        auto config = std::make_unique<platform::BackendRemoteConfig>(
+            backend.client.get(), platform::BackendRemoteConfig::Options{base, "/remote_values", false, std::chrono::seconds(5)},
+            &settings);
+        engine::GameObject* go = engine::GameObject::Create("RemoteValues");
+        go->SetActive(false);
+        auto* values = go->AddComponent<RemoteValues>();
+        values->config = config.get();
+        go->SetActive(true);
+        engine.Step(1.0 / 60);
+        EXPECT_TRUE(backend.PumpUntil([&] { return values->finished(); }));
+        inter = RemoteValues::InterValue();
+        engine::Destroy(go);
+        engine.Step(1.0 / 60);
+        return config;
+    }
+    int inter = 0;
+};
+
+constexpr const char* kFresh =
+    R"({"status":"success","data":{"GPS318_first_interstitial_level":12,"GPS318_difficulty_system":3}})";
+
+TEST_F(RemoteValuesTest, AFreshFetchAppliesInTheSameSession) {
+    backend.Reply("/remote_values", {{200, kFresh}});
+    auto config = Run(backend.base());
+    EXPECT_EQ(RemoteValues::DifficultyValue, 3);  // the fetched value, not the default 1
+    EXPECT_EQ(inter, 12);
+    EXPECT_EQ(backend.Requests("/remote_values").size(), 1u);
+    EXPECT_FALSE(settings.GetString(platform::BackendRemoteConfig::kStoredKey).empty());
+}
+
+TEST_F(RemoteValuesTest, StaleOfflineAndRefusedReplies) {
+    struct Case {
+        const char* name;
+        bool storedBefore;  // a fresh fetch in an earlier run
+        TlsBackend::Answer reply;
+        bool offline;
+        int difficulty, inter;
+    };
+    const Case cases[] = {
+        {"stale: the backend fails, the last values serve", true, {500, "oops"}, false, 3, 12},
+        {"offline with nothing stored: the defaults", false, {}, true, 5, 8},
+        {"offline with stored values", true, {}, true, 3, 12},
+        {"a value that is no integer refuses the reply", false,
+         {200, R"({"status":"success","data":{"GPS318_difficulty_system":"9"}})"}, false, 5, 8},
+        {"a reply that is not a success", false, {200, R"({"status":"error","data":{"GPS318_difficulty_system":9}})"},
+         false, 5, 8},
+        {"not JSON", true, {200, "<html>"}, false, 3, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.DeleteAll();
+        RemoteValues::DifficultyValue = 5;
+        if (c.storedBefore) {
+            backend.Reply("/remote_values", {{200, kFresh}});
+            Run(backend.base());
+            RemoteValues::DifficultyValue = 5;  // a new process
+        }
+        const std::string stored = settings.GetString(platform::BackendRemoteConfig::kStoredKey);
+        backend.Reply("/remote_values", {c.reply});
+        Run(c.offline ? "https://127.0.0.1:1" : backend.base());
+        EXPECT_EQ(RemoteValues::DifficultyValue, c.difficulty);
+        EXPECT_EQ(inter, c.inter);
+        EXPECT_EQ(settings.GetString(platform::BackendRemoteConfig::kStoredKey), stored);  // nothing new kept
+    }
+}
+
+TEST_F(RemoteValuesTest, NothingIsFetchedWithoutConsentOrOverPlainHttp) {
+    backend.Reply("/remote_values", {{200, kFresh}});
+    for (auto choice : {platform::ConsentChoice::Unknown, platform::ConsentChoice::Refused}) {
+        platform::Consent::Set(choice);
+        Run(backend.base());
+        EXPECT_EQ(RemoteValues::DifficultyValue, 5);
+        EXPECT_EQ(inter, 8);
+    }
+    platform::Consent::Set(platform::ConsentChoice::Granted);
+    Run("http://127.0.0.1:1");  // plain http outside loopback-allowed runs
+    EXPECT_TRUE(backend.Requests("/remote_values").empty());
+    EXPECT_EQ(RemoteValues::DifficultyValue, 5);
+}
+
+}  // namespace
