@@ -45,6 +45,7 @@
 #include "game/ui/localization/VersionPrint.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/screens/shop/RewardWindows.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/WindowCanvas.h"
 
@@ -289,4 +290,5 @@ void RegisterStartupScenes() {
     RegisterStageTemplates();
     RegisterDecorTemplates();
     RegisterOverlayTemplates();
+    RegisterRewardWindowTemplates();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/OrderedMap.h"
+#include "game/screens/shop/RewardWindows.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
 struct ResultWindowOptions : ClosableWindowOptions {
@@ -31,7 +32,6 @@ struct TroopsWindowOptions : ClosableWindowOptions {
 struct DeckWindowOptions : ClosableWindowOptions {
     int mission = 0;
 };
-struct DailyRewardsWindowOptions : ClosableWindowOptions {};
 struct ShopWindowOptions : ClosableWindowOptions {
     int selectedShopSet = 0;
     std::vector<int> shopSets;
@@ -51,10 +51,6 @@ struct FeedbackWindowOptions : ClosableWindowOptions {};
 struct MissionLoadingWindowOptions : ClosableWindowOptions {
     int mission = 0;
 };
-struct CollectRewardsWindowOptions : ClosableWindowOptions {
-    Data::OrderedMap<int, int> earnedRewards;  // item id -> count
-    Data::OrderedMap<int, int> earnedGifts;
-};
 struct NewLevelWindowOptions : ClosableWindowOptions {
     int level = 0;
 };
@@ -63,13 +59,7 @@ struct ShareAppWindowOptions : ClosableWindowOptions {};
 struct OtherGamesWindowOptions : ClosableWindowOptions {
     int id = 0;
 };
-struct AdWindowOptions : ClosableWindowOptions {
-    std::function<void()> callback;
-};
 struct PurchaseItemWindowOptions : ClosableWindowOptions {
     int shopItemId = 0;
 };
-struct CrateOpenWindowOptions : ClosableWindowOptions {
-    int crateId = 0;
-    int count = 0;
-};
+
