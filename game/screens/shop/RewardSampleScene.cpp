@@ -15,6 +15,8 @@
 #include "game/data/AppConfig.h"
 #include "game/data/Items.h"
 #include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
+#include "game/ui/windows/WindowController.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/StoreProgress.h"
@@ -76,8 +78,16 @@ private:
         PressIn(FuelRewardAdWindowCtrl::instance, "WatchButton");
         co_await WaitForSeconds(1);  // picture: the development ad window (with an ad service)
         if (FuelRewardAdWindowCtrl::instance) FuelRewardAdWindowCtrl::instance->Close();
-        ui->ShowAdWindow([] { Log::Info("Reward sample: ad watched"); });
+        ClosableWindowCtrl* ad = ui->ShowAdWindow([] { Log::Info("Reward sample: ad watched"); });
         co_await WaitForSeconds(1);  // picture: the game's own ad window
+        PressIn(ad, "FinishButton");
+        LocalStore::instance->SetCashCount(50);
+        ui->ShowShopWindow(-1, nullptr, -1);
+        co_await WaitForSeconds(1);  // picture: the first shop set
+        PressIn(ShopWindowCtrl::instance, "Tab658");
+        co_await WaitForSeconds(1);  // picture: the boosters with the combo row
+        IAPController::Buy(283);
+        co_await WaitForSeconds(1);  // picture: the purchase window of a crate
         Log::Info("Reward sample: fuel " + std::to_string(LocalStore::instance->fuelCount()) + ", coins " +
                   std::to_string(LocalStore::instance->coinCount()));
     }

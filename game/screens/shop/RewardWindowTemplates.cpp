@@ -10,6 +10,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
 #include "game/services/AdController.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
@@ -196,7 +197,7 @@ void BuildAdWindow(GameObject& root) {
     Button* finish = S::MakeButton(&root, "FinishButton", "FINISH", {260, 80}, {0, 90}, S::ButtonKind::Primary);
     window->FinishButton = Ref<GameObject>(finish->gameObject());
     window->BindButton(finish, [window] { window->OnClickFinishButton(); });
-    RectTransform* corner = S::Node("CloseCorner", &root)->Set({1, 1}, {1, 1}, {1, 1}, {-20, -20}, {80, 80});
+    RectTransform* corner = S::Node("CloseCorner", &root)->Set({0, 1}, {0, 1}, {0, 1}, {90, -20}, {80, 80});
     window->BindButton(S::CloseButton(corner), [window] { window->OnClickCloseButton(); });
 }
 
@@ -212,6 +213,7 @@ void RegisterRewardWindowTemplates() {
     Templates::Register("CrateOpenWindow", BuildCrateOpenWindow);
     Templates::Register("FuelRewardAdWindow", BuildFuelRewardAdWindow);
     Templates::Register("adWindow", BuildAdWindow);
+    RegisterShopWindowTemplates();
     AdController::hooks.showAdWindow = [](AdController::Callback callback) {
         if (UIController::instance) UIController::instance->ShowAdWindow(std::move(callback));
     };

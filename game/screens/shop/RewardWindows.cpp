@@ -31,6 +31,9 @@ namespace {
 constexpr float kPieceRadius = 250;
 constexpr int kCoin = 148, kXp = 155, kFuel = 257, kCash = 272, kBomber = 545, kBomberUnit = 411;
 
+// All six boosters: offers and daily gifts hand out 106-108 as well as 649-651.
+bool IsBooster(int id) { return (id >= 106 && id <= 108) || (id >= 649 && id <= 651); }
+
 std::shared_ptr<const Sprite> SpriteByName(const std::string& name) {
     if (name.empty() || !UIController::instance) return nullptr;
     return UIController::instance->GetSpriteByName(name);
@@ -85,11 +88,11 @@ void RewardCredit::CreditRewards(const RewardMap& rewards, const RewardMap& gift
         else if (id == kFuel) store->SetFuelCount(store->fuelCount() + count);
         else if (id == kCash) store->SetCashCount(store->cashCount() + count);
         else if (id == kBomber) store->UnlockBomber();
-        else if (id >= 649 && id <= 651) store->AddBoosterCount(id, count);
+        else if (IsBooster(id)) store->AddBoosterCount(id, count);
     }
     if (store->currentRank() > rankBefore && SceneController::instance) SceneController::instance->rankChanged = true;
     for (const auto& [id, count] : gifts)
-        if (id >= 649 && id <= 651) store->AddBoosterCount(id, count);
+        if (IsBooster(id)) store->AddBoosterCount(id, count);
 }
 
 void RewardCredit::CreditCratePiece(int itemId, int count) {

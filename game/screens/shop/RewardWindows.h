@@ -27,7 +27,8 @@ using RewardMap = Data::OrderedMap<int, int>;  // item id -> count
 // Credits of the reward windows, shared so a claim can be stored with its credit.
 struct RewardCredit {
     // Collect-rewards rules: 148 coins, 155 experience, 257 fuel, 272 cash,
-    // 545 the bomber, 649-651 boosters; gifts 649-651. Others are skipped.
+    // 545 the bomber, boosters 106-108 and 649-651 (gifts: the boosters).
+    // Others are skipped.
     // Sets the director's rankChanged when the rank rose.
     static void CreditRewards(const RewardMap& rewards, const RewardMap& gifts);
     // A crate piece: 106-108 boosters, 148, 155, 257, 272; others skipped.

@@ -9,6 +9,7 @@
 
 #include "game/data/OrderedMap.h"
 #include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
 struct ResultWindowOptions : ClosableWindowOptions {
@@ -16,10 +17,6 @@ struct ResultWindowOptions : ClosableWindowOptions {
 };
 struct ResultWindowMultiplayerOptions : ClosableWindowOptions {
     bool victory = false;
-};
-struct BoosterPackPurchaseWindowOptions : ClosableWindowOptions {
-    int itemId = 0;
-    std::function<void()> OnSuccess;
 };
 struct MissionsWindowOptions : ClosableWindowOptions {
     bool isLocationsMode = false;
@@ -31,11 +28,6 @@ struct TroopsWindowOptions : ClosableWindowOptions {
 };
 struct DeckWindowOptions : ClosableWindowOptions {
     int mission = 0;
-};
-struct ShopWindowOptions : ClosableWindowOptions {
-    int selectedShopSet = 0;
-    std::vector<int> shopSets;
-    int filterItemId = -1;
 };
 struct TutorialWindowOptions : ClosableWindowOptions {
     std::string caption;
@@ -58,8 +50,5 @@ struct RateAppWindowOptions : ClosableWindowOptions {};
 struct ShareAppWindowOptions : ClosableWindowOptions {};
 struct OtherGamesWindowOptions : ClosableWindowOptions {
     int id = 0;
-};
-struct PurchaseItemWindowOptions : ClosableWindowOptions {
-    int shopItemId = 0;
 };
 
