@@ -17,6 +17,7 @@
 #include "game/data/CrateItemData.h"
 #include "game/data/DailyRewardItemData.h"
 #include "game/data/Items.h"
+#include "game/data/ResourceItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/services/AdController.h"
 #include "game/sound/SoundController.h"
@@ -41,10 +42,7 @@ std::shared_ptr<const Sprite> SpriteByName(const std::string& name) {
 
 void ShowPair(UiImage* icon, Text* text, int itemId, int count) {
     if (icon) {
-        const Data::ResourceItemData* resource = Items::instance ? Items::instance->GetResourceItem(itemId) : nullptr;
-        std::string name = RewardCredit::CratePieceSprite(itemId);
-        if (resource && !resource->spriteName.empty()) name = resource->spriteName;
-        if (auto sprite = SpriteByName(name)) icon->sprite = sprite;
+        if (auto sprite = SpriteByName(RewardCredit::IconOf(itemId))) icon->sprite = sprite;
     }
     UtilsCommon::ChangeText(text, std::to_string(count));
 }
@@ -115,6 +113,18 @@ std::string RewardCredit::CratePieceSprite(int itemId) {
         case kFuel: return "fuel_icon";
         case kCash: return "cash_icon";
         default: return "";
+    }
+}
+
+std::string RewardCredit::IconOf(int itemId) {
+    const Data::ResourceItemData* resource = Items::instance ? Items::instance->GetResourceItem(itemId) : nullptr;
+    if (resource && !resource->spriteName.empty()) return resource->spriteName;
+    switch (itemId) {
+        case 649: return "booster_reinforcement_icon";
+        case 650: return "booster_artillery_icon";
+        case 651: return "booster_medic_icon";
+        case kBomber: return "item_thumb_bomber";
+        default: return CratePieceSprite(itemId);
     }
 }
 

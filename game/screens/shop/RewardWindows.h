@@ -35,6 +35,9 @@ struct RewardCredit {
     static void CreditCratePiece(int itemId, int count);
     // The baked icon of a crate piece; empty for other ids.
     static std::string CratePieceSprite(int itemId);
+    // The icon an entry shows for any reward id: the resource's own picture,
+    // the crate-piece table, or the booster's badge.
+    static std::string IconOf(int itemId);
 };
 
 // ---- Seven-day row ----

@@ -25,7 +25,7 @@ void BuildShopItem(GameObject& root, Vector2 size, bool countDown) {
     auto* item = root.AddComponent<ShopItemCtrl>();
     S::Panel(S::Node("BG", &root)->Stretch(), S::kSlate, 10, 0.25f, 2, S::kBrass, 3, true);
     item->Thumb = Ref<UiImage>(S::Picture(&root, "Thumb", "", {84, 84}, {50, 0}, {0, 0.5f}));
-    item->DescriptionText = Ref<Text>(S::Label(S::Node("DescriptionText", &root)->Stretch(96, 8, 8, 50), "", 18,
+    item->DescriptionText = Ref<Text>(S::Label(S::Node("DescriptionText", &root)->Stretch(96, 46, 8, 6), "", 16,
                                                S::kKhaki, TextAnchor::MiddleLeft, true));
     RectTransform* price = S::Node("Price", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {48, 8}, {-104, 36});
     S::Panel(price, S::kOliveDark, 8, 0.2f);
@@ -55,6 +55,17 @@ void BuildShopItem(GameObject& root, Vector2 size, bool countDown) {
     button->onClick.Add([self] {
         if (self) self->OnClickThis();
     });
+}
+
+// A possible content of a crate: a small icon.
+void BuildPurchaseRewardItem(GameObject& root) {
+    auto* rt = root.AddComponent<RectTransform>();
+    rt->sizeDelta = {64, 64};
+    auto* le = root.AddComponent<LayoutElement>();
+    le->preferredWidth = 64;
+    le->preferredHeight = 64;
+    S::Picture(&root, "Icon", "", {60, 60}, {0, 0});
+    S::Label(S::Node("CountText", &root)->Stretch(), "", 16, S::kKhaki, TextAnchor::LowerCenter, true);
 }
 
 void BuildShopItemMap(GameObject& root) {
@@ -109,9 +120,9 @@ void BuildShopWindow(GameObject& root) {
     RectTransform* special = nullptr;
     RectTransform* main = nullptr;
     ShopSetItemCtrl* specialSet = BuildSetList(frame->gameObject(), "ShopSetItemSpecial", &special);
-    special->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -86}, {-40, 140});
+    special->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -84}, {-40, 136});
     ShopSetItemCtrl* mainSet = BuildSetList(frame->gameObject(), "ShopSetItemMain", &main);
-    main->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-40, -200});
+    main->Stretch(20, 16, 20, 84);
     auto* window = root.AddComponent<ShopWindowCtrl>();
     window->TabComponent = Ref<GameObject>(tabs->gameObject());
     window->ShopSetItemMain = Ref<ShopSetItemCtrl>(mainSet);
@@ -126,7 +137,7 @@ void BuildPurchaseItemWindow(GameObject& root) {
     RectTransform* frame = S::Frame(&root, {640, 440}, "PURCHASE");
     auto* window = root.AddComponent<PurchaseItemWindowCtrl>();
     window->Image = Ref<UiImage>(S::Picture(frame->gameObject(), "Image", "", {140, 140}, {-190, 40}));
-    window->DescriptionText = Ref<Text>(S::Label(S::Node("DescriptionText", frame->gameObject())->Stretch(250, 100, 40, 150),
+    window->DescriptionText = Ref<Text>(S::Label(S::Node("DescriptionText", frame->gameObject())->Stretch(250, 220, 40, 90),
                                                  "", 24, S::kKhaki, TextAnchor::MiddleLeft, true));
     RectTransform* rewards = S::Node("RewardsPanel", frame->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 120},
                                                                                {-60, 100});
@@ -136,6 +147,7 @@ void BuildPurchaseItemWindow(GameObject& root) {
     row->childControlWidth = row->childControlHeight = false;
     row->childForceExpandWidth = row->childForceExpandHeight = false;
     window->RewardsPanel = Ref<GameObject>(rewards->gameObject());
+    window->DescriptionText->fontSize = 24;
     RectTransform* cost = S::Node("CostResourceItem", frame->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0},
                                                                                 {-150, 36}, {160, 60});
     S::Panel(cost, S::kOliveDark, 8, 0.2f);
@@ -166,6 +178,7 @@ void RegisterShopWindowTemplates() {
     Templates::Register("ShopItemBonus", [](GameObject& root) { BuildShopItem(root, {570, 100}, false); });
     Templates::Register("ShopItemDeal", [](GameObject& root) { BuildShopItem(root, {570, 100}, true); });
     Templates::Register("ShopItemMap", BuildShopItemMap);
+    Templates::Register("PurchaseRewardItem", BuildPurchaseRewardItem);
     Templates::Register("ShopWindowTabItem", BuildTab);
     Templates::Register("ShopWindow", BuildShopWindow);
     Templates::Register("PurchaseItemWindow", BuildPurchaseItemWindow);

@@ -19,6 +19,7 @@
 #include "game/data/MarketItemData.h"
 #include "game/data/ResourceItemData.h"
 #include "game/data/ShopItemData.h"
+#include "game/screens/shop/RewardWindows.h"
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/sound/SoundController.h"
@@ -315,6 +316,10 @@ void ShopWindowCtrl::RenderItems(int shopSetId) {
             o.id = kBoosterCombos;
             ShopSetItemSpecial->SetData(o);
         }
+        // The main grid makes room for the special row.
+        if (ShopSetItemMain)
+            if (auto* rt = ShopSetItemMain->gameObject()->GetComponent<RectTransform>())
+                rt->Stretch(20, 16, 20, shopSetId == kSecondSet ? 230 : 84);
     }
     if (ShopSetItemMain) {
         UIBehaviourOptions o;
@@ -386,13 +391,9 @@ void PurchaseItemWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
         for (const auto& [id, count] : *map)
             if (std::find(listed.begin(), listed.end(), id) == listed.end()) listed.push_back(id);
     for (int id : listed) {
-        GameObject* entry = Templates::Instantiate(UIController::instance->ResourceItem, RewardsPanel.Get());
+        GameObject* entry = Templates::Instantiate(RewardItem, RewardsPanel.Get());
         if (!entry) continue;
-        if (auto* icon = entry->GetComponentInChildren<UiImage>(true)) {
-            std::string name = ResourceSprite(id);
-            if (id >= 106 && id <= 108) name = id == 106 ? "booster_production_icon" : id == 107 ? "booster_shield_icon" : "booster_attack_icon";
-            SetSprite(icon, name);
-        }
+        if (auto* icon = entry->GetComponentInChildren<UiImage>(true)) SetSprite(icon, RewardCredit::IconOf(id));
         if (auto* text = entry->GetComponentInChildren<engine::Text>(true)) text->gameObject()->SetActive(false);
     }
 }

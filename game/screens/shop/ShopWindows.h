@@ -135,6 +135,7 @@ public:
     engine::Ref<engine::UiImage> Image, CostIcon;
     engine::Ref<engine::Text> DescriptionText, CostText;
     engine::Ref<engine::GameObject> RewardsPanel;
+    std::string RewardItem = "PurchaseRewardItem";
     void Awake() override;
     void OnDestroy() override;
     void SetOptions(ClosableWindowOptionsPtr options) override;
