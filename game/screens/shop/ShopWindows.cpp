@@ -91,16 +91,11 @@ bool IAPController::FinishBuy(int shopItemId) {
     if (!sc->UseCost(item->cost.costType, item->cost.cost)) return false;
     if (!item->analyticsEventName.empty() && AnalyticsController::instance)
         AnalyticsController::instance->Track(item->analyticsEventName);
-    bool earned = false;
-    if (!item->rewards.empty()) {
-        sc->AddToEarnedRewards(&item->rewards);
-        earned = true;
+    // The paid contents go to the store with the payment; the collect window only shows them.
+    if (!item->rewards.empty() || !item->gifts.empty()) {
+        RewardCredit::CreditRewards(item->rewards, item->gifts);
+        if (UIController::instance) UIController::instance->ShowCollectRewardsWindow(item->rewards, item->gifts, true);
     }
-    if (!item->gifts.empty()) {
-        sc->AddToEarnedGifts(&item->gifts);
-        earned = true;
-    }
-    if (earned) sc->CheckAndUpdateEarnedRewards();
     if (item->linkedRewardItems.empty()) return true;
     // The crate opens with its own pair, wherever it stands in the map.
     for (const auto& [id, count] : item->linkedRewardItems) {

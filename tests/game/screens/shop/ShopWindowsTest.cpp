@@ -25,7 +25,7 @@ TEST_F(ShopWindowsTest, PurchaseTable) {
         const char* what;
         int offer;
         int coins, cash;          // before
-        int coinsAfter, cashAfter;  // right after the purchase (before the collect window pays)
+        int coinsAfter, cashAfter;  // right after the purchase, before the collect window closes
         int crate;                // crate window opened with this crate, -1 none
         bool collect;             // the collect-rewards window opened
     };
@@ -35,7 +35,7 @@ TEST_F(ShopWindowsTest, PurchaseTable) {
         {"crate for cash", 283, 0, 10, 0, 0, 292, false},
         {"crate, not enough cash", 283, 0, 9, 0, 9, -1, false},
         {"booster combo", 2621, 0, 12, 0, 0, -1, true},
-        {"map offer", 351, 0, 60, 0, 0, -1, true},
+        {"map offer", 351, 0, 60, 5000, 0, -1, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -48,14 +48,16 @@ TEST_F(ShopWindowsTest, PurchaseTable) {
         auto* crate = CrateOpenWindowCtrl::instance;
         EXPECT_EQ(crate ? crate->_options->crateId : -1, r.crate);
         EXPECT_EQ(CollectRewardsWindowCtrl::instance != nullptr, r.collect);
+        MakeStore();  // quitting now keeps the purchase whole
+        EXPECT_EQ(store->coinCount(), r.coinsAfter);
+        EXPECT_EQ(store->cashCount(), r.cashAfter);
         Frames(60);
         if (CrateOpenWindowCtrl::instance) Destroy(CrateOpenWindowCtrl::instance->gameObject());
         Frames(2);
     }
     // What the collect windows paid: the combo's boosters and the map's coins
     // with its location.
-    for (int b : {106, 107, 108}) EXPECT_EQ(store->GetBoosterCount(b), 0) << "reset before the map offer";
-    EXPECT_EQ(store->coinCount(), 5000);
+    EXPECT_EQ(store->coinCount(), 5000) << "paid once";
     EXPECT_TRUE(store->IsLocationUnlocked(Data::LocationIDs::DDAY));
 }
 
