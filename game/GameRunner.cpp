@@ -20,12 +20,14 @@
 #include "game/services/ConsentManagementSystem.h"
 #include "game/services/PlatformServices.h"
 #include "game/battle/director/SceneController.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/render/SpriteSheetAuthoringScene.h"
 #include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
+#include "game/multiplayer/MultiplayerScriptActions.h"
 #include "game/ui/windows/InterfaceScriptActions.h"
 #include "game/screens/shop/RewardSampleScene.h"
 #include "game/ui/windows/WindowSampleScene.h"
@@ -36,6 +38,7 @@ void RegisterScenes() {
     RegisterStartupScenes();
     SceneController::RegisterDeployScriptAction();
     InterfaceScriptActions::Register();
+    RegisterStageScriptActions();
     // Engine showcase scenes, reachable with --scene.
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
@@ -180,6 +183,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         ConsentManagementSystem::RegisterScriptAction();
         // A headless run asks for consent only when started on the gate itself.
         ConsentManagementSystem::askWhenHeadless = options.scene == "ConsentScene";
+        InstallMultiplayer(app);
         const std::string first = options.scene.empty() ? "ConsentScene" : options.scene;
         if (!engine::SceneManager::IsRegistered(first)) {
             engine::Log::Error("There is no scene named \"" + first + "\"");

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev libasio-dev
-  libtweeny-dev libimgui-dev libstb-dev
+  libtweeny-dev libimgui-dev libstb-dev libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,7 +1,7 @@
 // Bakes the battlefield art into art/stage/: the ground strip (tiles side by
 // side), three trench types, two roadblocks, the flags, and the background
-// layers (sky, hills, haze), drawn in light values so the backgrounds can tint
-// them per location. Fixed seeds; 100 pixels per world unit.
+// layers (sky, ridges, hills, tree lines, ruins, sea, cliffs, haze), drawn in
+// light values so the backgrounds can tint them per location. Fixed seeds; 100 pixels per world unit.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -251,6 +251,145 @@ Canvas Haze() {
     return c;
 }
 
+// A far ridge line, 7.68 x 1.6 units, tiling side by side.
+Canvas FarRidge(std::uint64_t seed, float height, float rough) {
+    Canvas c(768, 160);
+    for (int x = 0; x < c.w(); ++x) {
+        const float h = height + rough * Wave(float(x), 768, seed, 6);
+        for (int y = 0; y < int(h); ++y) c.Blend(x, y, {0.92f, 0.92f, 0.92f, 1});
+    }
+    return c;
+}
+
+// A tree line (round crowns and poplars), 7.68 x 2.0 units, tiling.
+Canvas TreeLine(std::uint64_t seed, bool poplars) {
+    Canvas c(768, 200);
+    Rng r(seed);
+    for (int x = 0; x < c.w(); ++x) {
+        const float h = 26 + 8 * Wave(float(x), 768, seed, 5);
+        for (int y = 0; y < int(h); ++y) c.Blend(x, y, {0.8f, 0.8f, 0.8f, 1});
+    }
+    for (int i = 0; i < 34; ++i) {
+        const float x = r.Range(0, 768), base = 20;
+        const float v = r.Range(0.7f, 0.9f);
+        if (poplars && i % 2 == 0) {
+            const float h = r.Range(90, 150), w = r.Range(9, 14);
+            c.Line(x, base, x, base + 12, 3, {0.55f, 0.55f, 0.55f, 1});
+            for (float t = 0; t < 1; t += 0.05f) c.Ellipse(x, base + 12 + h * t, w * std::sin(kPi * (0.15f + 0.85f * t)), 10, {v, v, v, 1});
+        } else {
+            const float h = r.Range(35, 70), rad = r.Range(18, 30);
+            c.Line(x, base, x, base + h, 4, {0.55f, 0.55f, 0.55f, 1});
+            for (int k = 0; k < 4; ++k)
+                c.Ellipse(x + r.Range(-rad * 0.6f, rad * 0.6f), base + h + r.Range(-6, 12), rad * r.Range(0.6f, 0.9f), rad * r.Range(0.5f, 0.75f), {v, v, v, 1});
+        }
+    }
+    // Wrap the crowns that cross an edge.
+    for (int y = 0; y < c.h(); ++y)
+        for (int x = 0; x < 40; ++x) {
+            const Color a = c.img.GetPixel(x, c.h() - 1 - y).ToColor(), b = c.img.GetPixel(768 - 40 + x, c.h() - 1 - y).ToColor();
+            if (b.a > a.a) c.img.SetPixel(x, c.h() - 1 - y, Color32::From(b));
+            else if (a.a > b.a) c.img.SetPixel(768 - 40 + x, c.h() - 1 - y, Color32::From(a));
+        }
+    return c;
+}
+
+// A shelled house: broken gable walls with empty windows, 2.4 x 2.0 units.
+Canvas RuinHouse(std::uint64_t seed) {
+    Canvas c(240, 200);
+    Rng r(seed);
+    const Color wall{0.88f, 0.88f, 0.86f, 1}, dark{0.55f, 0.55f, 0.55f, 1};
+    for (int x = 20; x < 220; ++x) {
+        const float gable = x < 120 ? 120 + (float(x) - 20) * 0.55f : 175 - (float(x) - 120) * 0.55f;
+        const float broken = gable - std::max(0.f, 60 * std::sin(float(x) * 0.045f + float(seed))) - r.Range(0, 10);
+        for (int y = 0; y < int(std::max(30.f, broken)); ++y) c.Blend(x, y, wall);
+    }
+    for (int k = 0; k < 3; ++k) c.Rect(42 + 60 * float(k), 70, 70 + 60 * float(k), 108, dark);
+    c.Rect(100, 0, 132, 50, dark);
+    for (int i = 0; i < 40; ++i) c.Ellipse(r.Range(0, 240), r.Range(0, 18), r.Range(6, 16), r.Range(4, 9), {0.7f, 0.7f, 0.7f, 1});
+    return c;
+}
+
+// A church with a broken spire, 2.0 x 3.4 units.
+Canvas RuinChurch() {
+    Canvas c(200, 340);
+    const Color wall{0.9f, 0.9f, 0.88f, 1}, dark{0.55f, 0.55f, 0.55f, 1};
+    c.Rect(20, 0, 180, 110, wall);
+    for (int x = 20; x < 180; ++x) {
+        const float roof = 110 + 50 * (1 - std::abs(float(x) - 100) / 80);
+        for (int y = 110; y < int(roof) - (x > 120 && x < 150 ? 35 : 0); ++y) c.Blend(x, y, wall);
+    }
+    c.Rect(70, 0, 130, 230, wall);
+    for (int y = 230; y < 300; ++y) {
+        const float half = 30 * (1 - float(y - 230) / 110);
+        const float cut = y > 270 ? 12.f : 0.f;
+        c.Rect(100 - half + cut, float(y), 100 + half - cut * 1.8f, float(y + 1), wall);
+    }
+    c.Rect(88, 170, 112, 205, dark);
+    c.Ellipse(100, 205, 12, 12, dark);
+    c.Rect(40, 50, 58, 88, dark);
+    c.Rect(142, 50, 160, 88, dark);
+    c.Rect(90, 0, 110, 40, dark);
+    return c;
+}
+
+// A windmill with broken sails, 1.6 x 2.8 units.
+Canvas Windmill() {
+    Canvas c(160, 280);
+    const Color wall{0.9f, 0.9f, 0.88f, 1};
+    for (int y = 0; y < 170; ++y) {
+        const float half = 34 - float(y) * 0.1f;
+        c.Rect(80 - half, float(y), 80 + half, float(y + 1), wall);
+    }
+    c.Ellipse(80, 172, 20, 14, wall);
+    const float angles[3] = {0.5f, 2.2f, 3.9f};
+    for (float a : angles) c.Line(80, 170, 80 + 85 * std::cos(a), 170 + 85 * std::sin(a), 5, {0.7f, 0.7f, 0.7f, 1});
+    c.Rect(72, 0, 88, 26, {0.55f, 0.55f, 0.55f, 1});
+    return c;
+}
+
+// A dead tree stripped by shellfire, 1.2 x 2.4 units.
+Canvas DeadTree(std::uint64_t seed) {
+    Canvas c(120, 240);
+    Rng r(seed);
+    const Color bark{0.75f, 0.75f, 0.75f, 1};
+    c.Line(60, 0, 56 + r.Range(-6, 6), 200, 9, bark);
+    for (int b = 0; b < 5; ++b) {
+        const float y = r.Range(90, 190), dir = b % 2 ? 1.f : -1.f;
+        c.Line(58, y, 58 + dir * r.Range(20, 45), y + r.Range(15, 40), 3.5f, bark);
+    }
+    return c;
+}
+
+// The sea with its swell lines, 5.12 x 1.0 units, tiling.
+Canvas Sea() {
+    Canvas c(512, 100);
+    Rng r(5);
+    for (int y = 0; y < c.h(); ++y) {
+        const float t = float(y) / float(c.h() - 1);
+        for (int x = 0; x < c.w(); ++x) c.Blend(x, y, {0.78f + 0.12f * t, 0.82f + 0.1f * t, 0.86f + 0.08f * t, 1});
+    }
+    for (int i = 0; i < 60; ++i) {
+        const float x = r.Range(0, 512), y = r.Range(5, 95), len = r.Range(15, 45);
+        for (int k = 0; k < int(len); ++k) c.Blend((int(x) + k) % 512, int(y + 1.5f * std::sin(float(k) * 0.3f)), {1, 1, 1, 0.55f});
+    }
+    return c;
+}
+
+// Chalk cliffs above the landing beach, 6.0 x 2.6 units.
+Canvas Cliffs() {
+    Canvas c(600, 260);
+    Rng r(9);
+    for (int x = 0; x < c.w(); ++x) {
+        const float face = 150 + 60 * Wave(float(x), 1200, 19, 4) + (x > 420 ? -(float(x) - 420) * 0.8f : 0);
+        for (int y = 0; y < int(face); ++y) {
+            const float streak = 0.86f + 0.08f * std::sin(float(x) * 0.21f + float(y) * 0.02f);
+            c.Blend(x, y, {streak, streak, streak * 0.97f, 1});
+        }
+        for (int y = int(face); y < int(face) + 12; ++y) c.Blend(x, y, {0.7f, 0.74f, 0.6f, 1});
+    }
+    return c;
+}
+
 bool BakeStage(const baker::BakeContext& ctx) {
     const fs::path out = fs::path(ctx.outputDir) / "art" / "stage";
     std::error_code ec;
@@ -281,6 +420,18 @@ bool BakeStage(const baker::BakeContext& ctx) {
     ok = Hills(37).Save(out / "hills_b.png") && ok;
     ok = Haze().Save(out / "haze.png") && ok;
     ok = Clouds().Save(out / "clouds.png") && ok;
+    ok = FarRidge(41, 70, 40).Save(out / "ridge_a.png") && ok;
+    ok = FarRidge(53, 45, 18).Save(out / "ridge_b.png") && ok;
+    ok = TreeLine(61, false).Save(out / "trees_a.png") && ok;
+    ok = TreeLine(67, true).Save(out / "trees_b.png") && ok;
+    ok = RuinHouse(3).Save(out / "ruin_house_a.png") && ok;
+    ok = RuinHouse(8).Save(out / "ruin_house_b.png") && ok;
+    ok = RuinChurch().Save(out / "ruin_church.png") && ok;
+    ok = Windmill().Save(out / "windmill.png") && ok;
+    ok = DeadTree(13).Save(out / "dead_tree_a.png") && ok;
+    ok = DeadTree(29).Save(out / "dead_tree_b.png") && ok;
+    ok = Sea().Save(out / "sea.png") && ok;
+    ok = Cliffs().Save(out / "cliffs.png") && ok;
     return ok;
 }
 

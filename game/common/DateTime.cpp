@@ -209,10 +209,16 @@ std::chrono::seconds DateTime::LocalOffset() {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-    const double ticks = double(ticks_) + seconds * double(kTicksPerSecond);
+    // The step is rounded to whole ticks and added as an integer: a double holds
+    // today's tick count only to about 100 ticks, so "a day ago" could land a
+    // few microseconds late and a reward due now would read as not yet due.
+    const double step = seconds * double(kTicksPerSecond);
+    if (double(ticks_) + step <= 0) return MinValue();
+    if (double(ticks_) + step >= double(kMaxTicks)) return DateTime(kMaxTicks);
+    const std::int64_t ticks = ticks_ + std::int64_t(std::llround(step));
     if (ticks <= 0) return MinValue();
-    if (ticks >= double(kMaxTicks)) return DateTime(kMaxTicks);
-    return DateTime(std::int64_t(ticks));
+    if (ticks >= kMaxTicks) return DateTime(kMaxTicks);
+    return DateTime(ticks);
 }
 
 double DateTime::SecondsSince(DateTime other) const {

@@ -10,7 +10,9 @@ class BuildConfig {
 public:
     static inline Data::ENVIRONMENT env = Data::ENVIRONMENT::PRODUCTION;
     static constexpr bool newWorldOrder = true;
-    static constexpr bool newAISystem = true;
+    // On in every build; a test or a development run (the script action "switch")
+    // may turn it off to play the stage's enemy waves.
+    static inline bool newAISystem = true;
     static constexpr bool noEnemyMode = false;
     static constexpr bool inHouseServerEnabled = false;
     static constexpr bool localizationEnabled = false;

@@ -1,5 +1,7 @@
 #include "game/startup/StartupScenes.h"
 
+#include "game/multiplayer/MultiplayerController.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -37,7 +39,9 @@
 #include "game/services/PlayServicesController.h"
 #include "game/services/RemoteValues.h"
 #include "game/services/SocketController.h"
+#include "game/screens/social/SocialTemplates.h"
 #include "game/services/WorldClock.h"
+#include "game/services/diagnostics/DebugListener.h"
 #include "game/data/BuildConfig.h"
 #include "game/common/UtilsCommon.h"
 #include "game/ui/localization/LocalizationController.h"
@@ -254,13 +258,14 @@ void BuildMainScene(Scene&) {
     director->StageItemBase = "StageItemBase";
     director->stagePrefabs = {"StageItemBossBase"};
     director->stageItemBGPrefabs = StageBackgroundNames();
-    director->dynamicsItemPrefabs = {RainItemCtrl::kTemplate};
+    director->dynamicsItemPrefabs = DecorTemplateNames();
     GameObject* units = GameObject::Create("SceneItemContainer");
     director->userUnitsPooler.container = Ref<GameObject>(units);
     director->enemyUnitsPooler.container = Ref<GameObject>(units);
     directorObject->SetActive(true);
 
     GameObject::Create("AIController")->AddComponent<AIController>();
+    GameObject::Create("MultiplayerController")->AddComponent<MultiplayerController>();
 
     GameObject* soundObject = GameObject::Create("SoundController");
     auto* sound = soundObject->AddComponent<SoundController>();
@@ -279,6 +284,7 @@ void BuildMainScene(Scene&) {
     GameObject::Create("SocketController")->AddComponent<SocketController>();
     GameObject::Create("WorldClock")->AddComponent<WorldClock>();
     BuildPlatformServices();
+    DebugListener::Create();  // the log console of development runs
 }
 
 }  // namespace
@@ -290,5 +296,6 @@ void RegisterStartupScenes() {
     RegisterStageTemplates();
     RegisterDecorTemplates();
     RegisterOverlayTemplates();
+    RegisterSocialTemplates();
     RegisterRewardWindowTemplates();
 }

@@ -43,6 +43,11 @@ struct BattleHooks {
     std::function<void(const std::string& text, engine::Color color, float seconds)> overlayShowInstantMessage;
     std::function<void(SceneItemBaseCtrl& unit)> overlayOnUnitKilled;
     std::function<void()> overlayClose;
+    // The deployment's calls: a unit button's cool-down after a drop, the
+    // drag-and-drop crosshair, and a squad chosen on the field.
+    std::function<void(int itemId)> overlayStartUnitButtonCooldown;
+    std::function<void(bool show, engine::Vector3 point, bool allowed)> overlayShowTargetItem;
+    std::function<void()> overlayOnSelectUnitBunch;
     // The tap point of a money-bonus box (its object; the box destroys it when it goes).
     std::function<engine::GameObject*(SceneItemBaseCtrl& unit)> overlayCreateMoneyBonusItemTapPoint;
     std::function<void()> overlayRefreshTrenchActionButtons;
@@ -51,6 +56,10 @@ struct BattleHooks {
     // The boss health bar (BossHealthComponentCtrl::SetData, then Refresh on each hit).
     std::function<void(SceneItemBaseCtrl& boss)> overlayBindBossHealthBar;
     std::function<void()> overlayRefreshBossHealthBar;
+    // The time-out overlay, the boss scope of a linked boss, a unit's dialogue bubble.
+    std::function<void()> overlayOnTimeout;
+    std::function<void()> overlayShowBossScope;
+    std::function<void(SceneItemBaseCtrl& unit)> overlayShowDialogue;
 
     // TutorialController
     std::function<bool(int tutorialId)> isTutorialPlayed;  // unset: the player store's mark

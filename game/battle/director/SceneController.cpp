@@ -13,6 +13,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/battle/decor/DynamicsHelperCtrl.h"
+#include "game/battle/decor/StageItemBgPrefabCtrl.h"
 #include "game/battle/opponent/AIController.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
@@ -35,6 +37,11 @@ constexpr engine::Color kGreen{0, 1, 0, 1};
 
 void PlaySound(const std::string& clip, float volume) {
     if (SoundController::instance && !clip.empty()) SoundController::instance->PlaySoundEffect(clip, false, volume);
+}
+
+DynamicsHelperCtrl* DynamicsOf(GameObject* background) {
+    auto* bg = background ? background->GetComponent<StageItemBgPrefabCtrl>() : nullptr;
+    return bg ? bg->dynamicsHelper.Get() : nullptr;
 }
 }  // namespace
 
@@ -81,7 +88,10 @@ void SceneController::Init() {
     if (GameObject* container = StageItemBGContainer.Get()) {
         for (const std::string& name : stageItemBGPrefabs) {
             if (name.empty()) continue;
-            if (GameObject* bg = engine::Templates::Instantiate(name, container, false)) bg->SetName(name);
+            if (GameObject* bg = engine::Templates::Instantiate(name, container, false)) {
+                bg->SetName(name);
+                if (auto* layers = bg->GetComponent<StageItemBgPrefabCtrl>()) layers->Init();
+            }
         }
     }
     InitUnitPools();
@@ -262,6 +272,7 @@ void SceneController::OnMissionLoaded() {
             SoundController::instance->PlayGamePlayBGM();
         }
     }
+    if (DynamicsHelperCtrl* dynamics = DynamicsOf(_activatedStageItemBG.Get())) dynamics->OnMissionLoaded();
     if (AIController::instance) AIController::instance->OnMissionLoaded(false);
 }
 
@@ -282,6 +293,8 @@ void SceneController::UnloadMission() {
         engine::Destroy(s->gameObject());
     }
     stageRef.Reset();
+    // The decor of the background goes with the battle.
+    DynamicsHelperCtrl* dynamics = DynamicsOf(_activatedStageItemBG.Get());
     DeactivateStageItemBG();
     CallHook(hooks.uiOnMissionUnloaded);
     CallHook(hooks.tutorialOnMissionUnloaded);
@@ -292,6 +305,7 @@ void SceneController::UnloadMission() {
     if (SoundController::instance) SoundController::instance->StopGamePlayBGM();
     isOnMultiplayerMode = false;
     CheckAndUpdateEarnedRewards();
+    if (dynamics) dynamics->UnloadMission();
     if (AIController::instance) AIController::instance->UnloadMission();
 }
 

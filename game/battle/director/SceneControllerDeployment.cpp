@@ -16,6 +16,7 @@
 #include "game/battle/units/ParticleItemCtrl.h"
 #include "game/battle/units/ProjectileCtrl.h"
 #include "game/battle/director/SceneController.h"
+#include "game/battle/decor/StageItemBgPrefabCtrl.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/director/SceneItemBattleWorld.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
@@ -395,7 +396,10 @@ void SceneController::OnTapGround(const CameraController::CameraEvent& evt) {
     OnTapGround(evt.point, UtilsCommon::IsPointerOverUIObject(-1));
 }
 
-void SceneController::OnUpdateScenePan() {}
+void SceneController::OnUpdateScenePan() {
+    if (GameObject* bg = _activatedStageItemBG.Get())
+        if (auto* layers = bg->GetComponent<StageItemBgPrefabCtrl>()) layers->UpdateParallaxEffect();
+}
 
 void SceneController::OnTapGround(Vector3 point, bool pointerOverUi) {
     if ((pointerOverUi && _readyDropUnit == -1) || blockGroundTap || !WarStarted()) return;

@@ -1,6 +1,7 @@
 #include "game/services/RemoteValues.h"
 #include "game/battle/director/SceneItemBattleWorld.h"
 
+#include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
 
 #include <algorithm>
@@ -165,8 +166,24 @@ void SceneItemBattleWorld::IncrementUsedItems(int itemId) {
     if (Director()) Director()->IncrementUsedItems(itemId);
 }
 void SceneItemBattleWorld::RefreshItemButtons() { CallOverlay(BattleHooks::Get().overlayRefreshItemButtons); }
+void SceneItemBattleWorld::StartUnitButtonCooldown(int itemId) {
+    CallOverlay(BattleHooks::Get().overlayStartUnitButtonCooldown, itemId);
+}
+void SceneItemBattleWorld::ShowTargetItem(bool show, engine::Vector3 point, bool valid) {
+    CallOverlay(BattleHooks::Get().overlayShowTargetItem, show, point, valid);
+}
+void SceneItemBattleWorld::OnSelectUnitBunch(int) { CallOverlay(BattleHooks::Get().overlayOnSelectUnitBunch); }
 void SceneItemBattleWorld::ShakeTruck() {
     if (auto* s = _Stage()) s->ShakeTruck();
+}
+std::pair<float, float> SceneItemBattleWorld::EnemyTrenchWaitTime() const {
+    const auto* s = _Stage();
+    if (!s || !s->missionData) return {0.f, 0.f};
+    return {s->missionData->waitTimeMin, s->missionData->waitTimeMax};
+}
+bool SceneItemBattleWorld::EnemyTrenchOverGarrison(int trench) const {
+    const auto* s = _Stage();
+    return s && s->GetUnitsCountEnemy(trench) > s->GetStationaryUnitsCount(trench);
 }
 void SceneItemBattleWorld::ShowMessageLog(const std::string& text, engine::Color color, bool topPriority) {
     CallHook(BattleHooks::Get().showMessageLog, text, color, topPriority);

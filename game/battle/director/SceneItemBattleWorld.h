@@ -50,7 +50,12 @@ public:
     bool UseCost(int costType, int cost) override;
     void IncrementUsedItems(int itemId) override;
     void RefreshItemButtons() override;
+    void StartUnitButtonCooldown(int itemId) override;
+    void ShowTargetItem(bool show, engine::Vector3 point, bool valid) override;
+    void OnSelectUnitBunch(int bunchId) override;
     void ShakeTruck() override;
+    std::pair<float, float> EnemyTrenchWaitTime() const override;
+    bool EnemyTrenchOverGarrison(int trench) const override;
     void ShowMessageLog(const std::string& text, engine::Color color, bool topPriority) override;
     void StageOpenTrench(int lane, int trench) override;
     void StageOpenTrenchEnemy(int trench) override;

@@ -187,8 +187,7 @@ void CameraController::_Pan(Vector3 p) {
 }
 
 void CameraController::_NotifyPan() {
-    OnUpdateScenePan.Invoke();
-    CallOverlay(BattleHooks::Get().overlayOnUpdateScenePan);
+    OnUpdateScenePan.Invoke();  // the overlay listens here
     if (SceneController::instance) SceneController::instance->OnUpdateScenePan();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -137,6 +138,7 @@ void StageItemBaseCtrl::Init() {
         trenchSlotsEnemy[size_t(i)].assign(n, std::nullopt);
     }
     _temporaryUnlockedTrenchesEnemy.clear();
+    _ResetLegacy();
 }
 
 void StageItemBaseCtrl::FillArtItems() {
@@ -173,6 +175,8 @@ void StageItemBaseCtrl::OnMissionLoaded() {
 
 void StageItemBaseCtrl::InitUnits() {
     if (BuildConfig::noEnemyMode || !missionData || !Items::instance || !SceneController::instance) return;
+    // Without the opponent decision maker the stage sends the enemies in waves.
+    if (!BuildConfig::newAISystem) StartUnitWaves();
     SceneController& director = *SceneController::instance;
     std::vector<int> candidates;
     if (const Data::MarketItemData* market = Items::instance->GetMarketItem(159))
@@ -210,7 +214,11 @@ void StageItemBaseCtrl::InitBoss() {
     CallOverlay(BattleHooks::Get().overlayBindBossHealthBar, *unit);
 }
 
-void StageItemBaseCtrl::OnMissionUnloaded() { StopAllRoutines(); }
+void StageItemBaseCtrl::OnMissionUnloaded() {
+    StopAllRoutines();
+    if (timeoutTimer && engine::Engine::TryCurrent()) engine::Engine::Current().scheduler().CancelTimer(timeoutTimer);
+    timeoutTimer = {};
+}
 
 void StageItemBaseCtrl::OnDestroy() {
     if (MultiplayerHelper) MultiplayerHelper->Release();

@@ -5,14 +5,17 @@
 // for a moment or unlocked by the player, and places the enemy garrisons and
 // the boss. Made from a stage template by the director, destroyed on unload.
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
 #include "game/battle/stage/StageMultiplayerHelperCtrl.h"
 
 namespace Data {
@@ -76,7 +79,6 @@ public:
     // A copy of the director's decor template of that name, active under Art; null when none.
     engine::GameObject* CreateDynamicItem(const std::string& itemName);
     void SetFinishHoldTimeForTrench(int trenchIndex);
-    void ShakeTruck() {}
     void CreateWaypointsAndObstacles();
     void FillArtItems();
     // The whole-stage start, end, points and trench row follow lane 0 (where
@@ -126,7 +128,51 @@ public:
 
     int FlatTrenchCount() const;
 
+    // ---- The stage's older features (StageItemBaseCtrlLegacy.cpp) ----
+    // Enemy waves, sent when the opponent decision maker is switched off.
+    int _unitWaveCount = 0;
+    std::map<int, float> _npcItemLastUsedTimes;  // unit kind -> game time of its last use
+    engine::TimerHandle timeoutTimer{};
+    bool isTimedout = false;
+    bool bossInited = false;
+    engine::Ref<SceneItemBaseCtrl> truck;
+    std::vector<std::optional<std::vector<int>>> openedCoverBunchMapUser, openedCoverBunchMapEnemy;
+    std::vector<std::string> sceneObjects;  // scenery templates
+
+    void StartUnitWaves();
+    int GetUnitsCountPerWave() const;
+    float GetWaveRepeatationTime() const;
+    // The next enemy kind of a wave: a weighted draw among the kinds that may go
+    // now (rank, preparation time, field limit, gas); -1 when none may.
+    int _GetUsableAttackUnitId();
+    // Where a special enemy item lands: over the strongest group of player units
+    // (the origin when there is none).
+    engine::Vector3 _GetSpecialItemDropPosition(int forUnit) const;
+    float _GetEnemyWeightageAtPosition(float positionX, int forUnit) const;
+    static bool _IsSpecialItem(int itemId);
+    void OnTimeout();
+    void StartTimeoutCatastrophe();
+    void InstantiateTruck();
+    void ShakeTruck();
+    void InstantiateLinkedBoss();
+    void StartUnitDialogues() {}
+    engine::Routine _UnitDialogues();
+    void FillObjects();
+    void ResetSortingOrders();
+    void OpenTrenchForBunchUser(int pathwayIndex, int trenchIndex, int bunchId);
+    void OpenTrenchForBunchEnemy(int pathwayIndex, int trenchIndex, int bunchId);
+    bool IsCoverOpenForBunchUser(int, int) const { return false; }
+    bool IsCoverOpenForBunchEnemy(int, int) const { return false; }
+
 private:
+    engine::Routine _UnitWaves();
+    engine::Routine _TimeoutBursts();
+    engine::Routine _Truck();
+    engine::Routine _ShakeTruck();
+    SceneItemBaseCtrl* _PickDialogueUnit(bool enemy, int& counter) const;
+    void _ResetLegacy();
+    engine::RoutineHandle _waveRoutine{}, _timeoutRoutine{};
+
     void _ReachedCover(SceneItemBaseCtrl& unit, bool enemy);
     void _LeftOrDied(SceneItemBaseCtrl& unit, bool enemy);
     Slots* _SlotsOf(bool enemy, int pathwayIndex);
@@ -141,4 +187,6 @@ private:
 // The stage templates in code ("StageItemBase", "StageItemBossBase", "CoverItem")
 // and the battle backgrounds ("BG_0", "BG_1".., "BG_DDAY_1".., "BG_SOMME_1"..).
 void RegisterStageTemplates();
+// The headless runner's stage actions "switch" and "decor" (StageScriptActions.cpp).
+void RegisterStageScriptActions();
 const std::vector<std::string>& StageBackgroundNames();

@@ -2,6 +2,7 @@
 // stage "StageItemBossBase", the trench art "CoverItem" and the backgrounds.
 // Art comes from the baker (art/stage/*.png); a missing picture leaves its
 // object without a renderer.
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -14,6 +15,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/battle/decor/DynamicsHelperCtrl.h"
+#include "game/battle/decor/ParallaxLayerCtrl.h"
+#include "game/battle/decor/Scroll.h"
+#include "game/battle/decor/StageItemBgPrefabCtrl.h"
+#include "game/battle/decor/TrenchItemCtrl.h"
 #include "game/battle/stage/CameraController.h"
 #include "game/battle/stage/CoverItemCtrl.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
@@ -94,10 +102,19 @@ void BuildStage(GameObject& root, const std::array<std::string, 3>& ownLanes) {
     AddSprite(stage->FlagTurkey.Get(), "flag_crescent", {0.1f, 0}, kOrderFlag);
     stage->FlagTurkey->SetActive(false);
 
-    // Roadblocks along the far edge of the field.
+    // Along the far edge of the field: a trench line in campaign and custom
+    // battles, roadblocks in boss battles.
     for (int k = 0; k < 9; ++k) {
-        GameObject* block = Child(stage->Art.Get(), "Roadblock", {kStageLeftX + 2.5f + 4.3f * float(k), kLaneY[2] + 0.75f, 0.95f});
+        GameObject* item = Child(stage->Art.Get(), "TrenchItem", {kStageLeftX + 2.5f + 4.3f * float(k), kLaneY[2] + 0.75f, 0.95f});
+        auto* art = item->AddComponent<TrenchItemCtrl>();
+        GameObject* trench = Child(item, "TrenchContainer", {0, -0.1f, 0});
+        AddSprite(trench, "trench_" + std::to_string(1 + k % 3), {0.5f, 0.2f}, kOrderRoadblock);
+        GameObject* block = Child(item, "RoadblockContainer", {});
         AddSprite(block, k % 3 == 1 ? "roadblock_hedgehog" : "roadblock_wire", {0.5f, 0.1f}, kOrderRoadblock);
+        art->TrenchContainer = trench;
+        art->RoadblockContainer = block;
+        trench->SetActive(false);
+        block->SetActive(false);
     }
 
     // The template's own lanes, with their trench art.
@@ -136,39 +153,131 @@ void BuildCoverItem(GameObject& root) {
     cover->SetData(-1);
 }
 
-struct Palette {
-    Color skyTop, skyBottom, hills, haze;
+// A background: a sky layer that travels with the camera, a far layer, a middle
+// layer and a near layer moving ever closer to the world's own pace on pans,
+// and a dynamics helper with smoke points on the horizon. Each background of a
+// location has its own palette and its own features.
+struct Look {
+    Color skyTop, skyBottom, far, mid, near, haze;
+    const char* ridge;               // far layer ("" none)
+    const char* hills;               // middle layer tiles
+    const char* trees;               // tree line before the hills ("" none)
+    std::vector<const char*> features;  // single pieces spread over the middle layer
+    bool sea = false, cliffs = false;
 };
 
-Palette PaletteFor(const std::string& name, int index) {
-    const float shade = 0.92f + 0.025f * float(index % 4);
-    auto mul = [shade](Color c) { return Color{c.r * shade, c.g * shade, c.b * shade, c.a}; };
-    if (name.rfind("BG_DDAY_", 0) == 0)  // sea light over sand
-        return {mul({0.55f, 0.62f, 0.66f, 1}), mul({0.86f, 0.80f, 0.66f, 1}), mul({0.58f, 0.52f, 0.40f, 1}), {0.9f, 0.85f, 0.72f, 0.35f}};
-    if (name.rfind("BG_SOMME_", 0) == 0)  // rain and mud
-        return {mul({0.36f, 0.38f, 0.40f, 1}), mul({0.62f, 0.60f, 0.55f, 1}), mul({0.30f, 0.28f, 0.24f, 1}), {0.6f, 0.6f, 0.58f, 0.4f}};
-    return {mul({0.42f, 0.50f, 0.52f, 1}), mul({0.78f, 0.74f, 0.60f, 1}), mul({0.36f, 0.40f, 0.28f, 1}), {0.8f, 0.76f, 0.62f, 0.3f}};
+Color Mul(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+Look LookFor(const std::string& name) {
+    // The first location: green and olive fields under a pale sky.
+    const Color sky1{0.46f, 0.55f, 0.60f, 1}, sky1b{0.80f, 0.78f, 0.66f, 1};
+    const Color hazeL{0.82f, 0.80f, 0.68f, 0.30f};
+    if (name == "BG_0")
+        return {sky1, sky1b, {0.55f, 0.60f, 0.58f, 1}, {0.42f, 0.48f, 0.32f, 1}, {0.34f, 0.38f, 0.26f, 1}, hazeL, "ridge_b", "hills_a", "trees_a", {"windmill"}};
+    if (name == "BG_1")
+        return {sky1, sky1b, {0.56f, 0.61f, 0.60f, 1}, {0.40f, 0.46f, 0.30f, 1}, {0.33f, 0.37f, 0.24f, 1}, hazeL, "ridge_a", "hills_a", "trees_a", {"dead_tree_a"}};
+    if (name == "BG_2")
+        return {{0.50f, 0.54f, 0.56f, 1}, {0.78f, 0.74f, 0.64f, 1}, {0.58f, 0.60f, 0.58f, 1}, {0.44f, 0.44f, 0.32f, 1}, {0.36f, 0.34f, 0.26f, 1}, hazeL, "", "hills_b", "", {"ruin_house_a", "dead_tree_b", "ruin_house_b"}};
+    if (name == "BG_3")
+        return {{0.44f, 0.56f, 0.64f, 1}, {0.84f, 0.82f, 0.70f, 1}, {0.60f, 0.66f, 0.64f, 1}, {0.46f, 0.52f, 0.30f, 1}, {0.36f, 0.42f, 0.24f, 1}, hazeL, "ridge_b", "hills_a", "trees_b", {"windmill", "ruin_house_b"}};
+    if (name == "BG_4")
+        return {{0.48f, 0.52f, 0.58f, 1}, {0.76f, 0.74f, 0.68f, 1}, {0.52f, 0.56f, 0.60f, 1}, {0.40f, 0.44f, 0.34f, 1}, {0.32f, 0.35f, 0.27f, 1}, hazeL, "ridge_a", "hills_b", "", {"ruin_church", "dead_tree_a"}};
+    if (name == "BG_5")
+        return {{0.36f, 0.38f, 0.40f, 1}, {0.64f, 0.60f, 0.54f, 1}, {0.46f, 0.46f, 0.46f, 1}, {0.36f, 0.36f, 0.28f, 1}, {0.28f, 0.27f, 0.22f, 1}, {0.6f, 0.58f, 0.54f, 0.4f}, "ridge_b", "hills_b", "", {"dead_tree_a", "dead_tree_b", "dead_tree_a", "dead_tree_b"}};
+    if (name == "BG_6")
+        return {{0.50f, 0.58f, 0.60f, 1}, {0.82f, 0.78f, 0.62f, 1}, {0.58f, 0.62f, 0.56f, 1}, {0.44f, 0.50f, 0.30f, 1}, {0.35f, 0.40f, 0.23f, 1}, hazeL, "", "hills_a", "trees_b", {"ruin_house_a", "ruin_house_b", "ruin_church"}};
+    if (name == "BG_7")  // evening
+        return {{0.40f, 0.40f, 0.50f, 1}, {0.88f, 0.66f, 0.48f, 1}, {0.50f, 0.44f, 0.48f, 1}, {0.40f, 0.38f, 0.28f, 1}, {0.30f, 0.28f, 0.22f, 1}, {0.9f, 0.7f, 0.5f, 0.3f}, "ridge_a", "hills_a", "trees_a", {"ruin_church"}};
+    // The landing beaches: sea light over sand, the sea on the horizon.
+    const Color hazeD{0.9f, 0.86f, 0.76f, 0.35f};
+    if (name == "BG_DDAY_1")
+        return {{0.52f, 0.62f, 0.68f, 1}, {0.86f, 0.82f, 0.70f, 1}, {0.50f, 0.60f, 0.66f, 1}, {0.66f, 0.60f, 0.46f, 1}, {0.56f, 0.50f, 0.38f, 1}, hazeD, "", "hills_b", "", {}, true, true};
+    if (name == "BG_DDAY_2")
+        return {{0.58f, 0.64f, 0.66f, 1}, {0.88f, 0.84f, 0.72f, 1}, {0.52f, 0.62f, 0.66f, 1}, {0.64f, 0.58f, 0.44f, 1}, {0.54f, 0.48f, 0.36f, 1}, hazeD, "", "hills_a", "", {"ruin_house_a"}, true, false};
+    if (name == "BG_DDAY_3")  // dawn
+        return {{0.52f, 0.52f, 0.60f, 1}, {0.92f, 0.76f, 0.62f, 1}, {0.56f, 0.56f, 0.62f, 1}, {0.62f, 0.54f, 0.44f, 1}, {0.52f, 0.45f, 0.36f, 1}, {0.95f, 0.8f, 0.7f, 0.35f}, "", "hills_b", "", {"dead_tree_b"}, true, true};
+    if (name == "BG_DDAY_4")
+        return {{0.46f, 0.52f, 0.56f, 1}, {0.78f, 0.76f, 0.68f, 1}, {0.44f, 0.52f, 0.56f, 1}, {0.58f, 0.54f, 0.42f, 1}, {0.48f, 0.44f, 0.34f, 1}, hazeD, "ridge_b", "hills_a", "", {"ruin_house_b", "ruin_church"}, true, false};
+    // The third location: rain and mud, shattered woods.
+    const Color hazeS{0.6f, 0.6f, 0.58f, 0.4f};
+    if (name == "BG_SOMME_1")
+        return {{0.36f, 0.38f, 0.40f, 1}, {0.62f, 0.60f, 0.55f, 1}, {0.44f, 0.44f, 0.44f, 1}, {0.34f, 0.31f, 0.25f, 1}, {0.27f, 0.24f, 0.20f, 1}, hazeS, "ridge_b", "hills_b", "", {"dead_tree_a", "dead_tree_b"}};
+    if (name == "BG_SOMME_2")
+        return {{0.40f, 0.40f, 0.40f, 1}, {0.66f, 0.62f, 0.54f, 1}, {0.46f, 0.45f, 0.43f, 1}, {0.36f, 0.32f, 0.25f, 1}, {0.29f, 0.25f, 0.20f, 1}, hazeS, "", "hills_a", "trees_a", {"ruin_church", "dead_tree_a"}};
+    if (name == "BG_SOMME_3")
+        return {{0.32f, 0.34f, 0.36f, 1}, {0.56f, 0.54f, 0.50f, 1}, {0.40f, 0.40f, 0.40f, 1}, {0.32f, 0.29f, 0.24f, 1}, {0.25f, 0.22f, 0.18f, 1}, hazeS, "ridge_a", "hills_b", "", {"ruin_house_a", "ruin_house_b", "dead_tree_b"}};
+    if (name == "BG_SOMME_4")
+        return {{0.38f, 0.36f, 0.34f, 1}, {0.70f, 0.60f, 0.50f, 1}, {0.46f, 0.42f, 0.40f, 1}, {0.38f, 0.32f, 0.24f, 1}, {0.30f, 0.25f, 0.19f, 1}, hazeS, "ridge_b", "hills_a", "", {"dead_tree_a", "dead_tree_b", "dead_tree_a", "windmill"}};
+    return {{0.34f, 0.36f, 0.38f, 1}, {0.58f, 0.57f, 0.54f, 1}, {0.42f, 0.42f, 0.42f, 1}, {0.33f, 0.30f, 0.25f, 1}, {0.26f, 0.23f, 0.19f, 1}, hazeS, "", "hills_b", "trees_b", {"ruin_church", "dead_tree_b", "ruin_house_a"}};
+}
+
+GameObject* Layer(StageItemBgPrefabCtrl& bg, const char* name, float relativeVelocity) {
+    GameObject* obj = Child(bg.gameObject(), name, {});
+    auto* layer = obj->AddComponent<ParallaxLayerCtrl>();
+    layer->relativeVelocity = relativeVelocity;
+    bg.ParallaxLayers.emplace_back(layer);
+    return obj;
+}
+
+// A wide strip of a tiling picture on a quad with repeat wrapping; with a
+// scroller it drifts.
+void Strip(GameObject* parent, const char* name, const std::string& art, Vector3 local, float width, Color color,
+           int order, float scroll) {
+    auto sprite = StageSprite(art, {0, 0});
+    if (!sprite || !sprite->texture) return;
+    const float w = float(sprite->texture->width()) / 100, h = float(sprite->texture->height()) / 100;
+    GameObject* obj = Child(parent, name, {local.x + width / 2, local.y + h / 2, local.z});
+    obj->transform().SetLocalScale({width, h, 1});
+    obj->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Quad();
+    auto* r = obj->AddComponent<engine::MeshRenderer>();
+    r->material = engine::Material::Create(sprite->texture, art);
+    r->material->color = color;
+    r->material->textureScale = {width / w, 1};
+    r->sortingOrder = order;
+    if (scroll != 0) obj->AddComponent<Scroll>()->speed = scroll;
 }
 
 void BuildBackground(GameObject& root, const std::string& name, int index) {
-    const Palette p = PaletteFor(name, index);
-    GameObject* sky = Child(&root, "Sky", {20, -3.6f, 1.5f});
-    if (auto* r = AddSprite(sky, "sky", {0.5f, 0}, kOrderSky, p.skyBottom)) {
-        sky->transform().SetLocalScale({120, 1, 1});
-        (void)r;
+    const Look look = LookFor(name);
+    auto* bg = root.AddComponent<StageItemBgPrefabCtrl>();
+    engine::Random art(std::uint64_t(1000 + index));  // fixed per background
+
+    // The sky travels with the camera; its clouds drift.
+    GameObject* sky = Layer(*bg, "SkyLayer", 0);
+    GameObject* low = Child(sky, "Sky", {0, -3.6f, 1.5f});
+    if (AddSprite(low, "sky", {0.5f, 0}, kOrderSky, look.skyBottom)) low->transform().SetLocalScale({40, 1, 1});
+    GameObject* top = Child(sky, "SkyTop", {0, kGroundTop + 1, 1.45f});
+    if (AddSprite(top, "sky_top", {0.5f, 0}, kOrderSky + 1, look.skyTop)) top->transform().SetLocalScale({40, 1, 1});
+    Strip(sky, "Clouds", "clouds", {-20, 3.4f + 0.3f * float(index % 3), 1.42f}, 40, look.haze.WithAlpha(1), kOrderSky + 2,
+          0.004f + 0.002f * float(index % 3));
+
+    // The far layer: a ridge, or the sea for the landing beaches.
+    GameObject* far = Layer(*bg, "FarLayer", 0.25f);
+    if (look.sea) Strip(far, "Sea", "sea", {-40, kGroundTop - 0.3f, 1.41f}, 140, look.far, kOrderHills - 4, 0.01f);
+    else if (*look.ridge) Strip(far, "Ridge", look.ridge, {-40, kGroundTop - 0.3f, 1.41f}, 140, look.far, kOrderHills - 4, 0);
+    if (look.cliffs)
+        AddSprite(Child(far, "Cliffs", {index % 2 ? 14.f : -4.f, kGroundTop - 0.35f, 1.405f}), "cliffs", {0.5f, 0}, kOrderHills - 3,
+                  Mul(look.mid, 1.25f));
+
+    // The middle layer: hills, a tree line and the location's pieces.
+    GameObject* mid = Layer(*bg, "MidLayer", 0.5f);
+    Strip(mid, "Hills", look.hills, {-40, kGroundTop - 0.35f - (look.sea ? 0.9f : 0.f), 1.4f}, 160, look.mid, kOrderHills, 0);
+    if (*look.trees) Strip(mid, "Trees", look.trees, {-40, kGroundTop - 0.3f, 1.39f}, 160, Mul(look.mid, 0.85f), kOrderHills + 1, 0);
+    auto* dynamics = Child(&root, "Dynamics", {})->AddComponent<DynamicsHelperCtrl>();
+    bg->dynamicsHelper = dynamics;
+    for (size_t k = 0; k < look.features.size(); ++k) {
+        const float x = -12 + 34 * (float(k) + art.Range(0.2f, 0.8f)) / float(look.features.size());
+        GameObject* piece = Child(mid, "Feature", {x, kGroundTop - 0.4f, 1.38f});
+        AddSprite(piece, look.features[k], {0.5f, 0}, kOrderHills + 2, Mul(look.mid, 1.15f));
+        if (art.Value() > 0.5f) piece->transform().SetLocalScale({-1, 1, 1});
     }
-    GameObject* top = Child(&root, "SkyTop", {20, kGroundTop + 1, 1.45f});
-    if (AddSprite(top, "sky_top", {0.5f, 0}, kOrderSky + 1, p.skyTop)) top->transform().SetLocalScale({120, 1, 1});
-    for (int k = 0; k < 14; ++k) {
-        GameObject* hills = Child(&root, "Hills", {-30 + 7.68f * float(k), kGroundTop - 0.35f, 1.4f});
-        AddSprite(hills, index % 2 ? "hills_b" : "hills_a", {0, 0}, kOrderHills, p.hills);
-    }
-    for (int k = 0; k < 16; ++k) {
-        GameObject* clouds = Child(&root, "Clouds", {-30 + 6.2f * float(k), 3.2f + 0.6f * float((k * 7 + index) % 3), 1.42f});
-        AddSprite(clouds, "clouds", {0, 0}, kOrderSky + 2, p.haze.WithAlpha(1));
-    }
-    GameObject* haze = Child(&root, "Haze", {20, kGroundTop - 0.4f, 1.35f});
-    if (AddSprite(haze, "haze", {0.5f, 0}, kOrderHills + 1, p.haze)) haze->transform().SetLocalScale({120, 1, 1});
+    for (int k = 0; k < 3; ++k)
+        dynamics->smokePoints.emplace_back(Child(mid, "SmokePoint", {-6 + 12 * float(k) + art.Range(-2.f, 2.f), kGroundTop - 0.2f, 1.37f}));
+
+    // The near layer: haze over the horizon.
+    GameObject* near = Layer(*bg, "NearLayer", 0.8f);
+    GameObject* haze = Child(near, "Haze", {0, kGroundTop - 0.4f, 1.35f});
+    if (AddSprite(haze, "haze", {0.5f, 0}, kOrderHills + 3, look.haze)) haze->transform().SetLocalScale({160, 1, 1});
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/battle/director/SceneController.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/data/MissionConfigData.h"
+#include "game/data/MissionItemData.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -174,7 +177,27 @@ void WaypointsHelperCtrl::SortWaypoints() {
     std::stable_sort(Trenches.begin(), Trenches.end(), byX);
 }
 
-float WaypointsHelperCtrl::GetInBetweenTrenchDistance(int trenchIndex) const {
-    if (trenchIndex < 0 || trenchIndex + 1 >= int(Trenches.size())) return 0;
-    return X(Trenches[size_t(trenchIndex) + 1]) - X(Trenches[size_t(trenchIndex)]);
+int WaypointsHelperCtrl::GetTrenchCount() const {
+    const SceneController* director = SceneController::instance;
+    const int mission = director ? director->currentMission : 0;
+    if (mission == SceneController::kCustomMission) return director->trenchCount;
+    if (mission < 3) return 2;
+    if (mission == 296) return 3;
+    return int(std::ceil(float(mission) / 20.f + 2));
+}
+
+float WaypointsHelperCtrl::GetInBetweenTrenchDistance(int trenchIndex) {
+    const bool wasConsecutive = consecutive;
+    consecutive = !consecutive;
+    const SceneController* director = SceneController::instance;
+    if (director && director->currentMissionType == Data::MissionType::BOSSES) return 3;
+    const int count = GetTrenchCount();
+    float spacing = wasConsecutive && count >= 4 ? 8.f : 4.5f;
+    if (director && director->currentMissionType == Data::MissionType::CAMPAIGN) {
+        const StageItemBaseCtrl* stage = director->stage();
+        const Data::Difficulty d = stage && stage->missionData ? stage->missionData->difficulty : director->difficulty;
+        if (d == Data::Difficulty::MEDIUM && trenchIndex == 1 && count >= 4) spacing = 3.5f;
+        if (d == Data::Difficulty::HARD && ((trenchIndex == 1 && count >= 4) || trenchIndex == count - 1)) spacing = 3.5f;
+    }
+    return spacing;
 }

@@ -54,8 +54,11 @@ public:
     int PositionToTrenchIndex(int pathwayIndex, engine::Vector3 position) const;
     bool IsPointIsTrench(int pathwayIndex, int pointIndex) const;
     void SortWaypoints();
-    int GetTrenchCount() const { return int(Trenches.size()); }
-    float GetInBetweenTrenchDistance(int trenchIndex) const;
+    // The layout rules of a generated stage: how many trenches the battle has
+    // (the custom battle's choice for mission 692), and the spacing after
+    // trench i; each spacing call flips `consecutive`.
+    int GetTrenchCount() const;
+    float GetInBetweenTrenchDistance(int trenchIndex);
 
     const Pathway* GetPathway(int pathwayIndex) const {
         return pathwayIndex >= 0 && pathwayIndex < 3 ? &Pathways[size_t(pathwayIndex)] : nullptr;

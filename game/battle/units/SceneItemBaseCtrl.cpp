@@ -347,9 +347,26 @@ void SceneItemBaseCtrl::OnEnemyUnitReacheCover(int coverIndex) {
     currentCoverIndex = coverIndex;
     if (WalkHelper) WalkHelper->StopWalk();
     if (World()) World()->OnEnemyUnitReachedCover(*this);
-    // The opponent of this build decides when enemies leave their trenches
-    // (newAISystem); a boss reaching a trench ends the battle.
-    if (!BuildConfig::newAISystem && isBoss && World()) World()->Defeated();
+    // Without the opponent decision maker an enemy waits in the trench for the
+    // mission's time, then goes on when the trench is over its garrison; a boss
+    // reaching a trench ends the battle.
+    if (BuildConfig::newAISystem || !World()) return;
+    if (!World()->IsTutorialPlaying()) {
+        const auto [low, high] = World()->EnemyTrenchWaitTime();
+        StartRoutine(_LeaveTrenchLater(engine::Random::Sim().Range(low, high)));
+    }
+    if (isBoss) World()->Defeated();
+}
+
+engine::Routine SceneItemBaseCtrl::_LeaveTrenchLater(float seconds) {
+    const int serial = _useSerial;
+    co_await engine::WaitForSeconds(seconds);
+    if (serial != _useSerial || !IsLive() || (itemData && itemData->inCoverAttack)) co_return;
+    OpenCurrentCoverAndTriggerWalk();
+}
+
+void SceneItemBaseCtrl::OpenCurrentCoverAndTriggerWalk() {
+    if (World() && World()->EnemyTrenchOverGarrison(currentCoverIndex)) OpenCover();
 }
 
 void SceneItemBaseCtrl::OnUnitReachedGuardPosition() {

@@ -134,11 +134,14 @@ public:
     // Live: in use and not dead.
     bool IsLive() const;
     int FullHealth() const;
+    // An enemy leaves its trench when the trench holds more than its garrison.
+    void OpenCurrentCoverAndTriggerWalk();
 
 private:
     int _GetItemLevel() const;
     void _KillSelf(bool passToOwner);
     engine::Routine _EntryRoutine(float entryTime);
+    engine::Routine _LeaveTrenchLater(float seconds);
 
     engine::Ref<SceneItemBaseCtrl> _ghostAttacker;
     bool _ghostAttackerActivated = false;

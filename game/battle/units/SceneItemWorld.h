@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // What a battlefield unit asks of the battle around it: the lanes it walks
 // (waypoints, trench stops, the flat trench list, the two fronts), the
 // director's state (war started or ended, side morale, boosters, battle type)
@@ -116,6 +117,11 @@ public:
     virtual void StartUnitButtonCooldown(int /*itemId*/) {}
     virtual void RefreshItemButtons() {}
     virtual void ShakeTruck() {}
+    // The stage's answers for an enemy in a trench when the opponent decision
+    // maker is off: how long it waits there (seconds, min and max) and whether
+    // its trench holds more enemies than its garrison.
+    virtual std::pair<float, float> EnemyTrenchWaitTime() const { return {0.f, 0.f}; }
+    virtual bool EnemyTrenchOverGarrison(int /*trench*/) const { return false; }
     virtual void DropMask(bool /*forEnemy*/) {}
     virtual void ShowMessageLog(const std::string& /*text*/, engine::Color /*color*/, bool /*topPriority*/) {}
     virtual void ShowTargetItem(bool /*show*/, engine::Vector3 /*point*/, bool /*valid*/) {}

@@ -12,6 +12,7 @@
 #include "game/screens/shop/RewardWindows.h"
 #include "game/screens/shop/ShopWindows.h"
 #include "game/services/AdController.h"
+#include "game/ui/widgets/CollectItemCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -148,6 +149,8 @@ void BuildCrateFlyingIcon(GameObject& root) {
     rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
     UiImage* image = S::Picture(&root, "Icon", "coin_icon", {40, 40}, {0, 0});
     image->raycastTarget = false;
+    // It flies to the counter of what was collected and goes on arrival.
+    root.AddComponent<CollectItemCtrl>()->Image = Ref<UiImage>(image);
 }
 
 void BuildCrateOpenWindow(GameObject& root) {

@@ -22,6 +22,7 @@
 #include "game/services/AdController.h"
 #include "game/sound/SoundController.h"
 #include "game/storage/LocalStore.h"
+#include "game/ui/widgets/CollectItemCtrl.h"
 #include "game/ui/windows/UIController.h"
 
 using namespace engine;
@@ -432,11 +433,11 @@ engine::Routine CrateCollectItemCtrl::_SendIcons() {
                 if (auto* own = gameObject()->GetComponent<RectTransform>()) rt->anchoredPosition = own->anchoredPosition;
                 icon->transform().SetLocalRotationZ(float(Random::Fx().Range(0, 360)));
             }
-            if (auto* image = icon ? icon->GetComponentInChildren<UiImage>(true) : nullptr)
-                if (auto sprite = SpriteByName(RewardCredit::CratePieceSprite(itemId))) image->sprite = sprite;
+            if (auto* flying = icon ? icon->GetComponent<CollectItemCtrl>() : nullptr) flying->SetData(itemId);
             if (icon) {
+                // Gone in any case after its flight time.
                 Ref<GameObject> flying(icon);
-                Engine::Current().scheduler().AddTimer(0.6, [flying] {
+                Engine::Current().scheduler().AddTimer(4, [flying] {
                     if (flying) Destroy(flying.Get());
                 }, true, icon);
             }

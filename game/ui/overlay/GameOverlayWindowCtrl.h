@@ -1,19 +1,174 @@
 #pragma once
-// The battle overlay: the window over the battle scene while a mission runs.
+// The battle overlay: the window over the battlefield while a mission runs.
+// The unit buttons at the bottom, the booster slots, both morale bars, the
+// intel panel with the selected squad's move and grenade buttons, the
+// artillery crosshair and range circle, the instant message line, the boss
+// bar, dialogue bubbles, the time-out overlay, pause, the development finish
+// button and the courage-for-an-ad button. The battle director reaches it
+// through BattleHooks, which the overlay sets while it is open.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scheduler.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+class Text;
+class UiImage;
+}  // namespace engine
+class BoosterPackItemCtrl;
+class BossHealthComponentCtrl;
+class ItemButtonCtrl;
+class ProgressPanelCtrl;
+class SceneItemBaseCtrl;
 
 struct GameOverlayWindowOptions : ClosableWindowOptions {};
 
 class GameOverlayWindowCtrl : public ClosableWindowCtrl {
 public:
     static constexpr const char* kTemplate = "GameOverlayWindow";
+    static constexpr const char* kItemButtonTemplate = "ItemButton";
+    static constexpr const char* kBoosterPackItemTemplate = "BoosterPackItem";
+    static constexpr const char* kDialogueTemplate = "DialogueComponent";
+    static constexpr const char* kMessageLogItemTemplate = "MessageLogItem";
     static GameOverlayWindowCtrl* instance;
+
+    // The rewarded-ad seam: asks for an ad and reports whether it was watched
+    // to the end. Until the ad service exists it reports "no ad" at once.
+    static std::function<void(std::function<void(bool watched)> done)> showRewardAd;
+    static constexpr float kCourageAdCooldown = 10;
+    // The tutorial hints (drag hint and arrow) on an overlay element; by
+    // default the facade's, unset: none is shown.
+    struct TutorialHints {
+        std::function<void(engine::GameObject* on)> showDragHint;
+        std::function<void()> hideDragHint;
+        std::function<void(engine::GameObject* on, float angle)> showArrow;
+        std::function<void()> hideArrow;
+    };
+    static TutorialHints tutorialHints;
+
+    // Layers.
+    engine::Ref<engine::GameObject> TopContainer, MiddleContainer, BottomContainer, BottomContainerForCustomBattle,
+        TrenchActionButtonsContainer, DialogueComponentsContainer, ActionButtons;
+    // Panels and buttons.
+    engine::Ref<engine::GameObject> FinishButton, CustomBattlePlayButton, MessagePanel, PauseButton, ClickRegion,
+        RealPlayerIndicator, BoosterPacksPanel, ActivedBoosterPacksPanel, BossScope, SniperEnemyIndicator,
+        SniperUserIndicator, MultiplayerComponents, UserComponent, EnemyComponent, TimeoutCatastropheOverlay,
+        CourageResourcePanel, CoinResourcePanel;
+    engine::Ref<BossHealthComponentCtrl> BossHealthComponent;
+    // Squad actions.
+    engine::Ref<engine::CanvasGroup> UnitActionMoveButton, UnitActionGranadeButton;
+    engine::Ref<engine::UiImage> UnitActionGranadeProgressFiller;
+    engine::Ref<engine::Text> IntelMessageHeadingText, IntelMessageDescriptionText;
+    // Artillery.
+    engine::Ref<engine::RectTransform> RangeCircle, TargetItem;
+    engine::Ref<engine::UiImage> TargetItemImage;
+    // Messages and morale.
+    engine::Ref<engine::Text> InstantMessageText;
+    engine::Ref<ProgressPanelCtrl> MoraleProgressBarUser, MoraleProgressBarEnemy;
+    // Courage for an ad.
+    engine::Ref<engine::GameObject> CouragePointsByRewardedAdButton;
+    engine::Ref<engine::UiImage> CouragePointsAdFiller;
+    engine::Ref<engine::GameObject> CouragePointsAdFillerUIShiny;
+    engine::Ref<engine::Text> CouragePointsByRewardedAdCountText;
+
+    int totalMorale = 0;
+    std::vector<engine::Ref<BoosterPackItemCtrl>> BoosterPackItems;
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void SetOptions(ClosableWindowOptionsPtr options) override;
     void Close() override;
 
-    // The mission's stage is built: the overlay takes the mission's units and bars.
     void OnMissionLoaded();
+    void RefreshMorale();
+    void RefreshItemButtons();
+    void RefreshIntelPanel();
+    ItemButtonCtrl* GetItemButton(int itemId) const;
+    const std::vector<engine::Ref<ItemButtonCtrl>>& itemButtons() const { return _itemButtons; }
+    void DeactivateAllItemButtons(ItemButtonCtrl* filter);
+    void StartProgressForAllItemButtons();
+    void LoadForTutorialSoldiersStep1();
+    void ShowAll(bool isTrue);
+    void ShowBottomContainer(bool isTrue);
+    void ShowClickRegion();
+    void HideClickRegion();
+    void ShowMoneyResourcePanel(bool isTrue);
+    void ShowCoinResourcePanel(bool isTrue);
+    void ReadyDragAndDropUnit(int itemId);
+    void OnClickItemButton(ItemButtonCtrl& button);
+    void OnClickSpecialItemButton(int itemId);
+    void OnSelectUnitBunch() { RefreshIntelPanel(); }
+    void OnSelectItemButton() { RefreshIntelPanel(); }
+    void OnUnitKilled() { RefreshIntelPanel(); }
+    void OnArtilleryMode();
+    void OnExitArtilleryMode();
+    void OnAircraftMode();
+    void OnExitAircraftMode();
+    void OnClickSpecialItemModeExitButton();
+    void ShowTargetItem(bool isTrue, engine::Vector3 targettedPosition, bool allowedTargetItemPosition);
+    void OnUpdateScenePan();
+    void ShowInstantMessage(const std::string& message, float time, engine::Color color);
+    void OnTimeout();
+    void ShowDialogue(SceneItemBaseCtrl& target);
+    void ShowBossScope();
+    void ShowBossScope(bool isTrue);
+    void RefreshBoosterPackButtons();
+    void RefreshBoosterPackItemsCount();
+    // The battle's cool-down of a unit after it was deployed.
+    void StartUnitButtonCooldown(int itemId);
+    void ResetArtilleryTargetItemPosition();
+    void ResetArtilleryRangeCirclePosition();
+    // Left as no-ops in this game.
+    void ShowTutorialScope(bool) {}
+    void ShowRagePointsResourcePanel(bool) {}
+    void InitBoosterPackButtons() {}
+    void ResetRangeCirclePosition() {}
+    void ResetActionButtonsPosition() {}
+
+    // Button handlers.
+    void OnClickPauseButton();
+    void OnClickExitGameButton();
+    void OnClickFinishButton();
+    void OnClickUnitActionMoveButton();
+    void OnClickUnitActionGranadeButton();
+    void OnCLickCouragePointsByRewardedAdButton();
+
+    // Read by tests.
+    engine::Vector3 targetItemTargettedPosition() const { return _targetItemTargettedPosition; }
+    bool granadeProgressStarted() const { return _granadeProgressStarted; }
+    bool courageAdProgressStarted() const { return _couragePointsByRewardedAdProgressStarted; }
+    bool listensForEnemyDrop() const { return _dropEnemyToken != 0; }
+    int panUpdates() const { return _panUpdates; }
+
+private:
+    void _LoadItemButtons();
+    void _LoadBoosterPackButtons();
+    void _StartGranadeProgress(float remaining);
+    void _StopGranadeProgress();
+    void _StartCourageAdProgress();
+    void _SetHooks();
+    void _ClearHooks();
+    void _StopListening();
+    // A world point in MiddleContainer's local coordinates (through the main camera).
+    bool _WorldToMiddle(engine::Vector3 world, engine::Vector2& local) const;
+
+    std::vector<engine::Ref<ItemButtonCtrl>> _itemButtons;
+    engine::TimerHandle _instantMessageTimer{}, bossScopeTimer{};
+    engine::Vector3 _targetItemTargettedPosition{};
+    bool _granadeProgressStarted = false;
+    double _granadeProgressStartTime = 0;
+    float _granadeProgressDuration = 0;
+    bool _couragePointsByRewardedAdProgressStarted = false;
+    double _couragePointsByRewardedAdProgressStartedTime = 0;
+    float _couragePointsByRewardedAdProgressTotalTime = kCourageAdCooldown;
+    int _panToken = 0;
+    int _dropEnemyToken = 0;
+    int _panUpdates = 0;
 };

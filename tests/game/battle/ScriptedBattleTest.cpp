@@ -20,21 +20,25 @@ std::string TempPath(const std::string& name) {
 }
 
 // The real executable, as a reviewer would run it.
-nlohmann::json RunGame(const std::string& script, std::uint64_t seed, const std::string& settings = ":memory:") {
+nlohmann::json RunGame(const std::string& script, std::uint64_t seed, const std::string& settings = ":memory:",
+                       const std::string& flags = "", int expectedExit = 0) {
     const std::string summary = TempPath("units_summary.json");
     std::remove(summary.c_str());
     const std::string command = std::string(TW_TEST_BINARY_DIR) + "/app/trenchwork --headless --seed " +
                                 std::to_string(seed) + " --settings '" + settings + "' --script '" + script +
-                                "' --summary '" + summary + "' > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+                                "' --summary '" + summary + "' " + flags + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    if (expectedExit == 0) EXPECT_EQ(status, 0) << command;
+    else EXPECT_NE(status, 0) << command;
     std::ifstream in(summary);
     return nlohmann::json::parse(in, nullptr, false);
 }
 
 // A player who deploys a rifle squad every 8 s, lanes in turn, then waits.
-std::string PlayerScript(double quitAt) {
+std::string PlayerScript(double quitAt, const std::string& first = "") {
     const std::string path = TempPath("units_player.jsonl");
     std::ofstream out(path);
+    out << first;
     for (int i = 0; i < 60; ++i)
         out << "{\"t\": " << 12 + 8 * i << ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " << i % 3 << "}\n";
     out << "{\"t\": " << quitAt << ", \"do\": \"quit\"}\n";
@@ -121,4 +125,22 @@ TEST(ScriptedBattle, MenuBattlePlaysBothSidesForTenMinutesWithoutEnding) {
     EXPECT_EQ(battle["result"], "running");
     EXPECT_GE(double(battle["seconds"]), 590.0);
     std::remove(settings.c_str());
+}
+
+TEST(ScriptedBattle, WithoutTheOpponentTheStageSendsItsWaves) {
+    // A development run switches the opponent decision maker off before the
+    // first battle: mission 1's three waves come from the stage and are fought.
+    const std::string off = "{\"t\": 0, \"do\": \"switch\", \"name\": \"newAISystem\", \"value\": false}\n";
+    const std::string script = PlayerScript(300, off);
+    const auto summary = RunGame(script, 7, ":memory:", "--env development");
+    ASSERT_TRUE(summary.is_object());
+    ASSERT_GE(summary["battles"].size(), 1u);
+    const auto& battle = summary["battles"].back();
+    EXPECT_EQ(battle["mission"], 1);
+    EXPECT_GE(battle["deploys_by_enemy"], 3);  // one unit at least in each wave
+    EXPECT_GE(battle["kills_by_user"], battle["deploys_by_enemy"]);
+    EXPECT_GT(battle["kills_by_enemy"], 0);
+    EXPECT_EQ(summary["state_hash"], RunGame(script, 7, ":memory:", "--env development")["state_hash"]);
+    // The shipped build keeps the switch: a production run refuses the line.
+    RunGame(script, 7, ":memory:", "", 1);
 }

@@ -68,3 +68,17 @@ TEST(DateTime, TimePointsAndParts) {
     EXPECT_TRUE(UtilsCommon::IsDateTimeEquals(d, DateTime(d.ticks() + 9'999'999)));
     EXPECT_FALSE(UtilsCommon::IsDateTimeEquals(d, d.AddSeconds(1)));
 }
+
+// Today's tick count is beyond what a double holds exactly: a step back and the
+// span to it must still be the whole step, or a reward due now reads as not due.
+TEST(DateTime, StepsOfWholeSecondsAreExact) {
+    const std::int64_t base = DateTime::Parse("2026-12-27T15:28:35Z", std::chrono::seconds(0))->ticks();
+    for (std::int64_t k = 0; k < 128; k += 7) {  // every rounding of the last bits
+        const DateTime now(base + k);
+        for (const int s : {1, 20, 86400, 7 * 86400}) {
+            SCOPED_TRACE(testing::Message() << k << " ticks, " << s << " s");
+            EXPECT_EQ(now.SecondsSince(now.AddSeconds(-s)), double(s));
+            EXPECT_EQ(now.AddSeconds(s).SecondsSince(now), double(s));
+        }
+    }
+}

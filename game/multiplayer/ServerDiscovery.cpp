@@ -1,0 +1,200 @@
+#include "game/multiplayer/ServerDiscovery.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/multiplayer/LocalTransport.h"
+#include "game/multiplayer/MultiplayerController.h"
+
+namespace {
+constexpr const char* kGameTag = "trenchwork";
+constexpr std::size_t kMaxDatagram = 512;
+
+double RealNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+ServerDiscovery* ServerDiscovery::instance = nullptr;
+
+void ServerDiscovery::Awake() {
+    instance = this;
+    _timeout = 1;
+    connections.clear();
+    addressToConnectionInfoMap.clear();
+    connectionList.clear();
+}
+
+void ServerDiscovery::OnDestroy() {
+    _CloseSockets();
+    if (instance == this) instance = nullptr;
+}
+
+void ServerDiscovery::_CloseSockets() {
+    if (_announceSocket >= 0) enet_socket_destroy(_announceSocket);
+    if (_listenSocket >= 0) enet_socket_destroy(_listenSocket);
+    _announceSocket = _listenSocket = -1;
+}
+
+void ServerDiscovery::SetAsServer(int gamePort, const std::string& name) {
+    if (_cleanupRoutine) StopRoutine(_cleanupRoutine);
+    _cleanupRoutine = {};
+    _CloseSockets();
+    if (gamePort <= 0 || !Multiplayer::EnsureEnet()) return;
+    _announceSocket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (_announceSocket < 0) {
+        engine::Log::Warning("Cannot announce the local game: no socket");
+        return;
+    }
+    enet_socket_set_option(_announceSocket, ENET_SOCKOPT_NONBLOCK, 1);
+    enet_socket_set_option(_announceSocket, ENET_SOCKOPT_BROADCAST, 1);
+    nlohmann::json text = {{"game", kGameTag}, {"name", ValidName(name) ? name : std::string("Player")}, {"port", gamePort}};
+    _announceText = text.dump();
+    _nextAnnounce = 0;
+}
+
+void ServerDiscovery::SetAsClient() {
+    if (_cleanupRoutine) StopRoutine(_cleanupRoutine);
+    _CloseSockets();
+    _cleanupRoutine = StartRoutine(_Cleanup());
+    if (!Multiplayer::EnsureEnet()) return;
+    const auto& net = MultiplayerController::Network();
+    _listenSocket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (_listenSocket < 0) return;
+    enet_socket_set_option(_listenSocket, ENET_SOCKOPT_NONBLOCK, 1);
+    enet_socket_set_option(_listenSocket, ENET_SOCKOPT_REUSEADDR, 1);
+    ENetAddress at{};
+    at.host = ENET_HOST_ANY;
+    at.port = enet_uint16(net.announcePort);
+    if (enet_socket_bind(_listenSocket, &at) != 0) {
+        engine::Log::Warning("Cannot listen for local games on port " + std::to_string(net.announcePort));
+        enet_socket_destroy(_listenSocket);
+        _listenSocket = -1;
+    }
+}
+
+void ServerDiscovery::StopClient() {
+    if (_cleanupRoutine) StopRoutine(_cleanupRoutine);
+    _cleanupRoutine = {};
+    if (_listenSocket >= 0) enet_socket_destroy(_listenSocket);
+    _listenSocket = -1;
+}
+
+bool ServerDiscovery::ValidName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool ServerDiscovery::AddHost(const std::string& address, int port, const std::string& name, double expiresAt) {
+    ENetAddress parsed{};
+    if (address.empty() || address.size() > 64 || enet_address_set_host_ip(&parsed, address.c_str()) != 0) {
+        engine::Log::Warning("Host announcement dropped: the address is not an address");
+        return false;
+    }
+    if (port < 1 || port > 65535) {
+        engine::Log::Warning("Host announcement dropped: port " + std::to_string(port) + " is out of range");
+        return false;
+    }
+    if (!ValidName(name)) {
+        engine::Log::Warning("Host announcement dropped: the name is empty, too long or not printable");
+        return false;
+    }
+    auto found = addressToConnectionInfoMap.find(address);
+    if (found != addressToConnectionInfoMap.end()) {
+        const Entry& e = found->second;
+        const bool changed = e->port != port || e->name != name;
+        e->port = port;
+        e->name = name;
+        connections[e] = expiresAt;
+        if (changed) _RebuildList();
+        return true;
+    }
+    auto e = std::make_shared<ConnectionInfo>();
+    e->ipAddress = address;
+    e->port = port;
+    e->name = name;
+    connections[e] = expiresAt;
+    addressToConnectionInfoMap[address] = e;
+    _RebuildList();
+    return true;
+}
+
+bool ServerDiscovery::OnAnnouncement(const std::string& address, const std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || j.value("game", std::string()) != kGameTag || !j.contains("port") ||
+        !j["port"].is_number_integer() || !j.contains("name") || !j["name"].is_string()) {
+        engine::Log::Warning("Host announcement dropped: not one of this game's");
+        return false;
+    }
+    const std::int64_t port = j["port"].get<std::int64_t>();
+    return AddHost(address, port < 0 || port > 65535 ? -1 : int(port), j["name"].get<std::string>(),
+                   engine::Time::time() + MultiplayerController::Network().hostEntryLifetime);
+}
+
+bool ServerDiscovery::RemoveExpired() {
+    const double now = engine::Time::time();
+    std::vector<Entry> gone;
+    for (const auto& [e, expires] : connections)
+        if (expires <= now + 1e-9) gone.push_back(e);
+    for (const Entry& e : gone) {
+        connections.erase(e);
+        auto it = addressToConnectionInfoMap.find(e->ipAddress);
+        if (it != addressToConnectionInfoMap.end() && it->second == e) addressToConnectionInfoMap.erase(it);
+    }
+    if (gone.empty()) return false;
+    _RebuildList();
+    return true;
+}
+
+void ServerDiscovery::_RebuildList() {
+    connectionList.clear();
+    // The order hosts were first heard, so the lobby's rows keep their places.
+    for (const auto& [address, e] : addressToConnectionInfoMap)
+        if (connections.count(e)) connectionList.push_back(e);
+    if (onConnectionInfos) onConnectionInfos(connectionList);
+}
+
+engine::Routine ServerDiscovery::_Cleanup() {
+    for (;;) {
+        co_await engine::WaitForSeconds(_timeout);
+        RemoveExpired();
+    }
+}
+
+void ServerDiscovery::Pump() {
+    if (_announceSocket >= 0 && RealNow() >= _nextAnnounce) {
+        const auto& net = MultiplayerController::Network();
+        ENetAddress to{};
+        if (enet_address_set_host_ip(&to, net.announceAddress.c_str()) == 0) {
+            to.port = enet_uint16(net.announcePort);
+            ENetBuffer buffer;
+            buffer.data = _announceText.data();
+            buffer.dataLength = _announceText.size();
+            enet_socket_send(_announceSocket, &to, &buffer, 1);
+        }
+        _nextAnnounce = RealNow() + net.announceInterval;
+    }
+    if (_listenSocket < 0) return;
+    char data[kMaxDatagram + 1];
+    for (int i = 0; i < 64; ++i) {
+        ENetAddress from{};
+        ENetBuffer buffer;
+        buffer.data = data;
+        buffer.dataLength = sizeof data;
+        const int got = enet_socket_receive(_listenSocket, &from, &buffer, 1);
+        if (got <= 0) break;
+        if (std::size_t(got) > kMaxDatagram) {
+            engine::Log::Warning("Host announcement dropped: too large");
+            continue;
+        }
+        char ip[64] = {0};
+        if (enet_address_get_host_ip(&from, ip, sizeof ip) != 0) continue;
+        OnAnnouncement(ip, std::string(data, std::size_t(got)));
+    }
+}
