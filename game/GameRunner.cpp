@@ -29,6 +29,7 @@
 #include "game/storage/LocalStore.h"
 #include "game/multiplayer/MultiplayerScriptActions.h"
 #include "game/ui/windows/InterfaceScriptActions.h"
+#include "game/screens/shop/RewardSampleScene.h"
 #include "game/ui/windows/WindowSampleScene.h"
 #include "game/ui/windows/WindowController.h"
 
@@ -43,6 +44,7 @@ void RegisterScenes() {
     engine::RegisterRenderTestScene();
     engine::RegisterUiSampleScene();
     RegisterWindowSampleScene();
+    RegisterRewardSampleScene();
     // The sheet-authoring tool's scene (the build runs it through sheet_composer).
     SpriteSheetAuthoringScene::Register();
     UnitGalleryScene::Register();

@@ -52,6 +52,7 @@
 #include "game/ui/localization/VersionPrint.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/screens/shop/RewardWindows.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/WindowCanvas.h"
 
@@ -302,4 +303,5 @@ void RegisterStartupScenes() {
     RegisterBattleWindowTemplates();
     RegisterMapWindowTemplates();
     RegisterArmyWindowTemplates();
+    RegisterRewardWindowTemplates();
 }

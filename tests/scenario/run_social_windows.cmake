@@ -1,5 +1,6 @@
 # The real game, headless: each social and promotion window opens as the main
-# menu and the settings open it and answers its buttons; a star press closes
+# menu and the settings open it and answers its buttons (the rate reward comes
+# through the collect-rewards window); a star press closes
 # the rate window by itself (the second press is ignored, so no close button
 # is needed); the summary lists the windows in order and no error is logged.
 file(REMOVE ${OUT}.json)
@@ -16,7 +17,7 @@ if(NOT errors EQUAL 0)
 endif()
 string(JSON windows GET ${summary} windows)
 string(REGEX REPLACE "[ \n]" "" windows "${windows}")
-set(expected "[\"MissionLoadingWindow\",\"LoadingWindow\",\"GameOverlayWindow\",\"RateAppWindow\",\"ShareAppWindow\",\"MessageWindow\",\"SocialMediaWindow\",\"OtherGamesWindow\",\"PVPWindow\",\"FeedbackWindow\"]")
+set(expected "[\"MissionLoadingWindow\",\"LoadingWindow\",\"GameOverlayWindow\",\"RateAppWindow\",\"CollectRewardsWindow\",\"ShareAppWindow\",\"MessageWindow\",\"SocialMediaWindow\",\"OtherGamesWindow\",\"PVPWindow\",\"FeedbackWindow\"]")
 if(NOT windows STREQUAL expected)
   message(FATAL_ERROR "unexpected windows: ${windows}")
 endif()

@@ -101,6 +101,9 @@ void UIController::_WireHooks() {
         if (instance) instance->ShowOtherGamesWindow(id);
     };
     WireBattleWindowHooks();
+    hooks.showCollectRewardsWindow = [](const BattleHooks::Rewards& rewards, const BattleHooks::Rewards& gifts) {
+        if (instance) instance->ShowCollectRewardsWindow(rewards, gifts);
+    };
     // The default back and home step: the loading curtain, then the main menu.
     if (WindowController* wc = WindowController::instance) {
         wc->showLoadingCurtain = [](std::function<void()> onCovered) {
@@ -127,6 +130,7 @@ void UIController::OnDestroy() {
     hooks.showShopWindow = nullptr;
     hooks.showOtherGamesWindow = nullptr;
     ClearBattleWindowHooks();
+    hooks.showCollectRewardsWindow = nullptr;
     Main::hooks.showMainMenuWindow = nullptr;
     if (WindowController* wc = WindowController::instance) {
         wc->showLoadingCurtain = nullptr;
@@ -322,10 +326,12 @@ ClosableWindowCtrl* UIController::ShowMissionLoadingWindow(int mission) {
 }
 
 ClosableWindowCtrl* UIController::ShowCollectRewardsWindow(const Data::OrderedMap<int, int>& earnedRewards,
-                                                           const Data::OrderedMap<int, int>& earnedGifts) {
+                                                           const Data::OrderedMap<int, int>& earnedGifts,
+                                                           bool credited) {
     auto o = _Options<CollectRewardsWindowOptions>("O");
     o->earnedRewards = earnedRewards;
     o->earnedGifts = earnedGifts;
+    o->credited = credited;
     return _Show(CollectRewardsWindow, o);
 }
 

@@ -145,8 +145,10 @@ public:
     ClosableWindowCtrl* ShowFeedbackWindow();
     ClosableWindowCtrl* ShowProfileWindow();
     ClosableWindowCtrl* ShowMissionLoadingWindow(int mission);
+    // credited: the rewards are in the player store already; the window only shows them.
     ClosableWindowCtrl* ShowCollectRewardsWindow(const Data::OrderedMap<int, int>& earnedRewards,
-                                                 const Data::OrderedMap<int, int>& earnedGifts);
+                                                 const Data::OrderedMap<int, int>& earnedGifts,
+                                                 bool credited = false);
     ClosableWindowCtrl* ShowNewRankWindow(int level);
     ClosableWindowCtrl* ShowRateAppWindow();
     ClosableWindowCtrl* ShowShareAppWindow();

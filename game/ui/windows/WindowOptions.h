@@ -15,18 +15,10 @@
 #include "game/screens/battle/ResultWindowCtrl.h"
 #include "game/screens/battle/ResultWindowMultiplayerCtrl.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
+#include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
-struct BoosterPackPurchaseWindowOptions : ClosableWindowOptions {
-    int itemId = 0;
-    std::function<void()> OnSuccess;
-};
-struct DailyRewardsWindowOptions : ClosableWindowOptions {};
-struct ShopWindowOptions : ClosableWindowOptions {
-    int selectedShopSet = 0;
-    std::vector<int> shopSets;
-    int filterItemId = -1;
-};
 struct TutorialWindowOptions : ClosableWindowOptions {
     std::string caption;
     std::string description;
@@ -38,22 +30,9 @@ struct TutorialMessageWindowOptions : ClosableWindowOptions {
 };
 struct SettingsWindowOptions : ClosableWindowOptions {};
 struct FeedbackWindowOptions : ClosableWindowOptions {};
-struct CollectRewardsWindowOptions : ClosableWindowOptions {
-    Data::OrderedMap<int, int> earnedRewards;  // item id -> count
-    Data::OrderedMap<int, int> earnedGifts;
-};
 struct RateAppWindowOptions : ClosableWindowOptions {};
 struct ShareAppWindowOptions : ClosableWindowOptions {};
 struct OtherGamesWindowOptions : ClosableWindowOptions {
     int id = 0;
 };
-struct AdWindowOptions : ClosableWindowOptions {
-    std::function<void()> callback;
-};
-struct PurchaseItemWindowOptions : ClosableWindowOptions {
-    int shopItemId = 0;
-};
-struct CrateOpenWindowOptions : ClosableWindowOptions {
-    int crateId = 0;
-    int count = 0;
-};
+

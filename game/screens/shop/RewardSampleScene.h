@@ -1,0 +1,3 @@
+#pragma once
+// Registers "RewardSampleScene" (the reward windows, for pictures).
+void RegisterRewardSampleScene();
