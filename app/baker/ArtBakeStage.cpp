@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/baker/BakeCanvas.h"
 #include "app/baker/BakeStep.h"
 #include "engine/render/Image.h"
 
@@ -33,20 +34,8 @@ struct Rng {
 };
 
 // Canvas with y up from the bottom row, straight-alpha "over" blending.
-struct Canvas {
-    Image img;
-    Canvas(int w, int h) : img(w, h, Color32{0, 0, 0, 0}) {}
-    int w() const { return img.width(); }
-    int h() const { return img.height(); }
-    void Blend(int x, int y, Color c) {
-        if (x < 0 || y < 0 || x >= w() || y >= h() || c.a <= 0) return;
-        const int row = h() - 1 - y;
-        const Color d = img.GetPixel(x, row).ToColor();
-        const float a = c.a + d.a * (1 - c.a);
-        if (a <= 0) return;
-        auto mix = [&](float s, float t) { return (s * c.a + t * d.a * (1 - c.a)) / a; };
-        img.SetPixel(x, row, Color32::From({mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), a}));
-    }
+struct Canvas : baker::BakeCanvas {
+    using BakeCanvas::BakeCanvas;
     void Rect(float x0, float y0, float x1, float y1, Color c) {
         for (int y = int(std::floor(y0)); y < int(std::ceil(y1)); ++y)
             for (int x = int(std::floor(x0)); x < int(std::ceil(x1)); ++x) Blend(x, y, c);

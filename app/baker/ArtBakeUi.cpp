@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/baker/BakeCanvas.h"
 #include "app/baker/BakeStep.h"
 #include "engine/anim/SkeletonImage.h"
 #include "engine/render/Image.h"
@@ -37,20 +38,8 @@ struct V {
 
 // Canvas with y up from the bottom row, straight-alpha "over" blending,
 // shapes anti-aliased by 4x4 coverage.
-struct Pic {
-    Image img;
-    Pic(int w, int h) : img(w, h, Color32{0, 0, 0, 0}) {}
-    int w() const { return img.width(); }
-    int h() const { return img.height(); }
-    void Blend(int x, int y, Color c) {
-        if (x < 0 || y < 0 || x >= w() || y >= h() || c.a <= 0) return;
-        const int row = h() - 1 - y;
-        const Color d = img.GetPixel(x, row).ToColor();
-        const float a = c.a + d.a * (1 - c.a);
-        if (a <= 0) return;
-        auto mix = [&](float s, float t) { return (s * c.a + t * d.a * (1 - c.a)) / a; };
-        img.SetPixel(x, row, Color32::From({mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), a}));
-    }
+struct Pic : baker::BakeCanvas {
+    using BakeCanvas::BakeCanvas;
     // Fills where inside(x, y) holds, over the box, with 4x4 samples a pixel.
     void Fill(float x0, float y0, float x1, float y1, const std::function<bool(float, float)>& inside,
               const std::function<Color(float, float)>& color) {
