@@ -1,4 +1,6 @@
 #include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/army/TruckWindowCtrl.h"
+#include "game/screens/army/BoosterContentsCtrl.h"
 #include "game/screens/army/TroopsWindowCtrl.h"
 
 #include <algorithm>
@@ -227,6 +229,8 @@ void RegisterArmyWindowTemplates() {
     Templates::Register("DeckContentItem", BuildDeckContentItem);
     Templates::Register("DeckWindow", BuildDeckWindow);
     RegisterTroopsWindowTemplates();
+    RegisterTruckWindowTemplates();
+    RegisterBoosterContentsTemplates();
     NewRankWindowCtrl::refreshArmyWindow = [] {
         DeckWindowCtrl* deck = DeckWindowCtrl::instance;
         if (!deck || !deck->IsActive()) return false;
