@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -26,11 +27,11 @@ RectTransform* At(const std::string& name, GameObject* parent, Vector2 pos, Vect
 
 // A player card: the picture, the name and the winner's mark.
 UserComponentCtrl* Card(GameObject* parent, const std::string& name, Vector2 pos, const std::string& caption) {
-    RectTransform* rt = At(name, parent, pos, {260, 230});
+    RectTransform* rt = At(name, parent, pos, {240, 200});
     S::Panel(rt, S::kSlate, 12, 0.2f, 2, S::kKhakiDim);
     S::Label(S::Node("Caption", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {0, 28}), caption, 18,
              S::kKhakiDim, TextAnchor::MiddleCenter, true);
-    UiImage* picture = S::Picture(rt->gameObject(), "ProfilepicComponentImage", "emblem", {110, 110}, {0, 14});
+    UiImage* picture = S::Picture(rt->gameObject(), "ProfilepicComponentImage", "emblem", {90, 90}, {0, 10});
     Text* nameText = S::Label(S::Node("NameText", rt->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 18}, {-20, 40}),
                               "", 24, S::kKhaki, TextAnchor::MiddleCenter, true);
     RectTransform* winner = S::Node("WinnerElements", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 20}, {-40, 30});
@@ -66,28 +67,28 @@ void BuildMultiplayerWindow(GameObject& root) {
 void BuildLocalGameWindow(GameObject& root) {
     Root(root);
     S::Dimmer(&root);
-    RectTransform* frame = S::Frame(&root, {860, 520}, "");
+    RectTransform* frame = S::Frame(&root, {840, 440}, "");
     GameObject* f = frame->gameObject();
     auto* window = root.AddComponent<LocalGameWindowCtrl>();
 
     RectTransform* list = S::Node("LookingClientsContainer", f)->Stretch(30, 30, 30, 86);
     GameObject* l = list->gameObject();
-    Text* count = S::Label(At("FoundedPlayersCountText", l, {0, 150}, {600, 40}), "FOUND 0 PLAYERS", 26, S::kKhakiDim,
+    Text* count = S::Label(At("FoundedPlayersCountText", l, {0, 115}, {600, 40}), "FOUND 0 PLAYERS", 26, S::kKhakiDim,
                            TextAnchor::MiddleCenter, true);
-    RectTransform* plate = At("HostPlate", l, {0, 60}, {460, 90});
+    RectTransform* plate = At("HostPlate", l, {0, 30}, {460, 90});
     S::Panel(plate, S::kSlateDark, 12, 0.15f, 2, S::kBrass);
     Text* name = S::Label(S::Node("PlayerNameText", plate->gameObject())->Stretch(16, 0, 16, 0), "(LOOKING FOR PLAYERS)",
                           30, S::kBrassLight, TextAnchor::MiddleCenter, true);
-    Button* left = S::MakeButton(l, "LeftButton", "<", {80, 80}, {-310, 165});
-    Button* right = S::MakeButton(l, "RightButton", ">", {80, 80}, {310, 165});
+    Button* left = S::MakeButton(l, "LeftButton", "<", {80, 80}, {-310, 152});
+    Button* right = S::MakeButton(l, "RightButton", ">", {80, 80}, {310, 152});
     Button* host = S::MakeButton(l, "HostButton", "HOST", {240, 70}, {-140, 20});
     Button* join = S::MakeButton(l, "JoinButton", "JOIN", {240, 70}, {140, 20}, S::ButtonKind::Primary);
 
     RectTransform* game = S::Node("JoinLobbyContainer", f)->Stretch(30, 30, 30, 86);
     GameObject* g = game->gameObject();
-    UserComponentCtrl* user = Card(g, "UserComponent", {-170, 50}, "YOU");
-    UserComponentCtrl* opponent = Card(g, "OpponentComponent", {170, 50}, "OPPONENT");
-    S::Label(At("VersusText", g, {0, 50}, {60, 60}), "VS", 34, S::kBrass, TextAnchor::MiddleCenter, true);
+    UserComponentCtrl* user = Card(g, "UserComponent", {-170, 40}, "YOU");
+    UserComponentCtrl* opponent = Card(g, "OpponentComponent", {170, 40}, "OPPONENT");
+    S::Label(At("VersusText", g, {0, 40}, {60, 60}), "VS", 34, S::kBrass, TextAnchor::MiddleCenter, true);
     Text* startText = nullptr;
     Button* start = S::MakeButton(g, "JoinLobbyActionButton", "Start", {260, 70}, {0, 10}, S::ButtonKind::Primary,
                                   {0.5f, 0}, &startText);
@@ -190,4 +191,26 @@ void RegisterLobbyTemplates() {
     Templates::Register("LocalGameWindow", BuildLocalGameWindow);
     Templates::Register("LoginWindow", BuildLoginWindow);
     WireSessionHooks();
+    // {"do": "lobby", "window": "multiplayer" | "local" | "login", "announcePort": N}: opens the
+    // window as the main menu does; the lobby listens for hosts on the given port.
+    engine::Application::RegisterScriptAction("lobby", [](const engine::Application::Json& line, std::string& error) {
+        UIController* ui = UIController::instance;
+        if (!ui) {
+            error = "the interface is not running yet";
+            return false;
+        }
+        std::int64_t port = MultiplayerController::Network().announcePort;
+        if (line.contains("announcePort") && !engine::Application::ScriptInteger(line, "announcePort", 1, 65535, port, error))
+            return false;
+        MultiplayerController::Network().announcePort = int(port);
+        const std::string window = line.contains("window") && line["window"].is_string() ? line["window"].get<std::string>() : "";
+        if (window == "multiplayer") ui->ShowMultiplayerWindow();
+        else if (window == "local") ui->ShowLocalGameWindow();
+        else if (window == "login") ui->ShowLoginWindow();
+        else {
+            error = "lobby needs a \"window\": multiplayer, local or login";
+            return false;
+        }
+        return true;
+    });
 }
