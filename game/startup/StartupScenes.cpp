@@ -1,6 +1,7 @@
 #include "game/startup/StartupScenes.h"
 
 #include "game/multiplayer/MultiplayerController.h"
+#include "game/screens/lobby/LobbyWindows.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -304,4 +305,5 @@ void RegisterStartupScenes() {
     RegisterMapWindowTemplates();
     RegisterArmyWindowTemplates();
     RegisterRewardWindowTemplates();
+    RegisterLobbyTemplates();
 }

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/battle/director/BattleHooks.h"
+#include "game/battle/director/SceneController.h"
+#include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/screens/battle/MissionLoadingWindowCtrl.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/screens/battle/PauseWindowCtrl.h"
@@ -290,7 +292,14 @@ void WireBattleWindowHooks() {
         if (UIController::instance) UIController::instance->ShowMissionLoadingWindow(mission);
     };
     hooks.showResultWindow = [](bool victory) {
-        if (UIController::instance) UIController::instance->ShowResultWindow(victory);
+        if (!UIController::instance) return;
+        const SceneController* d = SceneController::instance;
+        const StageItemBaseCtrl* stage = d ? d->stage() : nullptr;
+        auto& session = ResultWindowMultiplayerCtrl::session;
+        if (stage && stage->MultiplayerHelper && session.prepare && session.prepare())
+            UIController::instance->ShowMultiplayerResultWindow(victory);
+        else
+            UIController::instance->ShowResultWindow(victory);
     };
     hooks.showNewRankWindow = [](int rank) {
         if (UIController::instance) UIController::instance->ShowNewRankWindow(rank);

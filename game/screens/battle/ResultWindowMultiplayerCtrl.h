@@ -18,6 +18,8 @@ struct ResultWindowMultiplayerOptions : ClosableWindowOptions {
 
 // What the window needs from the multiplayer session; the lobby fills it in.
 struct MultiplayerSessionLink {
+    // Fills the link as a battle ends; false when the battle is no session's.
+    std::function<bool()> prepare;
     bool localWifi = false;  // a game on the local network
     std::function<bool()> opponentConnected;
     std::string playerName, opponentName;
