@@ -40,6 +40,7 @@
 #include "game/services/RemoteValues.h"
 #include "game/services/SocketController.h"
 #include "game/screens/social/SocialTemplates.h"
+#include "game/screens/menu/MenuWindows.h"
 #include "game/services/WorldClock.h"
 #include "game/services/diagnostics/DebugListener.h"
 #include "game/data/BuildConfig.h"
@@ -304,4 +305,5 @@ void RegisterStartupScenes() {
     RegisterMapWindowTemplates();
     RegisterArmyWindowTemplates();
     RegisterRewardWindowTemplates();
+    RegisterMenuTemplates();
 }
