@@ -23,6 +23,7 @@
 #include "game/storage/LocalStore.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowController.h"
 
 namespace {
 void SetActive(engine::Ref<engine::GameObject>& o, bool on) {
@@ -52,6 +53,8 @@ void MainMenuWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
     instance = this;
     isInitialized = false;
     ClosableWindowCtrl::SetOptions(std::move(options));
+    // The menu stands over its battle: the shared screen background stays off.
+    if (WindowController::instance && WindowController::instance->BG) WindowController::instance->BG->SetActive(false);
     if (SoundController::instance) SoundController::instance->PlayBGMIfNotExists();
     Refresh();
     LocalStore* store = LocalStore::instance;
