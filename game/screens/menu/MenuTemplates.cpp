@@ -90,11 +90,11 @@ void BuildMainMenuWindow(GameObject& root) {
     w->MenuPanel = Ref<GameObject>(m);
 
     // In-menu settings: sound and music toggles.
-    RectTransform* settings = S::Node("SettingsPanel", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {440, -150}, {460, 220});
+    RectTransform* settings = S::Node("SettingsPanel", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, -130}, {460, 280});
     S::Panel(settings, S::kSlateDark, 14, 0.3f, 2, S::kBrass, 4, true);
-    TogglePair(settings->gameObject(), "SOUND", 50, w->SoundEffectsOnToggle, w->SoundEffectsOffToggle,
+    TogglePair(settings->gameObject(), "SOUND", 80, w->SoundEffectsOnToggle, w->SoundEffectsOffToggle,
                [w] { w->OnChangeSoundEffectsToggle(); });
-    TogglePair(settings->gameObject(), "MUSIC", -20, w->MusicOnToggle, w->MusicOffToggle, [w] { w->OnChangeMusicToggle(); });
+    TogglePair(settings->gameObject(), "MUSIC", 10, w->MusicOnToggle, w->MusicOffToggle, [w] { w->OnChangeMusicToggle(); });
     Button* more = S::MakeButton(settings->gameObject(), "AllSettingsButton", "MORE", {160, 50}, {-110, 40},
                                  S::ButtonKind::Normal, {0.5f, 0});
     w->BindButton(more, [] {
@@ -133,12 +133,12 @@ void BuildSettingsWindow(GameObject& root) {
     w->BindButton(SwitchRow(main, "MusicButton", "MUSIC", -94, w->MusicButtonBG, w->MusicButtonLabel), [w] { w->OnClickMusicButton(); });
     w->BindButton(SwitchRow(login, "GPGSignInButton", "GAME SERVICES", -168, w->GPGSignInButtonBG, w->GPGSignInButtonLabel),
                   [w] { w->OnClickGPGSignInButton(); });
-    w->BindButton(S::MakeButton(local->gameObject(), "LanguageButton", "LANGUAGE", {380, 58}, {0, 180}, S::ButtonKind::Normal,
+    w->BindButton(S::MakeButton(local->gameObject(), "LanguageButton", "LANGUAGE", {380, 58}, {0, -50}, S::ButtonKind::Normal,
                                 {0.5f, 0.5f}),
                   [w] { w->OnClickLanguageButton(); });
-    w->BindButton(S::MakeButton(main->gameObject(), "PrivacyPolicyButton", "PRIVACY POLICY", {380, 58}, {0, 100}),
+    w->BindButton(S::MakeButton(main->gameObject(), "PrivacyPolicyButton", "PRIVACY POLICY", {380, 58}, {0, 76}),
                   [w] { w->OnClickPrivacyPolicyButton(); });
-    w->BindButton(S::MakeButton(main->gameObject(), "FeedbackButton", "FEEDBACK", {380, 58}, {0, 30}),
+    w->BindButton(S::MakeButton(main->gameObject(), "FeedbackButton", "FEEDBACK", {380, 58}, {0, 10}),
                   [w] { w->OnClickFeedbackButton(); });
     w->MainContainer = Ref<GameObject>(main->gameObject());
     w->LoginOptions = Ref<GameObject>(login->gameObject());
@@ -152,7 +152,7 @@ void BuildSettingsWindow(GameObject& root) {
     w->LanguageDataListComponent = Ref<GameObject>(list->gameObject());
     languages->gameObject()->SetActive(false);
 
-    RectTransform* dev = S::Node("RightContainer", frame->gameObject())->Set({1, 0}, {1, 1}, {1, 0.5f}, {-150, -20}, {260, -100});
+    RectTransform* dev = S::Node("RightContainer", frame->gameObject())->Set({1, 0}, {1, 1}, {1, 0.5f}, {-20, -20}, {260, -100});
     S::Panel(dev, S::kSlateDark, 10, 0.2f, 2, S::kRust, 0);
     const char* names[] = {"ResetButton", "RestartButton", "TimeTestButton", "UnlockBomberButton"};
     const char* captions[] = {"RESET", "RESTART", "TIME TEST", "UNLOCK BOMBER"};
