@@ -41,6 +41,7 @@
 #include "game/services/RemoteValues.h"
 #include "game/services/SocketController.h"
 #include "game/screens/social/SocialTemplates.h"
+#include "game/screens/menu/MenuWindows.h"
 #include "game/services/WorldClock.h"
 #include "game/services/diagnostics/DebugListener.h"
 #include "game/data/BuildConfig.h"
@@ -306,4 +307,5 @@ void RegisterStartupScenes() {
     RegisterArmyWindowTemplates();
     RegisterRewardWindowTemplates();
     RegisterLobbyTemplates();
+    RegisterMenuTemplates();
 }
