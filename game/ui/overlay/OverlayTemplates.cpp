@@ -450,7 +450,7 @@ void BuildOverlay(GameObject& root) {
         RectTransform* b = Node(sp.name, specials->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {x, 0}, {72, 0});
         x += 77;
         Panel(b, kSlate, 12, 0.35f, 2, kBrass, 4, true);
-        Label(Node("Label", b->gameObject())->Stretch(), sp.caption, 13, kKhaki, TextAnchor::MiddleCenter, true);
+        Label(Node("Label", b->gameObject())->Stretch(), sp.caption, 11, kKhaki, TextAnchor::MiddleCenter, true);
         auto* button = b->gameObject()->AddComponent<Button>();
         button->transition = SelectableTransition::Scale;
         Ref<GameOverlayWindowCtrl> self(o);
