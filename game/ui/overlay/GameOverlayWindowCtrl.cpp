@@ -29,6 +29,7 @@
 #include "game/data/SceneItemData.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/overlay/BoosterPackItemCtrl.h"
+#include "game/ui/overlay/MoneyBonusItemTapPointCtrl.h"
 #include "game/ui/overlay/ItemButtonCtrl.h"
 #include "game/ui/overlay/OverlayElements.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
@@ -125,6 +126,7 @@ void GameOverlayWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     SetActive(PauseButton, !multiplayer);
 
     _StopListening();
+    trenchActionButtons.container = TrenchActionButtonsContainer;
     _LoadItemButtons();
     _LoadBoosterPackButtons();
 
@@ -189,6 +191,20 @@ void GameOverlayWindowCtrl::_SetHooks() {
     h.overlayRefreshBossHealthBar = [] {
         if (instance->BossHealthComponent) instance->BossHealthComponent->Refresh();
     };
+    h.overlayOnArtilleryMode = [] { instance->OnArtilleryMode(); };
+    h.overlayOnExitArtilleryMode = [] { instance->OnExitArtilleryMode(); };
+    h.overlayOnAircraftMode = [] { instance->OnAircraftMode(); };
+    h.overlayOnExitAircraftMode = [] { instance->OnExitAircraftMode(); };
+    h.overlayResetArtilleryRangeCirclePosition = [] { instance->ResetArtilleryRangeCirclePosition(); };
+    h.overlayRefreshBoosterPackButtons = [] { instance->RefreshBoosterPackButtons(); };
+    h.overlayCreateMoneyBonusItemTapPoint = [](SceneItemBaseCtrl& box) -> GameObject* {
+        MoneyBonusItemTapPointCtrl* point = instance->CreateMoneyBonusItemTapPoint(box);
+        return point ? point->gameObject() : nullptr;
+    };
+    h.overlayRefreshTrenchActionButtons = [] { instance->RefreshTreanchActionButtons(); };
+    h.overlayHideTrenchActionButton = [](int p, int t) { instance->HideTrenchActionButton(p, t); };
+    BoosterPackItemCtrl::dropBoosterPack = [](int itemId) { return Director() && Director()->DropBoosterPacks(itemId); };
+    BoosterPackItemCtrl::boosterActive = [](int itemId) { return Director() && Director()->IsBoosterPackActive(itemId); };
 }
 
 void GameOverlayWindowCtrl::_ClearHooks() {
@@ -204,6 +220,15 @@ void GameOverlayWindowCtrl::_ClearHooks() {
     h.overlayOnSelectUnitBunch = nullptr;
     h.overlayBindBossHealthBar = nullptr;
     h.overlayRefreshBossHealthBar = nullptr;
+    h.overlayOnArtilleryMode = h.overlayOnExitArtilleryMode = nullptr;
+    h.overlayOnAircraftMode = h.overlayOnExitAircraftMode = nullptr;
+    h.overlayResetArtilleryRangeCirclePosition = nullptr;
+    h.overlayRefreshBoosterPackButtons = nullptr;
+    h.overlayCreateMoneyBonusItemTapPoint = nullptr;
+    h.overlayRefreshTrenchActionButtons = nullptr;
+    h.overlayHideTrenchActionButton = nullptr;
+    BoosterPackItemCtrl::dropBoosterPack = nullptr;
+    BoosterPackItemCtrl::boosterActive = nullptr;
 }
 
 // ---- Unit buttons and booster slots ----
@@ -351,37 +376,40 @@ void GameOverlayWindowCtrl::OnClickSpecialItemButton(int itemId) {
 
 // ---- Artillery and aircraft modes ----
 
+void GameOverlayWindowCtrl::OnClickSpecialActionButton(int itemId) {
+    if (Director()) Director()->DropSpecialItem(itemId);
+}
+
 void GameOverlayWindowCtrl::OnArtilleryMode() {
     ShowBottomContainer(false);
+    SetActive(SpecialItemModeExitButton, true);
     if (RangeCircle) RangeCircle->gameObject()->SetActive(true);
     ResetArtilleryRangeCirclePosition();
 }
 
 void GameOverlayWindowCtrl::OnExitArtilleryMode() {
     ShowBottomContainer(true);
+    SetActive(SpecialItemModeExitButton, false);
     if (RangeCircle) RangeCircle->gameObject()->SetActive(false);
     if (TargetItem) TargetItem->gameObject()->SetActive(false);
 }
 
-void GameOverlayWindowCtrl::OnAircraftMode() { ShowBottomContainer(false); }
+void GameOverlayWindowCtrl::OnAircraftMode() {
+    ShowBottomContainer(false);
+    SetActive(SpecialItemModeExitButton, true);
+}
 
 void GameOverlayWindowCtrl::OnExitAircraftMode() {
     ShowBottomContainer(true);
+    SetActive(SpecialItemModeExitButton, false);
     if (TargetItem) TargetItem->gameObject()->SetActive(false);
 }
 
 void GameOverlayWindowCtrl::OnClickSpecialItemModeExitButton() {
     SceneController* director = Director();
     if (!director) return;
-    // The artillery and aircraft modes come with the special actions; until
-    // then leaving a mode only restores the overlay.
-    if (director->isArtilleryModeActive) {
-        director->isArtilleryModeActive = false;
-        OnExitArtilleryMode();
-    } else if (director->isAircraftModeActive) {
-        director->isAircraftModeActive = false;
-        OnExitAircraftMode();
-    }
+    if (director->isArtilleryModeActive) director->ExitArtillery();
+    else if (director->isAircraftModeActive) director->ExitAircraft();
 }
 
 bool GameOverlayWindowCtrl::_WorldToMiddle(Vector3 world, Vector2& local) const {
@@ -422,6 +450,7 @@ void GameOverlayWindowCtrl::OnUpdateScenePan() {
     ++_panUpdates;
     SceneController* director = Director();
     if (!director || !director->stage()) return;
+    ResetTrenchActionButtonPositions();
     ResetArtilleryTargetItemPosition();
     ResetArtilleryRangeCirclePosition();
 }
@@ -431,6 +460,7 @@ void GameOverlayWindowCtrl::OnUpdateScenePan() {
 void GameOverlayWindowCtrl::OnMissionLoaded() {
     if (TargetItem) TargetItem->gameObject()->SetActive(false);
     SetActive(TimeoutCatastropheOverlay, false);
+    InitTrenchActionButtons();
     SceneController* director = Director();
     totalMorale = director ? director->moraleUser() : 0;
     // The booster slots wait for the war to start; a mission shown after it did gets them now.
@@ -553,6 +583,16 @@ void GameOverlayWindowCtrl::RefreshBoosterPackButtons() {
     if (!director || !director->warStarted || !BoosterPacksPanel) return;
     for (int i = 0; i < BoosterPacksPanel->childCount(); ++i)
         if (auto* slot = BoosterPacksPanel->GetChild(i)->GetComponent<BoosterPackItemCtrl>()) slot->Refresh();
+}
+
+void GameOverlayWindowCtrl::ShowTrenchActionButton(int pathIndex, int trenchIndex) {
+    trenchActionButtons.container = TrenchActionButtonsContainer;
+    trenchActionButtons.ShowTrenchActionButton(pathIndex, trenchIndex);
+}
+
+MoneyBonusItemTapPointCtrl* GameOverlayWindowCtrl::CreateMoneyBonusItemTapPoint(SceneItemBaseCtrl& box) {
+    auto* middle = MiddleContainer ? MiddleContainer->GetComponent<RectTransform>() : nullptr;
+    return middle ? MoneyBonusItemTapPointCtrl::Create(*middle, box) : nullptr;
 }
 
 void GameOverlayWindowCtrl::RefreshBoosterPackItemsCount() {

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
+#include "game/ui/overlay/TrenchActionButtonCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ class UiImage;
 class BoosterPackItemCtrl;
 class BossHealthComponentCtrl;
 class ItemButtonCtrl;
+class MoneyBonusItemTapPointCtrl;
 class ProgressPanelCtrl;
 class SceneItemBaseCtrl;
 
@@ -60,6 +62,8 @@ public:
         RealPlayerIndicator, BoosterPacksPanel, ActivedBoosterPacksPanel, BossScope, SniperEnemyIndicator,
         SniperUserIndicator, MultiplayerComponents, UserComponent, EnemyComponent, TimeoutCatastropheOverlay,
         CourageResourcePanel, CoinResourcePanel;
+    // The special actions (masks, artillery, aircraft) and the button that leaves a mode.
+    engine::Ref<engine::GameObject> SpecialItemButtons, SpecialItemModeExitButton;
     engine::Ref<BossHealthComponentCtrl> BossHealthComponent;
     // Squad actions.
     engine::Ref<engine::CanvasGroup> UnitActionMoveButton, UnitActionGranadeButton;
@@ -78,6 +82,7 @@ public:
     engine::Ref<engine::Text> CouragePointsByRewardedAdCountText;
 
     int totalMorale = 0;
+    TrenchActionButtons trenchActionButtons;
     std::vector<engine::Ref<BoosterPackItemCtrl>> BoosterPackItems;
 
     void Awake() override;
@@ -112,6 +117,8 @@ public:
     void OnAircraftMode();
     void OnExitAircraftMode();
     void OnClickSpecialItemModeExitButton();
+    // A special-action button: masks, the artillery mode or the aircraft mode.
+    void OnClickSpecialActionButton(int itemId);
     void ShowTargetItem(bool isTrue, engine::Vector3 targettedPosition, bool allowedTargetItemPosition);
     void OnUpdateScenePan();
     void ShowInstantMessage(const std::string& message, float time, engine::Color color);
@@ -120,6 +127,17 @@ public:
     void ShowBossScope();
     void ShowBossScope(bool isTrue);
     void RefreshBoosterPackButtons();
+    // The trench action buttons of the three lanes.
+    void InitTrenchActionButtons() { trenchActionButtons.InitTrenchActionButtons(); }
+    void ShowTrenchActionButton(int pathIndex, int trenchIndex);
+    TrenchActionButtonCtrl* GetTrenchActionButton(int pathIndex, int trenchIndex) const {
+        return trenchActionButtons.GetTrenchActionButton(pathIndex, trenchIndex);
+    }
+    void HideTrenchActionButton(int pathIndex, int trenchIndex) { trenchActionButtons.HideTrenchActionButton(pathIndex, trenchIndex); }
+    void RefreshTreanchActionButtons() { trenchActionButtons.RefreshTreanchActionButtons(); }
+    void ResetTrenchActionButtonPositions() { trenchActionButtons.ResetTrenchActionButtonPositions(); }
+    // The tap point over a money-bonus box, under MiddleContainer.
+    MoneyBonusItemTapPointCtrl* CreateMoneyBonusItemTapPoint(SceneItemBaseCtrl& box);
     void RefreshBoosterPackItemsCount();
     // The battle's cool-down of a unit after it was deployed.
     void StartUnitButtonCooldown(int itemId);

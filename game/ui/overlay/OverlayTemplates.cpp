@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilders.h"
 #include "engine/ui/UiImage.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/ui/overlay/BoosterPackItemCtrl.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/overlay/ItemButtonCtrl.h"
@@ -433,6 +434,36 @@ void BuildOverlay(GameObject& root) {
     o->UnitActionGranadeProgressFiller = Ref<UiImage>(grenadeFillImage);
     o->IntelMessageHeadingText = Ref<Text>(heading);
     o->IntelMessageDescriptionText = Ref<Text>(description);
+
+    // The special actions above the intel panel, and the button that leaves a mode.
+    RectTransform* specials = Node("SpecialItemButtons", &root)->Set({1, 0}, {1, 0}, {1, 0}, {-14, 146}, {226, 56});
+    struct Special {
+        const char* name;
+        const char* caption;
+        int itemId;
+    };
+    const Special kSpecials[] = {{"MaskButton", "MASKS", SceneItemIds::MASK},
+                                 {"ArtilleryButton", "ARTILLERY", SceneItemIds::USER_ARTILLERY},
+                                 {"AircraftButton", "AIRCRAFT", SceneItemIds::FIGHTER_JET}};
+    float x = 0;
+    for (const Special& sp : kSpecials) {
+        RectTransform* b = Node(sp.name, specials->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {x, 0}, {72, 0});
+        x += 77;
+        Panel(b, kSlate, 12, 0.35f, 2, kBrass, 4, true);
+        Label(Node("Label", b->gameObject())->Stretch(), sp.caption, 11, kKhaki, TextAnchor::MiddleCenter, true);
+        auto* button = b->gameObject()->AddComponent<Button>();
+        button->transition = SelectableTransition::Scale;
+        Ref<GameOverlayWindowCtrl> self(o);
+        const int id = sp.itemId;
+        o->BindButton(button, [self, id] {
+            if (self) self->OnClickSpecialActionButton(id);
+        });
+    }
+    RectTransform* exitMode = Node("SpecialItemModeExitButton", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {180, 60});
+    ActionButton(exitMode, "CANCEL", 20, o, &GameOverlayWindowCtrl::OnClickSpecialItemModeExitButton, kRust);
+    exitMode->gameObject()->SetActive(false);
+    o->SpecialItemButtons = Ref<GameObject>(specials->gameObject());
+    o->SpecialItemModeExitButton = Ref<GameObject>(exitMode->gameObject());
 
     // Booster slots down the left edge.
     RectTransform* boosters = Node("BoosterPacksPanel", &root)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, -40}, {80, 360});

@@ -416,9 +416,10 @@ void UIController::OnMissionUnloaded() {
 
 void UIController::OnUnitReachedTrench(SceneItemBaseCtrl& unit) {
     if (!unit.itemData || !unit.itemData->runAndHit || !Alive(_overlay.Get())) return;
-    // Here the overlay shows the trench action button of the unit's lane and
-    // trench and refreshes its intel panel; both come with the overlay's
-    // trench buttons, which the overlay does not offer yet.
+    auto* overlay = dynamic_cast<GameOverlayWindowCtrl*>(_overlay.Get());
+    if (!overlay) return;
+    overlay->ShowTrenchActionButton(unit.pathwayIndex, unit.currentCoverIndex);
+    overlay->RefreshIntelPanel();
 }
 
 void UIController::ShowMessageLog(const std::string& message, Color color, bool topPriority) {
