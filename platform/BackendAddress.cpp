@@ -1,15 +1,27 @@
 #include "platform/BackendAddress.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <cstring>
+
 #include "engine/net/Url.h"
 
 namespace platform {
+
+bool IsLoopbackAddress(const std::string& host) {
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
+    return false;
+}
 
 bool IsAcceptableBackend(const std::string& base, bool allowLoopbackHttp) {
     const auto url = engine::net::ParseUrl(base);
     if (!url) return false;
     if (url->scheme == "https") return true;
-    const bool loopback = url->host == "localhost" || url->host == "::1" || url->host.rfind("127.", 0) == 0;
-    return allowLoopbackHttp && loopback;
+    return allowLoopbackHttp && IsLoopbackAddress(url->host);
 }
 
 }  // namespace platform

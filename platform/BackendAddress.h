@@ -6,5 +6,7 @@
 namespace platform {
 
 bool IsAcceptableBackend(const std::string& base, bool allowLoopbackHttp);
+// Literal loopback addresses only (127.0.0.0/8, ::1): a name could resolve anywhere.
+bool IsLoopbackAddress(const std::string& host);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/BackendAddress.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,15 +39,6 @@ std::string HeaderText(const nlohmann::ordered_json& value) {
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
-}
-
-// Literal loopback addresses only: a name could resolve anywhere.
-bool IsLoopbackHost(const std::string& host) {
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
-    return false;
 }
 
 // PNG or JPEG, the formats the picture decoder reads.
@@ -78,10 +70,7 @@ bool APIController::IsReservedHeader(const std::string& name) {
 }
 
 bool APIController::IsAcceptableBase(const std::string& address, bool allowLoopbackHttp) {
-    const auto url = engine::net::ParseUrl(address);
-    if (!url) return false;
-    if (url->scheme == "https") return true;
-    return allowLoopbackHttp && IsLoopbackHost(url->host);
+    return platform::IsAcceptableBackend(address, allowLoopbackHttp);
 }
 
 void APIController::Awake() {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/BackendAddress.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -22,14 +23,6 @@ namespace {
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
-}
-
-bool IsLoopbackHost(const std::string& host) {
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
-    return false;
 }
 
 void Refuse(const Slackbot::Done& done, const std::string& why) {
@@ -53,10 +46,7 @@ Slackbot::Settings& Slackbot::settings() {
 }
 
 bool Slackbot::IsAcceptableAddress(const std::string& address, bool allowLoopbackHttp) {
-    const auto url = engine::net::ParseUrl(address);
-    if (!url) return false;
-    if (url->scheme == "https") return true;
-    return allowLoopbackHttp && IsLoopbackHost(url->host);
+    return platform::IsAcceptableBackend(address, allowLoopbackHttp);
 }
 
 std::string Slackbot::_GetAppDetails() {
