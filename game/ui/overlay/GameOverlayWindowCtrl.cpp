@@ -203,6 +203,9 @@ void GameOverlayWindowCtrl::_SetHooks() {
     };
     h.overlayRefreshTrenchActionButtons = [] { instance->RefreshTreanchActionButtons(); };
     h.overlayHideTrenchActionButton = [](int p, int t) { instance->HideTrenchActionButton(p, t); };
+    h.overlayOnTimeout = [] { instance->OnTimeout(); };
+    h.overlayShowBossScope = [] { instance->ShowBossScope(); };
+    h.overlayShowDialogue = [](SceneItemBaseCtrl& unit) { instance->ShowDialogue(unit); };
     BoosterPackItemCtrl::dropBoosterPack = [](int itemId) { return Director() && Director()->DropBoosterPacks(itemId); };
     BoosterPackItemCtrl::boosterActive = [](int itemId) { return Director() && Director()->IsBoosterPackActive(itemId); };
 }
@@ -223,6 +226,9 @@ void GameOverlayWindowCtrl::_ClearHooks() {
     h.overlayOnArtilleryMode = h.overlayOnExitArtilleryMode = nullptr;
     h.overlayOnAircraftMode = h.overlayOnExitAircraftMode = nullptr;
     h.overlayResetArtilleryRangeCirclePosition = nullptr;
+    h.overlayOnTimeout = nullptr;
+    h.overlayShowBossScope = nullptr;
+    h.overlayShowDialogue = nullptr;
     h.overlayRefreshBoosterPackButtons = nullptr;
     h.overlayCreateMoneyBonusItemTapPoint = nullptr;
     h.overlayRefreshTrenchActionButtons = nullptr;
