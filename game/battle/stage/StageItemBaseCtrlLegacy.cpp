@@ -49,13 +49,6 @@ void SetLocalZ(GameObject* obj, float z) {
     obj->transform().SetLocalPosition(p);
 }
 
-GameObject* DirectChild(GameObject* parent, const std::string& name) {
-    if (!parent) return nullptr;
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->GetChild(i)->name() == name) return parent->GetChild(i);
-    return nullptr;
-}
-
 }  // namespace
 
 void StageItemBaseCtrl::_ResetLegacy() {
@@ -363,10 +356,10 @@ void StageItemBaseCtrl::ResetSortingOrders() {
         if (!trench) break;
         SetOrder(trench, 0);
         SetLocalZ(trench, -0.2f);
-        if (GameObject* bags = DirectChild(trench, "SandBags")) {
+        if (GameObject* bags = trench->Find("SandBags")) {
             SetOrder(bags, 0);
             SetLocalZ(bags, -0.1f);
-            SetOrder(DirectChild(bags, "SandBags"), 0);
+            SetOrder(bags->Find("SandBags"), 0);
         }
     }
     if (GameObject* hills = root->FindDeep("TerrainSmallHills")) {

@@ -209,41 +209,29 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         if (limitVehicles && c->itemData->isVehicle && std::abs(d) > 4) return false;
         return std::abs(d) <= range;
     };
-    // Without affinities the first fresh candidate in scan order is the target:
-    // look for it alone first, passing over those aimed at within the second.
-    if (r.attackAffinity.empty()) {
-        for (int i : _order) {
-            SceneItemBaseCtrl* c = pool->At(i);
-            float d = 0;
-            if (!c || !(now - c->lastAimedTime > 1.f) || !inReach(c, d)) continue;
+    // The stretch in scan order. Without affinities the first fresh candidate is
+    // the target, so the scan stops there.
+    for (int i : _order) {
+        SceneItemBaseCtrl* c = pool->At(i);
+        float d = 0;
+        if (!inReach(c, d)) continue;
+        const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
+        if (affinity) {
+            if (*affinity < bestAffinity) {
+                bestAffinity = *affinity;
+                affinityPick = c;
+            }
+            continue;
+        }
+        const float t = now - c->lastAimedTime;
+        if (!freshPick && t > 1.f) {
             freshPick = c;
             c->lastAimedTime = now;
-            break;
+            if (r.attackAffinity.empty()) break;
         }
-    }
-    // Otherwise (with affinities, or nobody fresh) the whole stretch in scan order.
-    if (!freshPick) {
-        for (int i : _order) {
-            SceneItemBaseCtrl* c = pool->At(i);
-            float d = 0;
-            if (!inReach(c, d)) continue;
-            const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
-            if (affinity) {
-                if (*affinity < bestAffinity) {
-                    bestAffinity = *affinity;
-                    affinityPick = c;
-                }
-                continue;
-            }
-            const float t = now - c->lastAimedTime;
-            if (!freshPick && t > 1.f) {
-                freshPick = c;
-                c->lastAimedTime = now;
-            }
-            if (t > 0 && t > oldest) {
-                oldest = t;
-                oldestPick = c;
-            }
+        if (t > 0 && t > oldest) {
+            oldest = t;
+            oldestPick = c;
         }
     }
     SceneItemBaseCtrl* target = affinityPick ? affinityPick : (freshPick ? freshPick : oldestPick);

@@ -18,7 +18,7 @@ std::shared_ptr<const Sprite> LoadCached(const std::string& relative) {
     if (it != cache.end()) return it->second;
     std::shared_ptr<const Sprite> sprite;
     const std::string path = io::Join(io::AssetsPath(), relative);
-    if (io::ReadBytes(path))
+    if (io::Exists(path))
         if (auto texture = Texture::LoadPng(path)) sprite = Sprite::Create(texture);
     cache[relative] = sprite;
     return sprite;
