@@ -221,4 +221,28 @@ TEST_F(AdsTest, TheFirstBannerGoesToTheBottomLaterOnesTopLeft) {
     EXPECT_EQ(provider.banners.back().second, platform::BannerPosition::TopLeft);
 }
 
+TEST_F(AdsTest, AnInitialisationAnsweredAfterTheControllerIsGoneDoesNothing) {
+    struct LateProvider : RecordingProvider {
+        std::function<void()> initialised;
+        void Initialise(const std::string&, const std::string&, std::function<void()> done) override { initialised = std::move(done); }
+    };
+    engine::Destroy(mediation->gameObject());
+    Frames(1);
+    ASSERT_EQ(MediationController::instance, nullptr);
+
+    LateProvider late;
+    engine::GameObject* go = engine::GameObject::Create("Mediation");
+    go->SetActive(false);
+    go->AddComponent<MediationController>()->provider = &late;
+    go->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(late.initialised);
+    engine::Destroy(go);
+    Frames(1);
+    late.initialised();
+    EXPECT_TRUE(late.banners.empty());
+    EXPECT_TRUE(late.interstitialLoads.empty());
+    EXPECT_TRUE(late.rewardedLoads.empty());
+}
+
 }  // namespace
