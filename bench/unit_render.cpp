@@ -8,44 +8,20 @@
 #include <memory>
 #include <string>
 
+#include "BattleBench.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SoftwareRenderBackend.h"
-#include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/battle/units/SceneItemWalkHelperCtrl.h"
-#include "game/battle/units/SceneItemWorld.h"
-#include "game/data/AppConfig.h"
-#include "game/data/Items.h"
-#include "game/data/SceneItemData.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
 #include "game/render/SpriteSheetAuthoringScene.h"
 
 namespace {
-
-Data::SceneItemData Soldier(int id) {
-    Data::SceneItemData u;
-    u.itemId = id;
-    u.healthPoints = u.healthPointsMax = 100000;  // nobody dies: the count stays
-    u.hitPoints = u.hitPointsMax = 1;
-    u.attackRange = u.attackRangeMax = 5;
-    u.hitSpeed = 1.0f;
-    u.hitTime = 0.2f;
-    u.isWalkable = true;
-    u.runAndHit = true;
-    u.avoidTrench = true;
-    u.speed = 0.05f;
-    u.isAttackableByUnits = true;
-    u.renderData.prefabSpriteName = "rifleman";
-    u.renderData.randomizePosition = true;
-    return u;
-}
 
 // The battle drawn by `backend` (the software one when null).
 void RunDrawnBattle(benchmark::State& state, std::unique_ptr<engine::RenderBackend> backend) {
@@ -55,39 +31,24 @@ void RunDrawnBattle(benchmark::State& state, std::unique_ptr<engine::RenderBacke
     if (!backend) backend = std::make_unique<engine::SoftwareRenderBackend>(1280, 720);
     engine.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
     engine.SetRenderEnabled(true);
-    Items items;
-    auto config = std::make_shared<AppConfig>();
-    config->sceneItems = {Soldier(56)};
-    items.SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
-    items.LoadConfigs(config, nullptr);
-    SceneItemWorld world;
-    world.BuildLanes({std::string(40, '-'), std::string(40, '-'), std::string(40, '-')});
-    world.warStarted = true;
-    SceneItemWorld::instance = &world;
-    engine::Random::SeedAll(1);
+    Data::SceneItemData soldier = bench::Soldier();
+    soldier.renderData.prefabSpriteName = "rifleman";
+    soldier.renderData.randomizePosition = true;
+    bench::Battle battle(soldier);
     auto* camObj = engine::GameObject::Create("Main Camera");
     camObj->SetTag("MainCamera");
     camObj->transform().SetPosition({20, -1, -10});
     camObj->AddComponent<engine::Camera>()->orthographicSize = 3.6f;
-    auto* director = engine::GameObject::Create("SceneController")->AddComponent<SceneController>();
-    director->userUnitsPooler.amountToPool = units / 2;
-    director->enemyUnitsPooler.amountToPool = units / 2;
-    director->InitUnitPools();
+    SceneController* director = battle.MakeDirector(units);
     int drawn = 0;
-    for (int i = 0; i < units; ++i) {
-        const bool enemy = i % 2 == 1;
-        const int lane = (i / 2) % 3;
-        const float x = enemy ? 21.f + float(i % 29) * 0.2f : 19.f - float(i % 29) * 0.2f;
-        SceneItemBaseCtrl* u = director->AddSceneItem(56, "", enemy, {x, world.Point(lane, 0).y, 0}, lane);
+    battle.Deploy(director, units, 29, [&](SceneItemBaseCtrl* u) {
         if (u->RenderHelper && u->RenderHelper->RenderContainer->childCount() > 0) ++drawn;
-        u->WalkHelper->StartWalk();
-    }
+    });
     for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60.0);
     for (auto _ : state) engine.Step(1.0 / 60.0);
     state.counters["units"] = units;
     state.counters["drawn"] = drawn;
     if (auto* rs = engine::RenderSystem::Current()) state.counters["draw_items"] = rs->lastItemCount();
-    SceneItemWorld::instance = nullptr;
 }
 
 void DrawnBattleFrame(benchmark::State& state) { RunDrawnBattle(state, nullptr); }

@@ -74,12 +74,49 @@ void AfterLeaving(bool host) {
         });
 }
 
-// The session may already be gone when the transport closes at the end of a run.
-Json Goodbye(bool host) {
-    Json data = Json::object();
-    data["userId"] = host ? "1" : "2";
-    data["name"] = Nickname();
-    return data;
+// The envelope in `text` when it is the action `name`.
+std::optional<Json> ActionEnvelope(const std::string& text, const char* name) {
+    std::string error;
+    std::optional<Json> envelope = Multiplayer::ParseEnvelope(text, error);
+    if (!envelope || (*envelope)["actionName"] != name) return std::nullopt;
+    return envelope;
+}
+
+// Serves the events waiting on `host`, which a handler may close: a packet
+// arrives as its text, and one over the limit not at all.
+template <class Connect, class Receive, class Disconnect>
+void Serve(ENetHost* const& host, Connect onConnect, Receive onText, Disconnect onDisconnect) {
+    ENetEvent ev;
+    while (host && enet_host_service(host, &ev, 0) > 0) {
+        switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT: onConnect(ev.peer); break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            std::optional<std::string> text = PacketText(ev.packet);
+            enet_packet_destroy(ev.packet);
+            if (text) onText(ev.peer, *text);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: onDisconnect(ev.peer); break;
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+}
+
+// Ends the link; with `goodbye`, first tells the peer this side leaves (the
+// session may already be gone at the end of a run, so the message names it).
+void CloseLink(ENetHost*& host, ENetPeer*& peer, bool goodbye, bool isHost) {
+    if (peer && goodbye) {
+        Json bye = Json::object();
+        bye["userId"] = isHost ? "1" : "2";
+        bye["name"] = Nickname();
+        Send(peer, Multiplayer::EnvelopeText(isHost ? "serverDisconnected" : "clientDisconnected", &bye), true);
+        enet_host_flush(host);
+        enet_peer_disconnect_later(peer, 0);
+        enet_host_flush(host);
+    }
+    enet_host_destroy(host);
+    host = nullptr;
+    peer = nullptr;
 }
 }  // namespace
 
@@ -118,30 +155,24 @@ void LocalServerObjectCtrl::SendMessage(const std::string& text, bool isReliable
 }
 
 void LocalServerObjectCtrl::Pump() {
-    if (!_host) return;
-    ENetEvent ev;
-    while (_host && enet_host_service(_host, &ev, 0) > 0) {
-        switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT:
+    Serve(
+        _host,
+        [this](ENetPeer* peer) {
             // The game is for two: later peers are turned away.
-            if (_peer && ev.peer != _peer) enet_peer_disconnect(ev.peer, 0);
-            break;
-        case ENET_EVENT_TYPE_RECEIVE: {
-            std::optional<std::string> text = PacketText(ev.packet);
-            enet_packet_destroy(ev.packet);
-            if (!text) break;
-            if (ev.peer == _peer) {
-                Deliver(*text, Sender::Peer);
-                break;
+            if (_peer && peer != _peer) enet_peer_disconnect(peer, 0);
+        },
+        [this](ENetPeer* peer, const std::string& text) {
+            if (peer == _peer) {
+                Deliver(text, Sender::Peer);
+                return;
             }
-            std::string error;
-            std::optional<Json> envelope = Multiplayer::ParseEnvelope(*text, error);
-            if (_peer || !envelope || (*envelope)["actionName"] != "clientConnected") {
+            std::optional<Json> envelope = _peer ? std::nullopt : ActionEnvelope(text, "clientConnected");
+            if (!envelope) {
                 engine::Log::Warning("Multiplayer message dropped: not from the peer of this game");
-                if (_peer) enet_peer_disconnect(ev.peer, 0);
-                break;
+                if (_peer) enet_peer_disconnect(peer, 0);
+                return;
             }
-            _peer = ev.peer;
+            _peer = peer;
             Json reply = Json::object();
             reply["name"] = Nickname();
             Send(_peer, Multiplayer::EnvelopeText("serverConnected", &reply), true);
@@ -149,33 +180,18 @@ void LocalServerObjectCtrl::Pump() {
             const Json& given = (*envelope)["data"];
             data["name"] = given.contains("name") && given["name"].is_string() ? given["name"] : Json("");
             DeliverEnvelope("clientConnected", data, Sender::Transport);
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT:
-            if (ev.peer == _peer) {
-                _peer = nullptr;
-                Json data = Json::object();
-                data["userId"] = "2";
-                DeliverEnvelope("clientDisconnected", data, Sender::Transport);
-            }
-            break;
-        case ENET_EVENT_TYPE_NONE: break;
-        }
-    }
+        },
+        [this](ENetPeer* peer) {
+            if (peer != _peer) return;
+            _peer = nullptr;
+            Json data = Json::object();
+            data["userId"] = "2";
+            DeliverEnvelope("clientDisconnected", data, Sender::Transport);
+        });
 }
 
 void LocalServerObjectCtrl::_Close(bool tellPeer) {
-    if (!_host) return;
-    if (_peer && tellPeer) {
-        const Json bye = Goodbye(true);
-        Send(_peer, Multiplayer::EnvelopeText("serverDisconnected", &bye), true);
-        enet_host_flush(_host);
-        enet_peer_disconnect_later(_peer, 0);
-        enet_host_flush(_host);
-    }
-    enet_host_destroy(_host);
-    _host = nullptr;
-    _peer = nullptr;
+    if (_host) CloseLink(_host, _peer, tellPeer, true);
 }
 
 // ---- Client --------------------------------------------------------------------
@@ -213,37 +229,30 @@ void LocalClientObjectCtrl::SendMessage(const std::string& text, bool isReliable
 }
 
 void LocalClientObjectCtrl::Pump() {
-    if (!_host) return;
-    ENetEvent ev;
-    while (_host && enet_host_service(_host, &ev, 0) > 0) {
-        switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
+    Serve(
+        _host,
+        [this](ENetPeer*) {
             _linked = true;
             Json hello = Json::object();
             hello["name"] = Nickname();
             Send(_peer, Multiplayer::EnvelopeText("clientConnected", &hello), true);
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-            std::optional<std::string> text = PacketText(ev.packet);
-            enet_packet_destroy(ev.packet);
-            if (!text || ev.peer != _peer) break;
+        },
+        [this](ENetPeer* peer, const std::string& text) {
+            if (peer != _peer) return;
             if (_confirmed) {
-                Deliver(*text, Sender::Peer);
-                break;
+                Deliver(text, Sender::Peer);
+                return;
             }
             // Until the host has answered, only its answer counts.
-            std::string error;
-            std::optional<Json> envelope = Multiplayer::ParseEnvelope(*text, error);
-            if (!envelope || (*envelope)["actionName"] != "serverConnected") {
+            std::optional<Json> envelope = ActionEnvelope(text, "serverConnected");
+            if (!envelope) {
                 engine::Log::Warning("Multiplayer message dropped: the host has not taken this client yet");
-                break;
+                return;
             }
             _confirmed = true;
             DeliverEnvelope("serverConnected", (*envelope)["data"], Sender::Transport);
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: {
+        },
+        [this](ENetPeer*) {
             const bool wasConfirmed = _confirmed;
             _linked = _confirmed = false;
             _peer = nullptr;
@@ -254,24 +263,11 @@ void LocalClientObjectCtrl::Pump() {
             } else {
                 engine::Log::Warning("The host of the local game did not take this client");
             }
-            break;
-        }
-        case ENET_EVENT_TYPE_NONE: break;
-        }
-    }
+        });
 }
 
 void LocalClientObjectCtrl::_Close(bool tellPeer) {
     if (!_host) return;
-    if (_peer && _linked && tellPeer) {
-        const Json bye = Goodbye(false);
-        Send(_peer, Multiplayer::EnvelopeText("clientDisconnected", &bye), true);
-        enet_host_flush(_host);
-        enet_peer_disconnect_later(_peer, 0);
-        enet_host_flush(_host);
-    }
-    enet_host_destroy(_host);
-    _host = nullptr;
-    _peer = nullptr;
+    CloseLink(_host, _peer, _linked && tellPeer, false);
     _linked = _confirmed = false;
 }

@@ -21,11 +21,13 @@ void AnalyticsController::OnDestroy() {
     BattleHooks::Get().track = nullptr;
 }
 
-std::vector<platform::AnalyticsSink*> AnalyticsController::_Sinks() const {
-    if (!sinks.empty()) return sinks;
-    std::vector<platform::AnalyticsSink*> out;
-    for (const auto& s : PlatformServices::Get().analytics) out.push_back(s.get());
-    return out;
+template <class F>
+void AnalyticsController::_ForEachSink(F f) const {
+    if (!sinks.empty()) {
+        for (platform::AnalyticsSink* s : sinks) f(*s);
+        return;
+    }
+    for (const auto& s : PlatformServices::Get().analytics) f(*s);
 }
 
 void AnalyticsController::_FollowConsent() {
@@ -33,18 +35,19 @@ void AnalyticsController::_FollowConsent() {
     if (now == seen_) return;
     seen_ = now;
     if (now == platform::ConsentChoice::Refused)
-        for (platform::AnalyticsSink* s : _Sinks()) s->Discard();
+        _ForEachSink([](platform::AnalyticsSink& s) { s.Discard(); });
 }
 
 void AnalyticsController::Track(const std::string& eventName) {
     _FollowConsent();
     if (BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT) return;
     if (!platform::Consent::Granted() || eventName.empty()) return;
-    for (platform::AnalyticsSink* s : _Sinks()) s->LogEvent(eventName);
+    _ForEachSink([&](platform::AnalyticsSink& s) { s.LogEvent(eventName); });
 }
 
 void AnalyticsController::Update() {
     _FollowConsent();
     if (!platform::Consent::Granted()) return;
-    for (platform::AnalyticsSink* s : _Sinks()) s->Update(engine::Time::realtimeSinceStartup());
+    const double now = engine::Time::realtimeSinceStartup();
+    _ForEachSink([now](platform::AnalyticsSink& s) { s.Update(now); });
 }

@@ -24,7 +24,9 @@ public:
     void Track(const std::string& eventName);
 
 private:
-    std::vector<platform::AnalyticsSink*> _Sinks() const;
+    // Calls `f` with each service, without gathering them anew.
+    template <class F>
+    void _ForEachSink(F f) const;
     void _FollowConsent();
     platform::ConsentChoice seen_ = platform::ConsentChoice::Unknown;
 };

@@ -34,6 +34,7 @@ void MediationController::Awake() {
 }
 
 void MediationController::OnDestroy() {
+    alive_.End();
     if (instance != this) return;
     if (platform::AdProvider* p = Provider()) p->events = {};
     instance = nullptr;
@@ -60,12 +61,12 @@ void MediationController::Start() {
     p->events.displayed = nullptr;
     // Without the player's consent only ads that use no personal data.
     p->SetPersonalised(platform::Consent::Granted());
-    p->Initialise(sdkKey, "USER_ID", [this] {
+    p->Initialise(sdkKey, "USER_ID", alive_.Guard([this] {
         initialised_ = true;
         RequestBannerAd();
         RequestInterstitial();
         RequestRewarded();
-    });
+    }));
 }
 
 void MediationController::RequestBannerAd() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/services/Liveness.h"
 #include "platform/Ads.h"
 
 class MediationController : public engine::Component {
@@ -56,4 +57,5 @@ private:
     Callback _OnAdCompletedCallback;  // held only while the rewarded ad shows
     bool rewardedShowing_ = false;
     bool initialised_ = false;
+    Liveness alive_;  // the provider may answer Initialise after this is gone
 };

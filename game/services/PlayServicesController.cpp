@@ -19,7 +19,7 @@ void PlayServicesController::Awake() {
 }
 
 void PlayServicesController::OnDestroy() {
-    alive_.reset();
+    alive_.End();
     if (instance == this) instance = nullptr;
 }
 
@@ -66,11 +66,10 @@ void PlayServicesController::SaveDataToCloud(BoolCallback callback) {
     writing_ = true;
     const std::uint64_t generation = ++writeGeneration_;
     StartRoutine(_WriteTimeout(generation));
-    std::weak_ptr<bool> alive = alive_;
-    c->WriteRecord(m_saveFileName, StringToBytes(writeData_), [this, alive, generation](bool ok) {
-        if (alive.expired() || generation != writeGeneration_ || !writing_) return;  // timed out meanwhile
+    c->WriteRecord(m_saveFileName, StringToBytes(writeData_), alive_.Guard([this, generation](bool ok) {
+        if (generation != writeGeneration_ || !writing_) return;  // timed out meanwhile
         _FinishWrite(ok);
-    });
+    }));
 }
 
 engine::Routine PlayServicesController::_WriteTimeout(std::uint64_t generation) {
@@ -104,13 +103,12 @@ void PlayServicesController::LoadDataFromCloud(DataCallback callback) {
     reading_ = true;
     readData_.clear();
     const std::uint64_t generation = ++readGeneration_;
-    std::weak_ptr<bool> alive = alive_;
-    c->ReadRecord(m_saveFileName, [this, alive, generation](bool ok, std::optional<platform::GameServicesClient::Bytes> bytes) {
-        if (alive.expired() || generation != readGeneration_ || !reading_) return;
+    c->ReadRecord(m_saveFileName, alive_.Guard([this, generation](bool ok, std::optional<platform::GameServicesClient::Bytes> bytes) {
+        if (generation != readGeneration_ || !reading_) return;
         if (ok) ProcessCloudData(bytes);
         else readData_ = kFailed;
         reading_ = false;
-    });
+    }));
     StartRoutine(LoadDataFromCloudRoutin(std::move(callback), generation));
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/services/Liveness.h"
 #include "platform/GameServices.h"
 
 class PlayServicesController : public engine::Component {
@@ -83,5 +84,5 @@ private:
     std::string readData_, writeData_;
     BoolCallback saveDataToCloudCallback;
     std::uint64_t readGeneration_ = 0, writeGeneration_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness alive_;
 };

@@ -40,14 +40,11 @@ void RemoteValues::Start() {
     }
     c->SetDefaults({{kInterstitialLevelKey, kInterstitialLevelDefault}, {kDifficultyKey, kDifficultyDefault}});
     engine::Log::Info("Fetching data...");
-    std::weak_ptr<bool> alive = alive_;
-    c->Fetch([this, alive](bool ok) {
-        if (!alive.expired()) _OnFetched(ok);
-    });
+    c->Fetch(alive_.Guard([this](bool ok) { _OnFetched(ok); }));
 }
 
 void RemoteValues::OnDestroy() {
-    alive_.reset();
+    alive_.End();
     if (s_config == config) s_config = nullptr;
 }
 
@@ -58,7 +55,7 @@ void RemoteValues::_OnFetched(bool ok) {
     switch (info.status) {
         case platform::FetchStatus::Success:
             // The fetched values count only once active: read them after activation.
-            c->Activate([this](bool) { _OnActivated(); });
+            c->Activate(alive_.Guard([this](bool) { _OnActivated(); }));
             return;
         case platform::FetchStatus::Failure:
             if (info.failure == platform::FetchFailure::Throttled)

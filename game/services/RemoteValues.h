@@ -3,9 +3,8 @@
 // the battle's difficulty factor. Fetched once per start of the component;
 // the fetched values are read only after they were activated. Offline, the
 // last activated values serve, else the defaults.
-#include <memory>
-
 #include "engine/core/Component.h"
+#include "game/services/Liveness.h"
 #include "platform/RemoteConfig.h"
 
 class RemoteValues : public engine::Component {
@@ -35,6 +34,6 @@ private:
     void _OnActivated();
 
     bool finished_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Liveness alive_;
     static inline platform::RemoteConfig* s_config = nullptr;  // the one the static reads use
 };

@@ -2,23 +2,10 @@
 # key's overlay message, the "K" key's stand-in window closed by pressing its
 # close button; the summary lists the windows in order. A press on an element
 # that does not exist stops the run with its reason.
-file(REMOVE ${OUT}.json)
-execute_process(COMMAND ${EXE} --headless --frames 1200 --seed 3 --settings :memory: --env development
-                        --script ${FIXTURES}/press_windows.jsonl --summary ${OUT}.json
-                WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "trenchwork exited with ${rc}")
-endif()
-file(READ ${OUT}.json summary)
-string(JSON errors GET ${summary} errors)
-if(NOT errors EQUAL 0)
-  message(FATAL_ERROR "the run logged ${errors} errors")
-endif()
-string(JSON windows GET ${summary} windows)
-string(REGEX REPLACE "[ \n]" "" windows "${windows}")
-if(NOT windows STREQUAL "[\"MissionLoadingWindow\",\"OverlayMessageWindow\",\"LoadingWindow\",\"GameOverlayWindow\",\"OtherGamesWindow\"]")
-  message(FATAL_ERROR "unexpected windows: ${windows}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/windows_run.cmake)
+expect_windows(${FIXTURES}/press_windows.jsonl 1200
+               "MissionLoadingWindow;OverlayMessageWindow;LoadingWindow;GameOverlayWindow;OtherGamesWindow"
+               --env development)
 
 execute_process(COMMAND ${EXE} --headless --frames 1200 --seed 3 --settings :memory:
                         --script ${FIXTURES}/press_missing.jsonl --summary ${OUT}.missing.json

@@ -2,7 +2,7 @@
 // against a provider that records what it is asked.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "ServiceFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/data/BuildConfig.h"
@@ -10,7 +10,6 @@
 #include "game/services/MediationController.h"
 #include "game/services/PlatformServices.h"
 #include "game/services/RemoteValues.h"
-#include "game/storage/StoreFixture.h"
 
 namespace {
 
@@ -53,17 +52,14 @@ struct FixedRemote : platform::RemoteConfig {
     platform::FetchInfo info;
 };
 
-class AdsTest : public StoreTest {
+class AdsTest : public ServiceTest {
 public:
-    engine::Engine engine;
     RecordingProvider provider;
     MediationController* mediation = nullptr;
     AdController* ads = nullptr;
 
     void SetUp() override {
-        StoreTest::SetUp();
-        Load();
-        engine::Log::SetEcho(false);
+        ServiceTest::SetUp();
         BuildConfig::env = Data::ENVIRONMENT::PRODUCTION;
         PlatformServices::Reset();
         engine::GameObject* go = engine::GameObject::Create("Ads");
@@ -77,13 +73,8 @@ public:
     void TearDown() override {
         AdController::hooks = {};
         PlatformServices::Reset();
-        engine::Log::SetEcho(true);
-        StoreTest::TearDown();
+        ServiceTest::TearDown();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
-    }
-    void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
 };
 
 TEST_F(AdsTest, InterstitialRules) {
@@ -228,6 +219,30 @@ TEST_F(AdsTest, TheFirstBannerGoesToTheBottomLaterOnesTopLeft) {
     EXPECT_EQ(store->GetDataInt("FirstOpen", 0), 1);
     mediation->RequestBannerAd();
     EXPECT_EQ(provider.banners.back().second, platform::BannerPosition::TopLeft);
+}
+
+TEST_F(AdsTest, AnInitialisationAnsweredAfterTheControllerIsGoneDoesNothing) {
+    struct LateProvider : RecordingProvider {
+        std::function<void()> initialised;
+        void Initialise(const std::string&, const std::string&, std::function<void()> done) override { initialised = std::move(done); }
+    };
+    engine::Destroy(mediation->gameObject());
+    Frames(1);
+    ASSERT_EQ(MediationController::instance, nullptr);
+
+    LateProvider late;
+    engine::GameObject* go = engine::GameObject::Create("Mediation");
+    go->SetActive(false);
+    go->AddComponent<MediationController>()->provider = &late;
+    go->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(late.initialised);
+    engine::Destroy(go);
+    Frames(1);
+    late.initialised();
+    EXPECT_TRUE(late.banners.empty());
+    EXPECT_TRUE(late.interstitialLoads.empty());
+    EXPECT_TRUE(late.rewardedLoads.empty());
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ServiceFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/services/GameServicesController.h"
 #include "game/services/InAppReviewController.h"
 #include "game/services/PlayServicesController.h"
-#include "game/storage/StoreFixture.h"
 
 namespace {
 
@@ -55,18 +55,15 @@ struct FakeClient : platform::GameServicesClient {
     }
 };
 
-class CloudFlowTest : public StoreTest {
+class CloudFlowTest : public ServiceTest {
 public:
-    engine::Engine engine;
     FakeClient fake;
     GameServicesController* games = nullptr;
     PlayServicesController* play = nullptr;
 
     void SetUp() override {
-        StoreTest::SetUp();
-        Load();
+        ServiceTest::SetUp();
         store->hooks.saveGameProgress = nullptr;  // the controller sets its own
-        engine::Log::SetEcho(false);
         engine::GameObject* go = engine::GameObject::Create("Services");
         go->SetActive(false);
         games = go->AddComponent<GameServicesController>();
@@ -76,13 +73,6 @@ public:
         play->networkReachable = [] { return true; };
         play->cloudTimeout = 2;
         go->SetActive(true);
-    }
-    void TearDown() override {
-        engine::Log::SetEcho(true);
-        StoreTest::TearDown();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
     }
     // Signs in; the synchronisation that a sign-in starts finds the cloud unreadable and changes nothing.
     void SignIn() {

@@ -111,4 +111,42 @@ TEST_F(RemoteValuesTest, NothingIsFetchedWithoutConsentOrOverPlainHttp) {
     EXPECT_EQ(RemoteValues::DifficultyValue, 5);
 }
 
+// A service that answers only when told to, with a difficulty of 3 fetched.
+struct HeldConfig : platform::RemoteConfig {
+    std::function<void(bool)> fetched, activated;
+    platform::FetchInfo info{platform::FetchStatus::Success};
+    bool Available() override { return true; }
+    void SetDefaults(Values) override {}
+    void Fetch(std::function<void(bool)> done) override { fetched = std::move(done); }
+    const platform::FetchInfo& LastFetch() const override { return info; }
+    void Activate(std::function<void(bool)> done) override { activated = std::move(done); }
+    std::optional<long long> GetInt(const std::string& key) const override {
+        return key == RemoteValues::kDifficultyKey ? std::optional<long long>(3) : std::nullopt;
+    }
+    std::optional<long long> GetActive(const std::string& key) const override { return GetInt(key); }
+};
+
+TEST_F(RemoteValuesTest, AnswersAfterTheComponentIsGoneChangeNothing) {
+    for (bool lateActivation : {false, true}) {
+        SCOPED_TRACE(lateActivation ? "activation" : "fetch");
+        HeldConfig config;
+        engine::GameObject* go = engine::GameObject::Create("RemoteValues");
+        go->SetActive(false);
+        go->AddComponent<RemoteValues>()->config = &config;
+        go->SetActive(true);
+        engine.Step(1.0 / 60);
+        ASSERT_TRUE(config.fetched);
+        if (lateActivation) {
+            config.fetched(true);
+            ASSERT_TRUE(config.activated);
+        }
+        engine::Destroy(go);
+        engine.Step(1.0 / 60);
+        if (lateActivation) config.activated(true);
+        else config.fetched(true);
+        EXPECT_FALSE(!lateActivation && config.activated) << "a fetch answered late asks for no activation";
+        EXPECT_EQ(RemoteValues::DifficultyValue, 5);
+    }
+}
+
 }  // namespace

@@ -2,11 +2,9 @@
 // stage, rain and the stage's multiplayer helper, on the shipped content.
 #include <nlohmann/json.hpp>
 
-#include "../BattleFixture.h"
+#include "../specials/SpecialsFixture.h"
 #include "engine/core/Transform.h"
 #include "game/battle/decor/RainItemCtrl.h"
-#include "game/battle/units/SceneItemTemplates.h"
-#include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/data/BossItemData.h"
 #include "game/data/MissionItemData.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
@@ -14,33 +12,6 @@
 namespace {
 
 using namespace SceneItemIds;
-
-class SpecialsTest : public BattleTest {
-public:
-    std::vector<std::pair<std::string, engine::Color>> logLines;
-
-    void SetUp() override {
-        laneFiles[1] = "---C1--------\n---C1--------\n---C1--------\n";  // lanes to x 5.4
-        BattleTest::SetUp();
-        // The real unit template, with its render helper and collider.
-        for (SceneItemPooler* pool : {&director->userUnitsPooler, &director->enemyUnitsPooler}) pool->itemToPool = SceneItemTemplates::kUnit;
-        BattleHooks::Get().showMessageLog = [this](const std::string& t, engine::Color c, bool) { logLines.push_back({t, c}); };
-        InitDirector();
-    }
-    std::vector<SceneItemBaseCtrl*> LiveUnits(bool enemy, int itemId = -1) const {
-        std::vector<SceneItemBaseCtrl*> out;
-        const SceneItemPooler& pool = enemy ? director->enemyUnitsPooler : director->userUnitsPooler;
-        for (int i = 0; i < pool.Count(); ++i)
-            if (SceneItemBaseCtrl* u = pool.At(i); u && u->IsLive() && (itemId == -1 || u->itemData->itemId == itemId))
-                out.push_back(u);
-        return out;
-    }
-    bool AllMasked(bool enemy) const {
-        for (SceneItemBaseCtrl* u : LiveUnits(enemy))
-            if (!u->isMaskActivated) return false;
-        return !LiveUnits(enemy).empty();
-    }
-};
 
 TEST_F(SpecialsTest, MasksArePaidForAndLastTheirDuration) {
     director->LoadCampaign(1);

@@ -18,8 +18,9 @@ public:
     std::map<std::string, int> overlayCalls;  // hook name -> calls
 
     void SetUp() override {
-        laneFiles[1] = "---C1--------\n---C1--------\n---C1--------\n";
+        laneFiles[1] = "---C1--------\n---C1--------\n---C1--------\n";  // lanes to x 5.4
         BattleTest::SetUp();
+        // The real unit template, with its render helper and collider.
         for (SceneItemPooler* pool : {&director->userUnitsPooler, &director->enemyUnitsPooler})
             pool->itemToPool = SceneItemTemplates::kUnit;
         BattleHooks& hooks = BattleHooks::Get();
@@ -42,6 +43,12 @@ public:
             if (SceneItemBaseCtrl* u = pool.At(i); u && u->IsLive() && (itemId == -1 || u->itemData->itemId == itemId))
                 out.push_back(u);
         return out;
+    }
+    // Whether the side has live units and every one wears a mask.
+    bool AllMasked(bool enemy) const {
+        for (SceneItemBaseCtrl* u : LiveUnits(enemy))
+            if (!u->isMaskActivated) return false;
+        return !LiveUnits(enemy).empty();
     }
     // A unit that stands where it is put.
     SceneItemBaseCtrl* Standing(bool enemy, int itemId, float x, int lane = 0) {
