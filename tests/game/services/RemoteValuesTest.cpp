@@ -114,7 +114,7 @@ TEST_F(RemoteValuesTest, NothingIsFetchedWithoutConsentOrOverPlainHttp) {
 // A service that answers only when told to, with a difficulty of 3 fetched.
 struct HeldConfig : platform::RemoteConfig {
     std::function<void(bool)> fetched, activated;
-    platform::FetchInfo info{platform::FetchStatus::Success};
+    platform::FetchInfo info{platform::FetchStatus::Success, {}, {}, {}};
     bool Available() override { return true; }
     void SetDefaults(Values) override {}
     void Fetch(std::function<void(bool)> done) override { fetched = std::move(done); }
