@@ -231,6 +231,11 @@ void BuildLanguageItemButton(GameObject& root) {
     S::Panel(rt, S::kOlive, 10, 0.2f, 2, S::kBrass, 0, true);
     auto* ctrl = root.AddComponent<LanguageItemButtonCtrl>();
     ctrl->Text = Ref<Text>(S::Label(S::Node("Text", &root)->Stretch(), "ENGLISH", 24, S::kKhaki, TextAnchor::MiddleCenter, true));
+    RectTransform* tick = S::Node("Selected", &root)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {36, 36});
+    S::Panel(tick, S::kBrass, 18, 0.3f, 2, S::kBrassLight);
+    S::Label(S::Node("Mark", tick->gameObject())->Stretch(), "\xE2\x9C\x93", 24, S::kSlateDark, TextAnchor::MiddleCenter, true);
+    tick->gameObject()->SetActive(false);
+    ctrl->Selected = Ref<GameObject>(tick->gameObject());
     root.AddComponent<Button>()->onClick.Add([ctrl] { ctrl->OnClickThis(); });
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/menu/MenuWindows.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <iomanip>
@@ -353,6 +354,7 @@ void SettingsWindowCtrl::OnClickLanguageButton() {
     for (int i = 0; i < count; ++i) {
         engine::GameObject* item = engine::Templates::Instantiate("LanguageItemButton", list, true);
         if (!item) break;
+        item->SetName("LanguageItemButton" + std::to_string(i));
         LanguageItemButtonOptions o;
         o.languageindex = i;
         if (auto* button = item->GetComponent<LanguageItemButtonCtrl>()) button->SetData(o);
@@ -360,7 +362,13 @@ void SettingsWindowCtrl::OnClickLanguageButton() {
 }
 
 void SettingsWindowCtrl::OnSelectLanguage(int languageIndex) {
-    if (LocalizationController::instance) LocalizationController::instance->ChangeLanguage(languageIndex);
+    LocalizationController* loc = LocalizationController::instance;
+    if (loc) loc->ChangeLanguage(languageIndex);
+    // With the table switched off the interface stays on its first language, so
+    // picking it after a restart would change nothing: the choice is stored here.
+    LocalStore* store = LocalStore::instance;
+    const bool known = loc && languageIndex >= 0 && std::size_t(languageIndex) < loc->localizedLanguages.size();
+    if (store && known && store->GetSelectedLanguageIndex() != languageIndex) store->SetSelectedLanguageIndex(languageIndex);
     OnClickBackButton();
 }
 
@@ -430,9 +438,26 @@ void LanguageItemButtonCtrl::SetData(const UIBehaviourOptions& options) {
     languageIndex = o->languageindex;
     LocalizationController* loc = LocalizationController::instance;
     if (!loc) return;
-    SetText(Text, loc->GetLocalizedWord("ENGLISH", languageIndex));
+    std::string word = loc->GetLocalizedWord("ENGLISH", languageIndex);
+    // Without the table (switched off in this game) every button would read
+    // ENGLISH: the language's own name tells them apart.
+    const auto& languages = loc->localizedLanguages;
+    if (word == "ENGLISH" && languageIndex > 0 && std::size_t(languageIndex) < languages.size()) {
+        word = languages[std::size_t(languageIndex)].language;
+        for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    SetText(Text, word);
     // The language's name in the language's own font.
     if (Text) Text->font = loc->GetFont(languageIndex);
+    SetActive(Selected, languageIndex == ChosenLanguage());
+}
+
+int LanguageItemButtonCtrl::ChosenLanguage() {
+    LocalizationController* loc = LocalizationController::instance;
+    const int count = loc ? int(loc->localizedLanguages.size()) : 0;
+    const int stored = LocalStore::instance ? LocalStore::instance->GetSelectedLanguageIndex() : -1;
+    if (stored >= 0 && stored < count) return stored;
+    return loc ? loc->GetCurrentLanguageIndex() : 0;
 }
 
 void LanguageItemButtonCtrl::OnClickThis() {

@@ -149,6 +149,9 @@ class LanguageItemButtonCtrl : public UIBehaviour {
 public:
     int languageIndex = 0;
     engine::Ref<engine::Text> Text;
+    engine::Ref<engine::GameObject> Selected;  // shown on the player's language
+    // The player's language: the stored choice, else the interface's.
+    static int ChosenLanguage();
     void SetData(const UIBehaviourOptions& options) override;
     void OnClickThis();
 };
