@@ -83,6 +83,10 @@ void MainMenuWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
     if (SoundController::instance) SoundController::instance->PlayBGMIfNotExists();
     Refresh();
     LocalStore* store = LocalStore::instance;
+    if (store)  // a rank reached while the menu shows
+        store->hooks.refreshUserProfile = [] {
+            if (instance && instance->IsActive()) instance->RefreshUserProfile();
+        };
     const bool soundOn = !store || store->GetDataInt("is_sound_effects_on", 1) == 1;
     const bool musicOn = !store || store->GetDataInt("is_music_on", 1) == 1;
     if (SoundEffectsOnToggle) SoundEffectsOnToggle->SetIsOn(soundOn, false);
