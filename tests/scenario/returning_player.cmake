@@ -3,7 +3,10 @@
 # (a settings file with a few wins). Then, as a player: the game lands on the
 # main menu with its battle behind it; the daily reward is claimed, a supply
 # crate is bought for coins and opened, the language and the nickname are
-# changed. A restart on the same settings file finds all of it kept.
+# changed. A restart on the same settings file finds all of it kept. Last, a
+# development run on that save opens the developer tools, the mediation
+# debugger, fuel for an ad through the game's own ad window and the boosters
+# tab. Each run leaves its screenshots in <build>/returning_player/.
 set(dir ${WORKDIR}/returning_player)
 file(REMOVE_RECURSE ${dir})
 file(MAKE_DIRECTORY ${dir})
@@ -73,3 +76,15 @@ foreach(key nickname coins cash xp rank wins_first_location language daily_rewar
   value_of(kept play player ${key})
   expect(restart "${key} after the restart" "${kept}" player ${key})
 endforeach()
+
+run(dev --env development --clock 2026-12-27T11:00:00Z --script ${FIXTURES}/returning_player_dev_screens.jsonl)
+string(JSON windows GET "${dev}" windows)
+string(REGEX REPLACE "[ \n]" "" windows "${windows}")
+foreach(w MediationDebuggerWindow SettingsWindow FuelRewardAdWindow adWindow ShopWindow)
+  if(NOT windows MATCHES "\"${w}\"")
+    message(FATAL_ERROR "${w} did not open in the development run: ${windows}")
+  endif()
+endforeach()
+string(JSON fuel_before GET "${restart}" player fuel)
+math(EXPR fuel_expected "${fuel_before} + 6")
+expect(dev "fuel after the watched ad" ${fuel_expected} player fuel)

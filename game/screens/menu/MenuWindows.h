@@ -33,8 +33,10 @@ public:
     engine::Ref<engine::Toggle> SoundEffectsOnToggle, SoundEffectsOffToggle, MusicOnToggle, MusicOffToggle;
 
     // The shared coin counter's place while the menu is enabled, and where it
-    // goes back to (the canvas's positions; z is kept).
-    engine::Vector2 coinTextMenuPosition{410, -62};
+    // goes back to (the canvas's positions; z is kept). In this layout the
+    // counter keeps its place in the row: windows opened over the menu (the
+    // shop) put their close buttons just under the row.
+    engine::Vector2 coinTextMenuPosition{410, 0};
     engine::Vector2 coinTextPosition{410, 0};
 
     void OnEnable() override;

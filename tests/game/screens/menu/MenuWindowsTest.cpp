@@ -174,6 +174,9 @@ TEST_F(MenuWindowsTest, SharedCountersReadTheStoreAndTheBackButtonFollowsTheSett
     store->SetCoinCount(700);  // a change redraws the counter
     EXPECT_EQ(CountOf(wc->CoinResourcePanel.Get()), "700");
     auto* coin = wc->CoinResourcePanel->GetComponent<RectTransform>();
+    menu->coinTextMenuPosition = {300, -60};  // a layout that moves the counter while the menu shows
+    menu->gameObject()->SetActive(false);
+    menu->gameObject()->SetActive(true);
     EXPECT_EQ(coin->anchoredPosition, menu->coinTextMenuPosition);
 
     EXPECT_FALSE(wc->BackButton->activeSelf());
