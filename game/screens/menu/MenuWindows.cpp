@@ -74,6 +74,7 @@ void MainMenuWindowCtrl::OnDestroy() {
 void MainMenuWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
     instance = this;
     isInitialized = false;
+    _settingUp = true;
     ClosableWindowCtrl::SetOptions(std::move(options));
     // The chrome is up now, so the shared coin counter can be found.
     if (!CoinText) CoinText = engine::Ref<engine::GameObject>(engine::GameObject::FindWithTag("CoinText"));
@@ -94,6 +95,7 @@ void MainMenuWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
     if (MusicOnToggle) MusicOnToggle->SetIsOn(musicOn, false);
     if (MusicOffToggle) MusicOffToggle->SetIsOn(!musicOn, false);
     isInitialized = true;
+    _settingUp = false;
     // The battle behind the menu, unless one (a campaign, or the menu's own) runs.
     if (SceneController* sc = SceneController::instance) {
         const bool running = sc->warStarted && !sc->warEnded;
@@ -122,14 +124,24 @@ void MainMenuWindowCtrl::ShowMenuPanel() {
     SetActive(ProfilePanel, true);
     SetActive(MenuPanel, true);
     SetActive(SettingsPanel, false);
-    if (WindowController* wc = WindowController::instance) SetActive(wc->BackButton, false);
+    if (_OwnsBackButton()) SetActive(WindowController::instance->BackButton, false);
+}
+
+bool MainMenuWindowCtrl::_OwnsBackButton() const {
+    WindowController* wc = WindowController::instance;
+    if (!wc) return false;
+    // While the menu opens it is not on the list yet; later, a newer window
+    // with a back button (the shop over the menu) keeps it.
+    if (_settingUp) return true;
+    const auto& open = wc->activedWindows();
+    return !open.empty() && open.back().Get() == this;
 }
 
 void MainMenuWindowCtrl::ShowSettingsPanel() {
     SetActive(SettingsPanel, true);
     // The menu's own developer tools (restart, test ads, the mediation debugger) are for development runs.
     SetActive(SettingsPanelDevTools, BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT);
-    if (WindowController* wc = WindowController::instance) SetActive(wc->BackButton, true);
+    if (_OwnsBackButton()) SetActive(WindowController::instance->BackButton, true);
     if (GPGLoginButtonLabel) {
         using S = GameServicesController::ConnectionStatus;
         const S status =

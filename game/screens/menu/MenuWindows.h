@@ -77,6 +77,11 @@ public:
     void OnClickBackButton() override;
     void OnChangeSoundEffectsToggle();
     void OnChangeMusicToggle();
+
+private:
+    // The shared back button answers the menu (no newer window with one is open).
+    bool _OwnsBackButton() const;
+    bool _settingUp = false;
 };
 
 class SettingsWindowCtrl : public ClosableWindowCtrl {

@@ -187,6 +187,14 @@ TEST_F(MenuWindowsTest, SharedCountersReadTheStoreAndTheBackButtonFollowsTheSett
     EXPECT_FALSE(menu->SettingsPanel->activeSelf());
     EXPECT_FALSE(wc->BackButton->activeSelf());
 
+    // The shop over the menu has the back button; a menu refresh (the fuel check) leaves it.
+    Press(menu->gameObject(), "ShopButton");
+    ASSERT_TRUE(wc->BackButton->activeSelf());
+    BattleHooks::Get().refreshMainMenu();
+    EXPECT_TRUE(wc->BackButton->activeSelf());
+    wc->OnClickBackButton();
+    Frames(2);
+
     menu->Close();
     Frames(1);
     EXPECT_EQ(coin->anchoredPosition, menu->coinTextPosition);
