@@ -97,6 +97,22 @@ void AddSummary(engine::Application& app) {
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
         s["windows"] = WindowController::OpenedWindowLog();
+        // The player's progress as stored at the end of the run.
+        if (LocalStore* store = LocalStore::instance) {
+            auto boosters = engine::Application::Json::object();
+            for (int id : {106, 107, 108, 649, 650, 651}) boosters[std::to_string(id)] = store->GetBoosterCount(id);
+            s["player"] = {{"nickname", store->nickname()},
+                           {"coins", store->coinCount()},
+                           {"cash", store->cashCount()},
+                           {"fuel", store->fuelCount()},
+                           {"xp", store->xp()},
+                           {"rank", store->currentRank()},
+                           {"wins_first_location", store->GetWins(int(Data::LocationType::LOCATION_1))},
+                           {"language", store->GetSelectedLanguageIndex()},
+                           {"daily_rewards_collected", store->GetCollectedDailyRewards()},
+                           {"daily_reward_cycle", store->GetDailyRewardCycle()},
+                           {"boosters", boosters}};
+        }
     });
 }
 

@@ -18,6 +18,7 @@ TextRequest Text::Request(int size, float pixelScale, float rectWidth) const {
     r.wrapWidth = wrap ? std::max(1, int(std::floor(rectWidth * pixelScale))) : 0;
     r.align = HAlign(alignment);
     r.lineSpacing = lineSpacing;
+    r.font = font;
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A text label: DejaVu Sans (or Bold) at a size in canvas units, coloured,
+// A text label: DejaVu Sans (or Bold), or another family of the build's fonts
+// (`font`), at a size in canvas units, coloured,
 // aligned in its rectangle, wrapped at the rectangle's width when asked, and
 // optionally shrunk to fit (best fit between minSize and maxSize). Rendering
 // goes through the shared text cache, at the canvas's pixel scale.
@@ -17,6 +18,7 @@ public:
     std::string text;
     int fontSize = 24;
     bool bold = false;
+    std::string font;  // a family of the build's fonts (TextCache); empty: DejaVu Sans
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;  // wrap at the rectangle's width; off: one line per paragraph, may overflow
     bool resizeTextForBestFit = false;

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -42,33 +43,78 @@ void TextCache::Clear() {
     lru_.clear();
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+namespace {
+bool SafeFamily(const std::string& family) {
+    if (family.empty() || family.size() > 64) return false;
+    return std::all_of(family.begin(), family.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_';
+    });
+}
+}  // namespace
+
+TTF_Font* TextCache::Open(int pixelSize, bool bold, const std::string& family) {
+    const std::string file = family.empty() ? (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")
+                                            : family + (bold ? "-Bold.ttf" : ".ttf");
+    const std::string path = io::Join(io::AssetsPath(), "fonts/" + file);
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f) {
+        const std::string error = TTF_GetError();
+        if (family.empty()) Log::Error("Text: could not open the font \"" + path + "\": " + error);
+        else Log::Warning("Text: could not open the font \"" + path + "\" (" + error + "); DejaVu Sans stands in");
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    return f;
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold, const std::string& family) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_pair(pixelSize, bold);
+    if (!family.empty()) {
+        auto failed = familyFailed_.find({family, bold});
+        if (failed == familyFailed_.end()) {
+            if (!SafeFamily(family)) {
+                Log::Warning("Text: \"" + family.substr(0, 64) + "\" is not a font name; DejaVu Sans stands in");
+                familyFailed_[{family, bold}] = true;
+                return Font(pixelSize, bold);
+            }
+        } else if (failed->second) {
+            return Font(pixelSize, bold);
+        }
+    }
+    auto key = std::make_tuple(family, pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    if (failed_[bold]) return nullptr;
+    if (family.empty() && failed_[bold]) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("Text: could not start the font library: ") + TTF_GetError());
         failed_[0] = failed_[1] = true;
         return nullptr;
     }
-    const std::string path = io::Join(io::AssetsPath(), bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* f = Open(pixelSize, bold, family);
     if (!f) {
-        Log::Error("Text: could not open the font \"" + path + "\": " + TTF_GetError());
-        failed_[bold] = true;
-        return nullptr;
+        if (family.empty()) {
+            failed_[bold] = true;
+            return nullptr;
+        }
+        familyFailed_[{family, bold}] = true;
+        return Font(pixelSize, bold);
     }
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (!family.empty()) familyFailed_[{family, bold}] = false;
     fonts_[key] = f;
     return f;
 }
 
 bool TextCache::FontAvailable(bool bold) { return Font(16, bold) != nullptr; }
 
+bool TextCache::FontAvailable(const std::string& family, bool bold) {
+    if (family.empty()) return FontAvailable(bold);
+    Font(16, bold, family);
+    auto it = familyFailed_.find({family, bold});
+    return it != familyFailed_.end() && !it->second;
+}
+
 std::vector<std::string> TextCache::Lines(const TextRequest& r) {
     std::vector<std::string> lines;
-    TTF_Font* font = Font(r.pixelSize, r.bold);
+    TTF_Font* font = Font(r.pixelSize, r.bold, r.font);
     if (!font) return lines;
     auto width = [&](const std::string& s) {
         int w = 0, h = 0;
@@ -102,7 +148,7 @@ std::vector<std::string> TextCache::Lines(const TextRequest& r) {
 
 Vector2 TextCache::Measure(const TextRequest& r) {
     if (r.text.empty()) return {0, 0};
-    TTF_Font* font = Font(r.pixelSize, r.bold);
+    TTF_Font* font = Font(r.pixelSize, r.bold, r.font);
     if (!font) return {0, 0};
     auto lines = Lines(r);
     int maxW = 0;
@@ -122,7 +168,7 @@ std::shared_ptr<const TextBitmap> TextCache::Render(const TextRequest& r) {
         lru_.splice(lru_.end(), lru_, it->second.lru);
         return it->second.bitmap;
     }
-    TTF_Font* font = Font(r.pixelSize, r.bold);
+    TTF_Font* font = Font(r.pixelSize, r.bold, r.font);
     if (!font) return nullptr;
     auto lines = Lines(r);
     const Vector2 size = Measure(r);

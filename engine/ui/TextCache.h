@@ -1,8 +1,11 @@
 #pragma once
 // Rendered text, cached per string, pixel size, weight, wrap width, alignment
 // and line spacing: a string that does not change is rasterized once. Bitmaps
-// are white with coverage in alpha, tinted when drawn. Fonts are DejaVu Sans
-// and DejaVu Sans Bold from the build's assets folder (fonts/).
+// are white with coverage in alpha, tinted when drawn. Fonts come from the
+// build's assets folder (fonts/): a family name F is fonts/F.ttf and, bold,
+// fonts/F-Bold.ttf; the empty family is DejaVu Sans. A family that cannot be
+// opened (or whose name is not letters, digits, "-" and "_") falls back to
+// DejaVu Sans, logged once.
 #include <cstdint>
 #include <list>
 #include <map>
@@ -37,7 +40,8 @@ struct TextRequest {
     int wrapWidth = 0;  // pixels; 0: no wrapping
     TextHAlign align = TextHAlign::Left;
     float lineSpacing = 1;
-    auto Key() const { return std::tie(text, pixelSize, bold, wrapWidth, align, lineSpacing); }
+    std::string font;  // family; empty: DejaVu Sans
+    auto Key() const { return std::tie(text, pixelSize, bold, wrapWidth, align, lineSpacing, font); }
     bool operator<(const TextRequest& o) const { return Key() < o.Key(); }
 };
 
@@ -66,9 +70,12 @@ public:
     void SetCapacity(size_t n) { capacity_ = n; }
 
     bool FontAvailable(bool bold);
+    // Whether the family opens (false for a name that falls back).
+    bool FontAvailable(const std::string& family, bool bold);
 
 private:
-    TTF_Font* Font(int pixelSize, bool bold);
+    TTF_Font* Font(int pixelSize, bool bold, const std::string& family = {});
+    TTF_Font* Open(int pixelSize, bool bold, const std::string& family);
     using Lru = std::list<TextRequest>;
     struct Entry {
         std::shared_ptr<const TextBitmap> bitmap;
@@ -76,8 +83,9 @@ private:
     };
     std::map<TextRequest, Entry> entries_;
     Lru lru_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
     bool failed_[2] = {false, false};
+    std::map<std::pair<std::string, bool>, bool> familyFailed_;  // families that fell back
     int renderCount_ = 0;
     size_t capacity_ = 1024;
 };

@@ -157,6 +157,19 @@ void BuildConsentScene(Scene&) {
     consent->SetActive(true);
 }
 
+// The languages and their fonts, for the scene's texts and the settings' language picker.
+void BuildLocalizationController() {
+    GameObject* localization = GameObject::Create("LocalizationController");
+    localization->SetActive(false);
+    auto* controller = localization->AddComponent<LocalizationController>();
+    controller->localizedLanguages = LocalizationController::GameLanguages();
+    if (auto table = io::ReadText(LocalizationController::GameTablePath()))
+        controller->localizationData = std::move(*table);
+    else
+        Log::Warning("No localisation table at " + LocalizationController::GameTablePath() + "; texts stay in English");
+    localization->SetActive(true);
+}
+
 void BuildLoadingScene(Scene&) {
     GameObject* root = GameObject::Create("LoadingCanvas");
     auto* canvas = root->AddComponent<Canvas>();
@@ -202,15 +215,7 @@ void BuildLoadingScene(Scene&) {
     mainObject->SetActive(true);
 
     // After Main, so the player store holds the stored language when the table is read.
-    GameObject* localization = GameObject::Create("LocalizationController");
-    localization->SetActive(false);
-    auto* controller = localization->AddComponent<LocalizationController>();
-    controller->localizedLanguages = LocalizationController::GameLanguages();
-    if (auto table = io::ReadText(LocalizationController::GameTablePath()))
-        controller->localizationData = std::move(*table);
-    else
-        Log::Warning("No localisation table at " + LocalizationController::GameTablePath() + "; texts stay in English");
-    localization->SetActive(true);
+    BuildLocalizationController();
 }
 
 // The platform services: ads, remote values, analytics, the game services and
@@ -278,6 +283,7 @@ void BuildMainScene(Scene&) {
     sound->sounds = Audio::LoadAllClips();
 
     BuildWindowCanvas();
+    BuildLocalizationController();
 
     // The backend client (kept over scene loads; it wires the player store's
     // backend posts and drives the facade's connection-lost marker), the

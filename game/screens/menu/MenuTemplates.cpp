@@ -15,6 +15,8 @@
 #include "game/sound/SoundController.h"
 #include "game/startup/Main.h"
 #include "game/screens/menu/MenuWindows.h"
+#include "game/screens/shop/ShopWindows.h"
+#include "game/ui/widgets/ResourcePanelCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -70,7 +72,8 @@ void BuildMainMenuWindow(GameObject& root) {
     w->BindButton(profileButton, [w] { w->OnClickProfilePanel(); });
     w->ProfilePanel = Ref<GameObject>(profile->gameObject());
 
-    // Menu: the main column in the middle left, side buttons on the right.
+    // Menu: the main column on the left, the shop and rewards on the right,
+    // the social and promotion buttons in two small rows at the bottom.
     RectTransform* menu = S::Node("MenuPanel", &root)->Stretch();
     GameObject* m = menu->gameObject();
     MenuButton(w, m, "MissionsButton", "MISSIONS", {-420, 120}, [w] { w->OnClickMissionsButton(); }, S::ButtonKind::Primary);
@@ -82,33 +85,80 @@ void BuildMainMenuWindow(GameObject& root) {
         MenuButton(w, m, "UpgradeTroopsButton", "TROOPS", {-420, -260}, [w] { w->OnClickUpgradeTroopsButton(); })->gameObject());
     MenuButton(w, m, "ShopButton", "SHOP", {440, 120}, [w] { w->OnClickShopButton(); });
     MenuButton(w, m, "DailyRewardsButton", "DAILY REWARDS", {440, 44}, [w] { w->OnClickDailyRewardsButton(); });
-    MenuButton(w, m, "SettingsButton", "SETTINGS", {440, -32}, [w] { w->OnClickSettingsButton(); });
-    w->RateButton = Ref<GameObject>(MenuButton(w, m, "RateButton", "RATE US", {440, -108}, [] {
-                                        if (UIController::instance) UIController::instance->ShowRateAppWindow();
-                                    })->gameObject());
-    w->DiscordButton = Ref<GameObject>(MenuButton(w, m, "DiscordButton", "CHAT", {440, -184}, [] {})->gameObject());
+    MenuButton(w, m, "FuelRewardAdButton", "FREE FUEL", {440, -32}, [w] { w->OnClickFuelRewardAdButton(); });
+    MenuButton(w, m, "WatchButton", "FREE COINS", {440, -108}, [w] { w->OnClickWatchButton(); });
+    MenuButton(w, m, "SettingsButton", "SETTINGS", {440, -184}, [w] { w->OnClickSettingsButton(); });
+    w->RateButton = Ref<GameObject>(MenuButton(w, m, "RateButton", "RATE US", {440, -260}, [w] { w->OnClickRateButton(); })
+                                        ->gameObject());
+    struct Small {
+        const char* name;
+        const char* caption;
+        Vector2 pos;
+        void (MainMenuWindowCtrl::*handler)();
+    };
+    const Small small[] = {{"LeaderboardButton", "LEADERBOARD", {-150, -256}, &MainMenuWindowCtrl::OnClickLeaderboardButton},
+                           {"OtherGamesButton", "MORE GAMES", {0, -256}, &MainMenuWindowCtrl::OnClickOtherGamesButton},
+                           {"SocialMediaButton", "FOLLOW US", {150, -256}, &MainMenuWindowCtrl::OnClickSocialMediaButton},
+                           {"ShareButton", "SHARE", {-150, -316}, &MainMenuWindowCtrl::OnClickShareButton},
+                           {"PVPButton", "PVP", {0, -316}, &MainMenuWindowCtrl::OnClickPVPWindow},
+                           {"DiscordButton", "CHAT", {150, -316}, &MainMenuWindowCtrl::OnClickDiscordButton}};
+    for (const Small& b : small) {
+        Text* caption = nullptr;
+        Button* button = S::MakeButton(m, b.name, b.caption, {140, 50}, b.pos, S::ButtonKind::Normal, {0.5f, 0.5f}, &caption);
+        caption->fontSize = 18;
+        auto handler = b.handler;
+        w->BindButton(button, [w, handler] { (w->*handler)(); });
+        if (std::string(b.name) == "DiscordButton") w->DiscordButton = Ref<GameObject>(button->gameObject());
+    }
     w->MenuPanel = Ref<GameObject>(m);
 
-    // In-menu settings: sound and music toggles.
-    RectTransform* settings = S::Node("SettingsPanel", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, -130}, {460, 280});
+    // In-menu settings: sound and music toggles, sign-in, the privacy page, all
+    // settings, and the developer tools of development runs.
+    RectTransform* settings = S::Node("SettingsPanel", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 40}, {500, 330});
     S::Panel(settings, S::kSlateDark, 14, 0.3f, 2, S::kBrass, 4, true);
-    TogglePair(settings->gameObject(), "SOUND", 80, w->SoundEffectsOnToggle, w->SoundEffectsOffToggle,
-               [w] { w->OnChangeSoundEffectsToggle(); });
-    TogglePair(settings->gameObject(), "MUSIC", 10, w->MusicOnToggle, w->MusicOffToggle, [w] { w->OnChangeMusicToggle(); });
-    Button* more = S::MakeButton(settings->gameObject(), "AllSettingsButton", "MORE", {160, 50}, {-110, 40},
-                                 S::ButtonKind::Normal, {0.5f, 0});
-    w->BindButton(more, [] {
-        if (UIController::instance) UIController::instance->ShowSettingsWindow();
-    });
-    RectTransform* dev = S::Node("SettingsPanelDevTools", settings->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {110, 40}, {160, 50});
-    Button* restart = S::MakeButton(dev->gameObject(), "RestartButton", "RESTART", {160, 50}, {0, 0}, S::ButtonKind::Danger,
-                                    {0.5f, 0.5f});
-    w->BindButton(restart, [] {
-        if (Main::instance) Main::instance->Restart(false);
-    });
+    GameObject* sp = settings->gameObject();
+    TogglePair(sp, "SOUND", 115, w->SoundEffectsOnToggle, w->SoundEffectsOffToggle, [w] { w->OnChangeSoundEffectsToggle(); });
+    TogglePair(sp, "MUSIC", 50, w->MusicOnToggle, w->MusicOffToggle, [w] { w->OnChangeMusicToggle(); });
+    RectTransform* signIn = S::Node("GPGLoginRow", sp)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -15}, {420, 60});
+    S::Label(S::Node("Label", signIn->gameObject())->Stretch(0, 0, 220, 0), "GAME SERVICES", 22, S::kKhaki,
+             TextAnchor::MiddleLeft);
+    Text* signInLabel = nullptr;
+    w->BindButton(S::MakeButton(signIn->gameObject(), "GPGLoginButton", "Connect", {200, 52}, {-100, 0},
+                                S::ButtonKind::Normal, {1, 0.5f}, &signInLabel),
+                  [w] { w->OnClickGPGLoginButton(); });
+    w->GPGLoginButtonLabel = Ref<Text>(signInLabel);
+    w->BindButton(S::MakeButton(sp, "PrivacyPolicyButton", "PRIVACY", {200, 52}, {-110, -85}, S::ButtonKind::Normal,
+                                {0.5f, 0.5f}),
+                  [w] { w->OnClickPrivacyPolicyButton(); });
+    w->BindButton(S::MakeButton(sp, "AllSettingsButton", "MORE", {200, 52}, {110, -85}, S::ButtonKind::Normal, {0.5f, 0.5f}),
+                  [] {
+                      if (UIController::instance) UIController::instance->ShowSettingsWindow();
+                  });
+    // Under the panel, on a strip of its own.
+    RectTransform* dev = S::Node("SettingsPanelDevTools", sp)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -8}, {500, 72});
+    S::Panel(dev, S::kSlateDark, 14, 0.3f, 2, S::kRust, 4, true);
+    struct Dev {
+        const char* name;
+        const char* caption;
+        float x;
+        std::function<void()> action;
+    };
+    const Dev tools[] = {{"RestartButton", "RESTART", -155,
+                          [] {
+                              if (Main::instance) Main::instance->Restart(false);
+                          }},
+                         {"AdButton", "TEST AD", 0, [w] { w->OnClickAdButton(); }},
+                         {"MediationDebuggerButton", "AD DEBUGGER", 155, [w] { w->OnClickMediationDebuggerButton(); }}};
+    for (const Dev& t : tools) {
+        Text* caption = nullptr;
+        Button* button = S::MakeButton(dev->gameObject(), t.name, t.caption, {145, 50}, {t.x, 0}, S::ButtonKind::Danger,
+                                       {0.5f, 0.5f}, &caption);
+        caption->fontSize = 18;
+        w->BindButton(button, t.action);
+    }
     w->SettingsPanelDevTools = Ref<GameObject>(dev->gameObject());
-    w->SettingsPanel = Ref<GameObject>(settings->gameObject());
-    settings->gameObject()->SetActive(false);
+    w->SettingsPanel = Ref<GameObject>(sp);
+    sp->SetActive(false);
 }
 
 Button* SwitchRow(RectTransform* parent, const char* name, const char* caption, float y, Ref<UiImage>& bg, Ref<Text>& label) {
@@ -154,14 +204,20 @@ void BuildSettingsWindow(GameObject& root) {
 
     RectTransform* dev = S::Node("RightContainer", frame->gameObject())->Set({1, 0}, {1, 1}, {1, 0.5f}, {-20, -20}, {260, -100});
     S::Panel(dev, S::kSlateDark, 10, 0.2f, 2, S::kRust, 0);
-    const char* names[] = {"ResetButton", "RestartButton", "TimeTestButton", "UnlockBomberButton"};
-    const char* captions[] = {"RESET", "RESTART", "TIME TEST", "UNLOCK BOMBER"};
-    std::function<void()> actions[] = {[w] { w->OnClickResetButton(); }, [w] { w->OnClickRestartButton(); },
-                                       [w] { w->OnClickTimeTestButton(); }, [w] { w->OnClickUnlockBomberButton(); }};
-    for (int i = 0; i < 4; ++i)
-        w->BindButton(S::MakeButton(dev->gameObject(), names[i], captions[i], {230, 54}, {0, -50.f - 66.f * i},
-                                    S::ButtonKind::Danger, {0.5f, 1}),
+    const char* names[] = {"ResetButton",    "SaveButton",         "RestartButton", "SimulateButton",
+                           "TimeTestButton", "UnlockBomberButton", "CloudButton"};
+    const char* captions[] = {"RESET", "SAVE", "RESTART", "SIMULATE", "TIME TEST", "UNLOCK BOMBER", "CLOUD"};
+    std::function<void()> actions[] = {[w] { w->OnClickResetButton(); },        [w] { w->OnClickSaveButton(); },
+                                       [w] { w->OnClickRestartButton(); },      [w] { w->OnClickSimulateButton(); },
+                                       [w] { w->OnClickTimeTestButton(); },     [w] { w->OnClickUnlockBomberButton(); },
+                                       [w] { w->OnClickCloudButton(); }};
+    for (int i = 0; i < 7; ++i) {
+        Text* caption = nullptr;
+        w->BindButton(S::MakeButton(dev->gameObject(), names[i], captions[i], {230, 48}, {0, -36.f - 56.f * i},
+                                    S::ButtonKind::Danger, {0.5f, 1}, &caption),
                       actions[i]);
+        caption->fontSize = 20;
+    }
     w->RightContainer = Ref<GameObject>(dev->gameObject());
     w->buttonColor = w->SoundEffectsButtonBG ? w->SoundEffectsButtonBG->color : Color::White();
     w->BindButton(S::CloseButton(frame), [w] { w->OnClickBackButton(); });
@@ -175,6 +231,11 @@ void BuildLanguageItemButton(GameObject& root) {
     S::Panel(rt, S::kOlive, 10, 0.2f, 2, S::kBrass, 0, true);
     auto* ctrl = root.AddComponent<LanguageItemButtonCtrl>();
     ctrl->Text = Ref<Text>(S::Label(S::Node("Text", &root)->Stretch(), "ENGLISH", 24, S::kKhaki, TextAnchor::MiddleCenter, true));
+    RectTransform* tick = S::Node("Selected", &root)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {36, 36});
+    S::Panel(tick, S::kBrass, 18, 0.3f, 2, S::kBrassLight);
+    S::Label(S::Node("Mark", tick->gameObject())->Stretch(), "\xE2\x9C\x93", 24, S::kSlateDark, TextAnchor::MiddleCenter, true);
+    tick->gameObject()->SetActive(false);
+    ctrl->Selected = Ref<GameObject>(tick->gameObject());
     root.AddComponent<Button>()->onClick.Add([ctrl] { ctrl->OnClickThis(); });
 }
 
@@ -202,6 +263,35 @@ void BuildProfileWindow(GameObject& root) {
     w->BindButton(S::CloseButton(frame), [w] { w->OnClickBackButton(); });
 }
 
+void BuildMediationDebuggerWindow(GameObject& root) {
+    Root(root);
+    S::Dimmer(&root);
+    RectTransform* frame = S::Frame(&root, {760, 520}, "AD MEDIATION");
+    auto* w = root.AddComponent<MediationDebuggerWindowCtrl>();
+    w->StatusText = Ref<Text>(S::Label(S::Node("StatusText", frame->gameObject())->Stretch(40, 160, 40, 90), "", 22,
+                                       S::kKhaki, TextAnchor::UpperLeft));
+    struct Action {
+        const char* name;
+        const char* caption;
+        Vector2 pos;
+        void (MediationDebuggerWindowCtrl::*handler)();
+    };
+    const Action actions[] = {
+        {"LoadInterstitialButton", "LOAD INTERSTITIAL", {-170, 96}, &MediationDebuggerWindowCtrl::OnClickLoadInterstitialButton},
+        {"LoadRewardedButton", "LOAD REWARDED", {170, 96}, &MediationDebuggerWindowCtrl::OnClickLoadRewardedButton},
+        {"ShowInterstitialButton", "SHOW INTERSTITIAL", {-170, 32}, &MediationDebuggerWindowCtrl::OnClickShowInterstitialButton},
+        {"ShowRewardedButton", "SHOW REWARDED", {170, 32}, &MediationDebuggerWindowCtrl::OnClickShowRewardedButton}};
+    for (const Action& a : actions) {
+        Text* caption = nullptr;
+        Button* b = S::MakeButton(frame->gameObject(), a.name, a.caption, {320, 52}, a.pos, S::ButtonKind::Normal,
+                                  {0.5f, 0}, &caption);
+        caption->fontSize = 20;
+        auto handler = a.handler;
+        w->BindButton(b, [w, handler] { (w->*handler)(); });
+    }
+    w->BindButton(S::CloseButton(frame), [w] { w->Close(); });
+}
+
 }  // namespace
 
 void RegisterMenuTemplates() {
@@ -209,6 +299,17 @@ void RegisterMenuTemplates() {
     Templates::Register("SettingsWindow", BuildSettingsWindow);
     Templates::Register("LanguageItemButton", BuildLanguageItemButton);
     Templates::Register("ProfileWindow", BuildProfileWindow);
+    Templates::Register("MediationDebuggerWindow", BuildMediationDebuggerWindow);
+    // A tap on a shared coin, cash or fuel counter (with enough wins) refreshes
+    // the open shop, else does what the menu's shop button does.
+    ResourcePanelCtrl::openShop = [] {
+        if (ShopWindowCtrl* shop = ShopWindowCtrl::instance; shop && shop->IsActive()) shop->Refresh();
+        else if (UIController::instance) UIController::instance->ShowShopWindow(286, nullptr, -1);
+    };
+    // The player store and the social windows refresh the menu while it shows.
+    BattleHooks::Get().refreshMainMenu = [] {
+        if (MainMenuWindowCtrl* menu = MainMenuWindowCtrl::instance; menu && menu->IsActive()) menu->Refresh();
+    };
     // The director opens the menu (which starts the battle behind it) for a returning player.
     // Without the window, the battle starts on its own as before.
     BattleHooks::Get().showMainMenuWindow = [] {

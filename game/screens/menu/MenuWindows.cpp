@@ -1,5 +1,6 @@
 #include "game/screens/menu/MenuWindows.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <iomanip>
@@ -16,12 +17,18 @@
 #include "game/battle/director/SceneController.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Data.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/MarketItemData.h"
 #include "game/screens/social/SocialServices.h"
+#include "game/services/AdController.h"
 #include "game/services/GameServicesController.h"
+#include "game/services/MediationController.h"
 #include "game/sound/SoundController.h"
 #include "game/startup/Main.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/localization/LocalizationController.h"
+#include "game/ui/widgets/ResourcePanelCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 
@@ -39,11 +46,26 @@ bool DevTools() {
     return BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT || BuildConfig::env == Data::ENVIRONMENT::STAGING;
 }
 UIController* Ui() { return UIController::instance; }
+void OpenLink(const std::string& url, const char* what) {
+    if (url.empty()) engine::Log::Warning(std::string("No address is set for ") + what);
+    else SocialServices::OpenUrl(url);
+}
+void SetPosition(engine::GameObject* obj, engine::Vector2 position) {
+    auto* rt = obj ? obj->GetComponent<engine::RectTransform>() : nullptr;
+    if (rt) rt->anchoredPosition = position;
+}
 }  // namespace
 
 // ---- Main menu ----
 
 MainMenuWindowCtrl* MainMenuWindowCtrl::instance = nullptr;
+
+void MainMenuWindowCtrl::OnEnable() {
+    ClosableWindowCtrl::OnEnable();
+    SetPosition(CoinText.Get(), coinTextMenuPosition);
+}
+
+void MainMenuWindowCtrl::OnDisable() { SetPosition(CoinText.Get(), coinTextPosition); }
 
 void MainMenuWindowCtrl::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -52,12 +74,20 @@ void MainMenuWindowCtrl::OnDestroy() {
 void MainMenuWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
     instance = this;
     isInitialized = false;
+    _settingUp = true;
     ClosableWindowCtrl::SetOptions(std::move(options));
+    // The chrome is up now, so the shared coin counter can be found.
+    if (!CoinText) CoinText = engine::Ref<engine::GameObject>(engine::GameObject::FindWithTag("CoinText"));
+    SetPosition(CoinText.Get(), coinTextMenuPosition);
     // The menu stands over its battle: the shared screen background stays off.
     if (WindowController::instance && WindowController::instance->BG) WindowController::instance->BG->SetActive(false);
     if (SoundController::instance) SoundController::instance->PlayBGMIfNotExists();
     Refresh();
     LocalStore* store = LocalStore::instance;
+    if (store)  // a rank reached while the menu shows
+        store->hooks.refreshUserProfile = [] {
+            if (instance && instance->IsActive()) instance->RefreshUserProfile();
+        };
     const bool soundOn = !store || store->GetDataInt("is_sound_effects_on", 1) == 1;
     const bool musicOn = !store || store->GetDataInt("is_music_on", 1) == 1;
     if (SoundEffectsOnToggle) SoundEffectsOnToggle->SetIsOn(soundOn, false);
@@ -65,6 +95,7 @@ void MainMenuWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
     if (MusicOnToggle) MusicOnToggle->SetIsOn(musicOn, false);
     if (MusicOffToggle) MusicOffToggle->SetIsOn(!musicOn, false);
     isInitialized = true;
+    _settingUp = false;
     // The battle behind the menu, unless one (a campaign, or the menu's own) runs.
     if (SceneController* sc = SceneController::instance) {
         const bool running = sc->warStarted && !sc->warEnded;
@@ -75,6 +106,7 @@ void MainMenuWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
 
 void MainMenuWindowCtrl::Refresh() {
     ShowMenuPanel();
+    if (ResourcePanelCtrl* fuel = ResourcePanelCtrl::fuelResourceInstance) fuel->Refresh();
     RefreshUserProfile();
     SetActive(DiscordButton, false);
     const bool rated = LocalStore::instance && LocalStore::instance->GetDataInt("rated_app", 0) != 0;
@@ -92,11 +124,30 @@ void MainMenuWindowCtrl::ShowMenuPanel() {
     SetActive(ProfilePanel, true);
     SetActive(MenuPanel, true);
     SetActive(SettingsPanel, false);
+    if (_OwnsBackButton()) SetActive(WindowController::instance->BackButton, false);
+}
+
+bool MainMenuWindowCtrl::_OwnsBackButton() const {
+    WindowController* wc = WindowController::instance;
+    if (!wc) return false;
+    // While the menu opens it is not on the list yet; later, a newer window
+    // with a back button (the shop over the menu) keeps it.
+    if (_settingUp) return true;
+    const auto& open = wc->activedWindows();
+    return !open.empty() && open.back().Get() == this;
 }
 
 void MainMenuWindowCtrl::ShowSettingsPanel() {
     SetActive(SettingsPanel, true);
-    SetActive(SettingsPanelDevTools, DevTools());
+    // The menu's own developer tools (restart, test ads, the mediation debugger) are for development runs.
+    SetActive(SettingsPanelDevTools, BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT);
+    if (_OwnsBackButton()) SetActive(WindowController::instance->BackButton, true);
+    if (GPGLoginButtonLabel) {
+        using S = GameServicesController::ConnectionStatus;
+        const S status =
+            GameServicesController::instance ? GameServicesController::instance->connectionStatus : S::NOT_CONNECTED;
+        GPGLoginButtonLabel->SetText(GameServicesController::StatusText(status));
+    }
 }
 
 void MainMenuWindowCtrl::OnClickMissionsButton() {
@@ -133,9 +184,72 @@ void MainMenuWindowCtrl::OnClickDailyRewardsButton() {
     Close();
     if (Ui()) Ui()->ShowDailyRewardsWindow();
 }
+void MainMenuWindowCtrl::OnClickFuelRewardAdButton() {
+    if (Ui()) Ui()->ShowFuelRewardAdWindow();
+}
 void MainMenuWindowCtrl::OnClickProfilePanel() {
     Close();
     if (Ui()) Ui()->ShowProfileWindow();
+}
+void MainMenuWindowCtrl::OnClickRateButton() {
+    if (Ui()) Ui()->ShowRateAppWindow();
+}
+void MainMenuWindowCtrl::OnClickShareButton() {
+    if (Ui()) Ui()->ShowShareAppWindow();
+}
+void MainMenuWindowCtrl::OnClickPVPWindow() {
+    if (Ui()) Ui()->ShowPVPWindow();
+}
+void MainMenuWindowCtrl::OnClickSocialMediaButton() {
+    if (Ui()) Ui()->ShowSocialMediaWindow();
+}
+
+int MainMenuWindowCtrl::NextOtherGame() {
+    const Data::MarketItemData* list = Items::instance ? Items::instance->GetMarketItem(kOtherGamesList) : nullptr;
+    if (!list) return -1;
+    for (int id : list->GetItems())
+        if (!SocialServices::Flag("other_games_clicked_" + std::to_string(id))) return id;
+    return -1;
+}
+
+void MainMenuWindowCtrl::OnClickOtherGamesButton() {
+    const int id = NextOtherGame();
+    if (id != -1 && Ui()) Ui()->ShowOtherGamesWindow(id);
+}
+
+void MainMenuWindowCtrl::OnClickLeaderboardButton() {
+    if (GameServicesController::instance) GameServicesController::instance->ShowLeaderboardUI("Highest XP");
+}
+
+void MainMenuWindowCtrl::OnClickGPGLoginButton() {
+    GameServicesController* gs = GameServicesController::instance;
+    if (!gs || gs->connectionStatus == GameServicesController::ConnectionStatus::CONNECTING) return;
+    gs->Login([](bool) { if (instance && instance->IsActive()) instance->Refresh(); }, false);
+    SocialServices::Track("tap_gpg_login_button");
+}
+
+void MainMenuWindowCtrl::OnClickWatchButton() {
+    if (!AdController::instance) return;
+    AdController::instance->ShowRewardAd([] {
+        if (LocalStore* store = LocalStore::instance) store->SetCoinCount(store->coinCount() + kCoinsForAd);
+    });
+}
+
+void MainMenuWindowCtrl::OnClickAdButton() {
+    if (AdController::instance) AdController::instance->ShowRewardAd([] { engine::Log::Info("Ad Show Success"); });
+}
+
+void MainMenuWindowCtrl::OnClickPrivacyPolicyButton() {
+    OpenLink(SocialServices::links().privacyPolicyPage, "the privacy policy page (TRENCHWORK_PRIVACY_POLICY_PAGE)");
+}
+
+void MainMenuWindowCtrl::OnClickDiscordButton() {
+    OpenLink(SocialServices::links().chatInvite, "the chat invitation (TRENCHWORK_CHAT_INVITE_LINK)");
+    if (LocalStore::instance) LocalStore::instance->SetData("joined_discord", 1);
+}
+
+void MainMenuWindowCtrl::OnClickMediationDebuggerButton() {
+    if (Ui()) Ui()->ShowMediationDebuggerWindow();
 }
 
 void MainMenuWindowCtrl::OnClickSettingsButton() {
@@ -256,6 +370,7 @@ void SettingsWindowCtrl::OnClickLanguageButton() {
     for (int i = 0; i < count; ++i) {
         engine::GameObject* item = engine::Templates::Instantiate("LanguageItemButton", list, true);
         if (!item) break;
+        item->SetName("LanguageItemButton" + std::to_string(i));
         LanguageItemButtonOptions o;
         o.languageindex = i;
         if (auto* button = item->GetComponent<LanguageItemButtonCtrl>()) button->SetData(o);
@@ -263,11 +378,20 @@ void SettingsWindowCtrl::OnClickLanguageButton() {
 }
 
 void SettingsWindowCtrl::OnSelectLanguage(int languageIndex) {
-    if (LocalizationController::instance) LocalizationController::instance->ChangeLanguage(languageIndex);
+    LocalizationController* loc = LocalizationController::instance;
+    if (loc) loc->ChangeLanguage(languageIndex);
+    // With the table switched off the interface stays on its first language, so
+    // picking it after a restart would change nothing: the choice is stored here.
+    LocalStore* store = LocalStore::instance;
+    const bool known = loc && languageIndex >= 0 && std::size_t(languageIndex) < loc->localizedLanguages.size();
+    if (store && known && store->GetSelectedLanguageIndex() != languageIndex) store->SetSelectedLanguageIndex(languageIndex);
     OnClickBackButton();
 }
 
-void SettingsWindowCtrl::OnClickPrivacyPolicyButton() { SocialServices::OpenUrl(privacyPolicyUrl); }
+void SettingsWindowCtrl::OnClickPrivacyPolicyButton() {
+    OpenLink(SocialServices::links().privacyPolicyDocument,
+             "the privacy policy document (TRENCHWORK_PRIVACY_POLICY_DOCUMENT)");
+}
 
 void SettingsWindowCtrl::OnClickFeedbackButton() {
     Close();
@@ -277,8 +401,23 @@ void SettingsWindowCtrl::OnClickFeedbackButton() {
 void SettingsWindowCtrl::OnClickResetButton() {
     if (LocalStore::instance) LocalStore::instance->ResetLocalStore();
 }
+void SettingsWindowCtrl::OnClickSaveButton() {
+    const std::string& player = BuildConfig::TEST_GPG_UID();
+    if (player.empty()) {
+        engine::Log::Warning("Save: no test game-services player is set (TRENCHWORK_TEST_GPG_UID)");
+        return;
+    }
+    if (LocalStore::instance) LocalStore::instance->LinkWithGooglePlayGames(player);
+}
 void SettingsWindowCtrl::OnClickRestartButton() {
     if (Main::instance) Main::instance->Restart(false);
+}
+void SettingsWindowCtrl::OnClickSimulateButton() {
+    Close();
+    if (Ui()) Ui()->ShowLoginWindow();
+}
+void SettingsWindowCtrl::OnClickCloudButton() {
+    if (AdController::instance) AdController::instance->ShowNonRewardAd();
 }
 void SettingsWindowCtrl::OnClickUnlockBomberButton() {
     if (LocalStore::instance) LocalStore::instance->HireTroop(411, true);
@@ -313,8 +452,28 @@ void LanguageItemButtonCtrl::SetData(const UIBehaviourOptions& options) {
     const auto* o = dynamic_cast<const LanguageItemButtonOptions*>(&options);
     if (!o) return;
     languageIndex = o->languageindex;
-    if (LocalizationController* loc = LocalizationController::instance)
-        SetText(Text, loc->GetLocalizedWord("ENGLISH", languageIndex));
+    LocalizationController* loc = LocalizationController::instance;
+    if (!loc) return;
+    std::string word = loc->GetLocalizedWord("ENGLISH", languageIndex);
+    // Without the table (switched off in this game) every button would read
+    // ENGLISH: the language's own name tells them apart.
+    const auto& languages = loc->localizedLanguages;
+    if (word == "ENGLISH" && languageIndex > 0 && std::size_t(languageIndex) < languages.size()) {
+        word = languages[std::size_t(languageIndex)].language;
+        for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    SetText(Text, word);
+    // The language's name in the language's own font.
+    if (Text) Text->font = loc->GetFont(languageIndex);
+    SetActive(Selected, languageIndex == ChosenLanguage());
+}
+
+int LanguageItemButtonCtrl::ChosenLanguage() {
+    LocalizationController* loc = LocalizationController::instance;
+    const int count = loc ? int(loc->localizedLanguages.size()) : 0;
+    const int stored = LocalStore::instance ? LocalStore::instance->GetSelectedLanguageIndex() : -1;
+    if (stored >= 0 && stored < count) return stored;
+    return loc ? loc->GetCurrentLanguageIndex() : 0;
 }
 
 void LanguageItemButtonCtrl::OnClickThis() {
@@ -377,4 +536,68 @@ void LeaderboardItemCtrl::SetData(int position, const std::string& nickName, int
     SetText(NickNameText, nickName);
     SetText(ScoreText, std::to_string(Items::instance ? Items::instance->GetPlayerRankFromXP(score) : 0));
     SetText(XPCountText, std::to_string(score));
+}
+
+// ---- Mediation debugger ----
+
+MediationDebuggerWindowCtrl* MediationDebuggerWindowCtrl::instance = nullptr;
+
+void MediationDebuggerWindowCtrl::Awake() { instance = this; }
+
+void MediationDebuggerWindowCtrl::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MediationDebuggerWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
+    ClosableWindowCtrl::SetOptions(std::move(options));
+    Refresh();
+}
+
+void MediationDebuggerWindowCtrl::Update() {
+    const double now = engine::Time::realtimeSinceStartup();
+    if (_lastRefresh >= 0 && now - _lastRefresh < 0.5) return;
+    Refresh();
+}
+
+void MediationDebuggerWindowCtrl::Refresh() {
+    _lastRefresh = engine::Time::realtimeSinceStartup();
+    SetText(StatusText, Status());
+}
+
+std::string MediationDebuggerWindowCtrl::Status() {
+    MediationController* m = MediationController::instance;
+    if (!m) return "The ad mediation layer is not running.";
+    auto yesNo = [](bool b) { return std::string(b ? "yes" : "no"); };
+    auto unit = [](const std::string& id) { return id.empty() ? std::string("(not set)") : id; };
+    platform::AdProvider* provider = m->Provider();
+    std::string s;
+    s += "Started: " + yesNo(m->initialised()) + "\n";
+    // The key is a secret: only whether it is set.
+    s += "Key set: " + yesNo(!m->sdkKey.empty()) + "\n";
+    s += "Interstitial unit: " + unit(m->interstitialId) + "\n";
+    s += "  ready: " + yesNo(provider && provider->IsInterstitialReady(m->interstitialId)) +
+         ", failed loads in a row: " + std::to_string(m->retryAttemptInterstitial) + "\n";
+    s += "Rewarded unit: " + unit(m->rewardedVideoId) + "\n";
+    s += "  ready: " + yesNo(provider && provider->IsRewardedReady(m->rewardedVideoId)) +
+         ", failed loads in a row: " + std::to_string(m->retryAttemptRewarded) +
+         ", showing: " + yesNo(m->rewardedShowing()) + "\n";
+    s += "Banner unit: " + unit(m->bannerId);
+    return s;
+}
+
+void MediationDebuggerWindowCtrl::OnClickLoadInterstitialButton() {
+    if (MediationController::instance) MediationController::instance->RequestInterstitial();
+    Refresh();
+}
+void MediationDebuggerWindowCtrl::OnClickLoadRewardedButton() {
+    if (MediationController::instance) MediationController::instance->RequestRewarded();
+    Refresh();
+}
+void MediationDebuggerWindowCtrl::OnClickShowInterstitialButton() {
+    if (MediationController::instance) MediationController::instance->ShowInterstial();
+    Refresh();
+}
+void MediationDebuggerWindowCtrl::OnClickShowRewardedButton() {
+    if (MediationController::instance) MediationController::instance->ShowRewardedTest();
+    Refresh();
 }

@@ -21,13 +21,26 @@ public:
     static MainMenuWindowCtrl* instance;
     static constexpr int kTroopsButtonWins = 2;  // shown above this many first-location wins
     static constexpr int kRateButtonWins = 9;
+    static constexpr int kOtherGamesList = 703;
+    static constexpr int kCoinsForAd = 15;
 
     bool isInitialized = false;
     engine::Ref<engine::GameObject> RateButton, DiscordButton, ProfilePanel, MenuPanel, UpgradeTroopsButton,
         SettingsPanel, SettingsPanelDevTools;
     engine::Ref<engine::Text> NicknameText, RankLabel, RankText;
+    engine::Ref<engine::Text> GPGLoginButtonLabel;
+    engine::Ref<engine::GameObject> CoinText;  // the shared coin counter (scene tag "CoinText")
     engine::Ref<engine::Toggle> SoundEffectsOnToggle, SoundEffectsOffToggle, MusicOnToggle, MusicOffToggle;
 
+    // The shared coin counter's place while the menu is enabled, and where it
+    // goes back to (the canvas's positions; z is kept). In this layout the
+    // counter keeps its place in the row: windows opened over the menu (the
+    // shop) put their close buttons just under the row.
+    engine::Vector2 coinTextMenuPosition{410, 0};
+    engine::Vector2 coinTextPosition{410, 0};
+
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void SetOptions(ClosableWindowOptionsPtr options) override;
     void Refresh();
@@ -43,18 +56,37 @@ public:
     void OnClickTruckButton();
     void OnClickShopButton();
     void OnClickDailyRewardsButton();
+    void OnClickFuelRewardAdButton();
     void OnClickProfilePanel();
+    void OnClickRateButton();
+    void OnClickShareButton();
+    void OnClickPVPWindow();
+    void OnClickSocialMediaButton();
+    // The first promoted game of list 703 not tapped yet; nothing when all were.
+    void OnClickOtherGamesButton();
+    static int NextOtherGame();
+    void OnClickLeaderboardButton();
+    void OnClickGPGLoginButton();
+    void OnClickWatchButton();  // 15 coins for a rewarded ad
+    void OnClickAdButton();
+    void OnClickPrivacyPolicyButton();
+    void OnClickDiscordButton();
+    void OnClickMediationDebuggerButton();
     void OnClickSettingsButton();
     void OnClickSettingsBackButton();
     void OnClickBackButton() override;
     void OnChangeSoundEffectsToggle();
     void OnChangeMusicToggle();
+
+private:
+    // The shared back button answers the menu (no newer window with one is open).
+    bool _OwnsBackButton() const;
+    bool _settingUp = false;
 };
 
 class SettingsWindowCtrl : public ClosableWindowCtrl {
 public:
     static SettingsWindowCtrl* instance;
-    static inline std::string privacyPolicyUrl = "https://trenchwork.example/privacy";  // a setting
     engine::Color buttonColor = engine::Color::White();
     int increment = 0;
     engine::Ref<engine::GameObject> LoginOptions, LocalizationOptions, MainContainer, LanguageContainer, RightContainer,
@@ -77,7 +109,12 @@ public:
     void OnClickFeedbackButton();
     // Developer tools.
     void OnClickResetButton();
+    // Links the player with the test game-services player (a setting); logged
+    // and skipped when it is not set.
+    void OnClickSaveButton();
     void OnClickRestartButton();
+    void OnClickSimulateButton();  // the login window in place of this one
+    void OnClickCloudButton();     // an interstitial
     void OnClickTimeTestButton();
     void OnClickUnlockBomberButton();
     // The seconds of (now - stored "test_time") modulo 10; -1 (logged) for a bad value.
@@ -85,6 +122,30 @@ public:
 
     void RefreshSoundButtons();
     void RefreshSignInButton();
+};
+
+// The ad mediation layer's state for developers: whether it started, the ad
+// units (the key stays hidden), which ads are ready and the failed loads in a
+// row, with buttons that load and show ads. Redrawn twice a second.
+class MediationDebuggerWindowCtrl : public ClosableWindowCtrl {
+public:
+    static MediationDebuggerWindowCtrl* instance;
+    engine::Ref<engine::Text> StatusText;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void SetOptions(ClosableWindowOptionsPtr options) override;
+    void Update() override;
+    void Refresh();
+    // The lines the window shows.
+    static std::string Status();
+    void OnClickLoadInterstitialButton();
+    void OnClickLoadRewardedButton();
+    void OnClickShowInterstitialButton();
+    void OnClickShowRewardedButton();
+
+private:
+    double _lastRefresh = -1;
 };
 
 struct LanguageItemButtonOptions : UIBehaviourOptions {
@@ -95,6 +156,9 @@ class LanguageItemButtonCtrl : public UIBehaviour {
 public:
     int languageIndex = 0;
     engine::Ref<engine::Text> Text;
+    engine::Ref<engine::GameObject> Selected;  // shown on the player's language
+    // The player's language: the stored choice, else the interface's.
+    static int ChosenLanguage();
     void SetData(const UIBehaviourOptions& options) override;
     void OnClickThis();
 };

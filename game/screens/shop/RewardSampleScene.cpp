@@ -88,6 +88,9 @@ private:
         co_await WaitForSeconds(1);  // picture: the boosters with the combo row
         IAPController::Buy(283);
         co_await WaitForSeconds(1);  // picture: the purchase window of a crate
+        if (PurchaseItemWindowCtrl::instance) PurchaseItemWindowCtrl::instance->Close();
+        ui->ShowBoosterPackPurchaseWindow(649, nullptr);
+        co_await WaitForSeconds(1);  // picture: the booster pack window
         Log::Info("Reward sample: fuel " + std::to_string(LocalStore::instance->fuelCount()) + ", coins " +
                   std::to_string(LocalStore::instance->coinCount()));
     }

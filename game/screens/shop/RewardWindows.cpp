@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
@@ -264,7 +265,14 @@ engine::Routine DailyRewardsWindowCtrl::_RefreshAfter(float seconds) {
 }
 
 void DailyRewardsWindowCtrl::RefreshClaimArea() {
-    if (ClaimButton) ClaimButton->SetInteractable(dailyRewardReadyForCollect != -1);
+    if (ClaimButton) {
+        ClaimButton->SetInteractable(dailyRewardReadyForCollect != -1);
+        // A claim that cannot be made looks faded.
+        engine::GameObject* button = ClaimButton->gameObject();
+        auto* group = button->GetComponent<engine::CanvasGroup>();
+        if (!group) group = button->AddComponent<engine::CanvasGroup>();
+        group->alpha = dailyRewardReadyForCollect != -1 ? 1.f : 0.45f;
+    }
     const int shown = dailyRewardReadyForCollect != -1 ? dailyRewardReadyForCollect : tomorrowsReward;
     const Data::DailyRewardItemData* record =
         shown != -1 && Items::instance ? Items::instance->GetDailyRewardItem(shown) : nullptr;

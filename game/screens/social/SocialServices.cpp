@@ -33,7 +33,8 @@ SocialServices::Hooks& SocialServices::hooks() {
 
 SocialServices::Links& SocialServices::links() {
     static Links l{Env("TRENCHWORK_WEB_PAGE_LINK"), Env("TRENCHWORK_FACEBOOK_LINK"), Env("TRENCHWORK_YOUTUBE_LINK"),
-                   Env("TRENCHWORK_INSTAGRAM_LINK")};
+                   Env("TRENCHWORK_INSTAGRAM_LINK"), Env("TRENCHWORK_PRIVACY_POLICY_PAGE"),
+                   Env("TRENCHWORK_PRIVACY_POLICY_DOCUMENT"), Env("TRENCHWORK_CHAT_INVITE_LINK")};
     return l;
 }
 

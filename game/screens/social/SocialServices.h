@@ -21,9 +21,12 @@ struct SocialServices {
     static Hooks& hooks();
 
     // Links are settings read once from the environment: TRENCHWORK_WEB_PAGE_LINK,
-    // TRENCHWORK_FACEBOOK_LINK, TRENCHWORK_YOUTUBE_LINK, TRENCHWORK_INSTAGRAM_LINK.
+    // TRENCHWORK_FACEBOOK_LINK, TRENCHWORK_YOUTUBE_LINK, TRENCHWORK_INSTAGRAM_LINK,
+    // TRENCHWORK_PRIVACY_POLICY_PAGE, TRENCHWORK_PRIVACY_POLICY_DOCUMENT and
+    // TRENCHWORK_CHAT_INVITE_LINK.
     struct Links {
         std::string webPage, facebook, youtube, instagram;
+        std::string privacyPolicyPage, privacyPolicyDocument, chatInvite;
     };
     static Links& links();
 

@@ -140,7 +140,8 @@ void LocalizationController::ChangeLanguage(int languageIndex) {
 }
 
 std::vector<LocalizationController::LocalizedLanguage> LocalizationController::GameLanguages() {
-    return {{"English", "", "en", true}, {"Deutsch", "", "de", true}};
+    // Each language's own font: the picker shows every language's name in it.
+    return {{"English", "", "en", true}, {"Deutsch", "DejaVuSerif", "de", true}};
 }
 
 std::string LocalizationController::GameTablePath() {

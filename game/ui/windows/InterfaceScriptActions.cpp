@@ -1,6 +1,9 @@
 #include "game/ui/windows/InterfaceScriptActions.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -110,6 +114,43 @@ bool InterfaceScriptActions::Press(const std::string& path, std::string& error) 
     return true;
 }
 
+bool InterfaceScriptActions::Type(const std::string& text, int backspaces, std::string& error) {
+    EventSystem* events = EventSystem::current();
+    GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    if (!field || !field->isFocused()) {
+        error = "no text field has the focus (press one first)";
+        return false;
+    }
+    Application* app = Application::Current();
+    if (!app) {
+        error = "the game is not running";
+        return false;
+    }
+    // The events a keyboard gives, through the same path as a window's.
+    for (int i = 0; i < backspaces; ++i)
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = SDLK_BACKSPACE;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            app->sdlEvent.Invoke(e);
+        }
+    // Text input events carry at most 31 bytes; pieces end on whole characters.
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.size(), start + sizeof(SDL_TextInputEvent::text) - 1);
+        while (end < text.size() && end > start && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if (end == start) end = std::min(text.size(), start + 1);
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::memcpy(e.text.text, text.data() + start, end - start);
+        app->sdlEvent.Invoke(e);
+        start = end;
+    }
+    return true;
+}
+
 void InterfaceScriptActions::Register() {
     using Json = Application::Json;
     Application::RegisterScriptAction("press", [](const Json& line, std::string& error) {
@@ -121,5 +162,27 @@ void InterfaceScriptActions::Register() {
             return false;
         }
         return Press(path, error);
+    });
+    Application::RegisterScriptAction("type", [](const Json& line, std::string& error) {
+        std::int64_t backspaces = 0;
+        if (line.contains("backspaces") && !Application::ScriptInteger(line, "backspaces", 0, 1000, backspaces, error))
+            return false;
+        std::string text;
+        if (line.contains("text")) {
+            if (!line["text"].is_string()) {
+                error = "\"text\" must be a text";
+                return false;
+            }
+            text = line["text"].get<std::string>();
+        }
+        if (text.size() > 1000) {
+            error = "\"text\" is longer than 1000 bytes";
+            return false;
+        }
+        if (text.empty() && backspaces == 0) {
+            error = "\"type\" needs a \"text\" or \"backspaces\"";
+            return false;
+        }
+        return Type(text, int(backspaces), error);
     });
 }

@@ -4,6 +4,8 @@
 // interface element through the same input path as a real tap. The run stops
 // with a clear message when the element is missing, hidden or cannot take the
 // tap (not interactable, or covered by another element).
+// {"do": "type", "text": TEXT, "backspaces": N} types into the text field that
+// has the focus as a keyboard would: N presses of Backspace, then the text.
 #include <string>
 
 namespace engine {
@@ -12,7 +14,7 @@ class GameObject;
 
 class InterfaceScriptActions {
 public:
-    // Registers "press" with the application shell.
+    // Registers "press" and "type" with the application shell.
     static void Register();
     // The element a name or a path of names points at: the topmost shown one
     // when several match, else the first. Null when nothing matches.
@@ -20,4 +22,7 @@ public:
     // Checks the element and queues a press and release at its centre; false
     // with the reason otherwise.
     static bool Press(const std::string& path, std::string& error);
+    // Sends the key and text events to the focused text field; false with the
+    // reason when no field has the focus.
+    static bool Type(const std::string& text, int backspaces, std::string& error);
 };

@@ -388,6 +388,10 @@ ClosableWindowCtrl* UIController::ShowSocialMediaWindow() {
     return _Show(SocialMediaWindow, _Options<ClosableWindowOptions>("O"));
 }
 
+ClosableWindowCtrl* UIController::ShowMediationDebuggerWindow() {
+    return _Show(MediationDebuggerWindow, _Options<ClosableWindowOptions>("O", "mediation_debugger_window"));
+}
+
 ClosableWindowCtrl* UIController::ShowLoadingWindow(std::function<void()> callback) {
     if (Alive(LoadingWindowCtrl::instance)) return nullptr;
     auto o = _Options<LoadingWindowOptions>("P");

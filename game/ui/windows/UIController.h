@@ -66,6 +66,7 @@ public:
     std::string PVPWindow = "PVPWindow";
     std::string SocialMediaWindow = "SocialMediaWindow";
     std::string CustomBattleWindow = "CustomBattleWindow";
+    std::string MediationDebuggerWindow = "MediationDebuggerWindow";
 
     // Element templates, by name, and the scene parts they go under.
     std::string MessageLogItem = "MessageLogItem";
@@ -160,6 +161,8 @@ public:
     ClosableWindowCtrl* ShowCrateOpenWindow(int crateId, int count);
     ClosableWindowCtrl* ShowPVPWindow();
     ClosableWindowCtrl* ShowSocialMediaWindow();
+    // The ad mediation layer's state, for developers (over the window below).
+    ClosableWindowCtrl* ShowMediationDebuggerWindow();
     // Nothing while a loading window exists (the callback is dropped).
     ClosableWindowCtrl* ShowLoadingWindow(std::function<void()> callback);
 

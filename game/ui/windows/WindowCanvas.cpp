@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
+#include "game/ui/widgets/CountDownTimerCtrl.h"
+#include "game/ui/widgets/ResourcePanelCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 #include "game/ui/windows/WindowStyle.h"
@@ -41,12 +43,36 @@ std::vector<std::string> BakedPictureNames() {
     return names;
 }
 
-GameObject* ResourcePanel(GameObject* parent, const char* name, const char* icon, float x) {
+// A shared resource counter: icon and count, read from the player store and
+// redrawn on its change event; a tap goes to the counter's handler.
+GameObject* ResourcePanel(GameObject* parent, const char* name, const char* icon, float x, int resourceId,
+                          void (ResourcePanelCtrl::*onTap)()) {
     RectTransform* rt = S::Node(name, parent)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {170, 50});
-    S::Panel(rt, S::kSlateDark.WithAlpha(0.9f), 12, 0.25f, 2, S::kBrass, 3);
+    S::Panel(rt, S::kSlateDark.WithAlpha(0.9f), 12, 0.25f, 2, S::kBrass, 3, true);
     S::Picture(rt->gameObject(), "Icon", icon, {44, 44}, {26, 0}, {0, 0.5f}, S::kBrass);
-    S::Label(S::Node("CountText", rt->gameObject())->Stretch(56, 0, 14, 0), "0", 24, S::kKhaki, TextAnchor::MiddleRight,
-             true);
+    Text* count = S::Label(S::Node("CountText", rt->gameObject())->Stretch(56, 0, 14, 0), "0", 24, S::kKhaki,
+                           TextAnchor::MiddleRight, true);
+    auto* counter = rt->gameObject()->AddComponent<ResourcePanelCtrl>();
+    counter->resourceItemId = resourceId;
+    counter->CountText = Ref<Text>(count);
+    if (resourceId == ResourcePanelCtrl::kFuel) {
+        Text* unlimited = S::Label(S::Node("UnlimitedLabel", rt->gameObject())->Stretch(56, 0, 14, 0), "UNLIMITED", 18,
+                                   S::kKhaki, TextAnchor::MiddleRight, true);
+        unlimited->gameObject()->SetActive(false);
+        counter->UnlimitedLabel = Ref<GameObject>(unlimited->gameObject());
+        // The time to the next unit of fuel, under the counter while it refills.
+        RectTransform* timer = S::Node("Timer", rt->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, 24});
+        Text* timerText = S::Label(timer, "", 18, S::kKhaki, TextAnchor::MiddleCenter, true);
+        timerText->shadowOffset = {0, -2};
+        auto* countDown = timer->gameObject()->AddComponent<CountDownTimerCtrl>();
+        countDown->TimerText = Ref<Text>(timerText);
+        timer->gameObject()->SetActive(false);
+        counter->Timer = Ref<CountDownTimerCtrl>(countDown);
+    }
+    Ref<ResourcePanelCtrl> self(counter);
+    rt->gameObject()->AddComponent<Button>()->onClick.Add([self, onTap] {
+        if (self) (self.Get()->*onTap)();
+    });
     return rt->gameObject();
 }
 
@@ -93,9 +119,13 @@ void BuildWindowCanvas() {
     RectTransform* overlay = S::Node("Overlay", root)->Stretch();
 
     RectTransform* resources = S::Node("ResourcePanel", root)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {600, 74});
-    GameObject* cash = ResourcePanel(resources->gameObject(), "CashResourcePanel", "cash_icon", 20);
-    GameObject* fuel = ResourcePanel(resources->gameObject(), "FuelResourcePanel", "fuel_icon", 210);
-    GameObject* coin = ResourcePanel(resources->gameObject(), "CoinResourcePanel", "coin_icon", 410);
+    GameObject* cash = ResourcePanel(resources->gameObject(), "CashResourcePanel", "cash_icon", 20, ResourcePanelCtrl::kCash,
+                                     &ResourcePanelCtrl::OnClickCashResourcePanel);
+    GameObject* fuel = ResourcePanel(resources->gameObject(), "FuelResourcePanel", "fuel_icon", 210, ResourcePanelCtrl::kFuel,
+                                     &ResourcePanelCtrl::OnClickFuelResourcePanel);
+    GameObject* coin = ResourcePanel(resources->gameObject(), "CoinResourcePanel", "coin_icon", 410, ResourcePanelCtrl::kCoins,
+                                     &ResourcePanelCtrl::OnClickCoinResourcePanel);
+    coin->SetTag("CoinText");  // the main menu finds the shared coin counter by it
     RectTransform* title = S::Node("TitleText", root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {360, 60});
     Text* titleText = S::Label(title, "", 34, S::kKhaki, TextAnchor::MiddleCenter, true);
     titleText->shadowOffset = {0, -3};

@@ -87,6 +87,9 @@ ClosableWindowCtrl* WindowController::_Open(const std::string& windowPrefab, con
         SetActive(BG, o->showBG);
         SetActive(BackButton, o->showBackButton);
         SetActive(HomeButton, o->showHomeButton);
+        // The cash and fuel counters follow their flags as the coin counter does.
+        SetActive(CashResourcePanel, o->showCashResourcePanel);
+        SetActive(FuelResourcePanel, o->showFuelResourcePanel);
         ShowCoinResourcePanel(o->showCoinResourcePanel, 0);
     } else {
         ShowCoinResourcePanel(IsOn(CoinResourcePanel), 0);

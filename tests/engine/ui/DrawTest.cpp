@@ -212,6 +212,31 @@ TEST(TextCacheTest, SameStringRendersOnce) {
     EXPECT_EQ(cache.size(), 2u);
 }
 
+TEST(TextCacheTest, FontFamiliesRenderTheirOwnGlyphsAndUnknownOnesFallBack) {
+    TextCache cache;
+    if (!cache.FontAvailable(false) || !cache.FontAvailable("DejaVuSerif", false))
+        GTEST_SKIP() << "fonts not in the build's assets";
+    TextRequest sans;
+    sans.text = "DEUTSCH";
+    sans.pixelSize = 24;
+    TextRequest serif = sans;
+    serif.font = "DejaVuSerif";
+    auto a = cache.Render(sans);
+    auto b = cache.Render(serif);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);  // a family is part of the key
+    EXPECT_NE(a->rgba, b->rgba);
+    // A family that does not open, or a name that is a path, draws in the default font.
+    for (const char* family : {"NoSuchFont", "../fonts/DejaVuSans", "a/b"}) {
+        EXPECT_FALSE(cache.FontAvailable(family, false)) << family;
+        TextRequest other = sans;
+        other.font = family;
+        auto c = cache.Render(other);
+        ASSERT_TRUE(c) << family;
+        EXPECT_EQ(c->rgba, a->rgba) << family;
+    }
+}
+
 TEST_F(UiTest, TextComponentHitsTheCacheFrameAfterFrame) {
     if (!TextCache::Shared().FontAvailable(true)) GTEST_SKIP() << "fonts not in the build's assets";
     Canvas* canvas = MakeCanvas();

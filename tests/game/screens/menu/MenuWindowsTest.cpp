@@ -10,7 +10,11 @@
 #include "engine/ui/UiImage.h"
 #include "game/data/BuildConfig.h"
 #include "game/screens/menu/MenuWindows.h"
+#include "game/screens/social/SocialTemplates.h"
+#include "game/services/AdController.h"
+#include "game/services/MediationController.h"
 #include "game/ui/localization/LocalizationController.h"
+#include "game/ui/windows/WindowCanvas.h"
 
 namespace {
 
@@ -18,6 +22,7 @@ class MenuWindowsTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        RegisterSocialTemplates();
         RegisterMenuTemplates();
         director->warStarted = true;  // a battle runs: the menu starts none of its own
     }
@@ -27,6 +32,13 @@ protected:
     }
     MainMenuWindowCtrl* Menu() { return dynamic_cast<MainMenuWindowCtrl*>(ui->ShowMainMenuWindow()); }
     SettingsWindowCtrl* Settings() { return dynamic_cast<SettingsWindowCtrl*>(ui->ShowSettingsWindow()); }
+    const std::string& LastOpened() const { return WindowController::OpenedWindowLog().back(); }
+    static std::string CountOf(GameObject* panel) { return panel->FindDeep("CountText")->GetComponent<Text>()->text; }
+    LocalizationController* Languages() {
+        auto* loc = GameObject::Create("Localization")->AddComponent<LocalizationController>();
+        loc->localizedLanguages = LocalizationController::GameLanguages();
+        return loc;
+    }
 };
 
 TEST_F(MenuWindowsTest, ButtonsAppearWithFirstLocationWins) {
@@ -144,6 +156,170 @@ TEST_F(MenuWindowsTest, NicknameIsCheckedThenStored) {
     EXPECT_EQ(store->nickname(), "Sapper");
     MakeStore();
     EXPECT_EQ(store->nickname(), "Sapper");
+}
+
+TEST_F(MenuWindowsTest, SharedCountersReadTheStoreAndTheBackButtonFollowsTheSettingsPanel) {
+    BuildWindowCanvas();  // the game's chrome: back button and the three counters
+    ui = UIController::instance;
+    WindowController* wc = WindowController::instance;
+    store->SetCoinCount(669);
+    store->SetCashCount(12);
+    store->SetFuelCount(16);
+    auto* menu = dynamic_cast<MainMenuWindowCtrl*>(ui->ShowMainMenuWindow());
+    ASSERT_NE(menu, nullptr);
+    Frames(1);
+    EXPECT_EQ(CountOf(wc->CoinResourcePanel.Get()), "669");
+    EXPECT_EQ(CountOf(wc->CashResourcePanel.Get()), "12");
+    EXPECT_EQ(CountOf(wc->FuelResourcePanel.Get()).substr(0, 3), "16/");
+    store->SetCoinCount(700);  // a change redraws the counter
+    EXPECT_EQ(CountOf(wc->CoinResourcePanel.Get()), "700");
+    auto* coin = wc->CoinResourcePanel->GetComponent<RectTransform>();
+    menu->coinTextMenuPosition = {300, -60};  // a layout that moves the counter while the menu shows
+    menu->gameObject()->SetActive(false);
+    menu->gameObject()->SetActive(true);
+    EXPECT_EQ(coin->anchoredPosition, menu->coinTextMenuPosition);
+
+    EXPECT_FALSE(wc->BackButton->activeSelf());
+    Press(menu->gameObject(), "SettingsButton");
+    EXPECT_TRUE(menu->SettingsPanel->activeSelf());
+    EXPECT_TRUE(wc->BackButton->activeSelf());
+    wc->OnClickBackButton();  // the shared back button takes the menu back to its buttons
+    EXPECT_FALSE(menu->SettingsPanel->activeSelf());
+    EXPECT_FALSE(wc->BackButton->activeSelf());
+
+    // The shop over the menu has the back button; a menu refresh (the fuel check) leaves it.
+    Press(menu->gameObject(), "ShopButton");
+    ASSERT_TRUE(wc->BackButton->activeSelf());
+    BattleHooks::Get().refreshMainMenu();
+    EXPECT_TRUE(wc->BackButton->activeSelf());
+    wc->OnClickBackButton();
+    Frames(2);
+
+    menu->Close();
+    Frames(1);
+    EXPECT_EQ(coin->anchoredPosition, menu->coinTextPosition);
+}
+
+TEST_F(MenuWindowsTest, MenuButtonsOpenTheirWindows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"FuelRewardAdButton", "FuelRewardAdWindow"}, {"ShareButton", "ShareAppWindow"},
+        {"PVPButton", "PVPWindow"},                   {"SocialMediaButton", "SocialMediaWindow"},
+        {"OtherGamesButton", "OtherGamesWindow"},     {"ProfilePanel", "ProfileWindow"}};
+    for (const auto& [button, window] : cases) {
+        MainMenuWindowCtrl* menu = Menu();
+        ASSERT_NE(menu, nullptr);
+        Press(menu->gameObject(), button);
+        Frames(2);
+        EXPECT_EQ(LastOpened(), window) << button;
+        WindowController::instance->CloseAllWindows();
+        Frames(2);
+    }
+}
+
+TEST_F(MenuWindowsTest, OtherGamesOffersTheFirstGameNotTappedYet) {
+    const Data::MarketItemData* list = items.GetMarketItem(MainMenuWindowCtrl::kOtherGamesList);
+    ASSERT_TRUE(list && !list->GetItems().empty());
+    const std::vector<int> ids = list->GetItems();
+    EXPECT_EQ(MainMenuWindowCtrl::NextOtherGame(), ids.front());
+    for (int id : ids) store->SetData("other_games_clicked_" + std::to_string(id), 1);
+    EXPECT_EQ(MainMenuWindowCtrl::NextOtherGame(), -1);
+    MainMenuWindowCtrl* menu = Menu();
+    const std::size_t opened = WindowController::OpenedWindowLog().size();
+    menu->OnClickOtherGamesButton();
+    EXPECT_EQ(WindowController::OpenedWindowLog().size(), opened);
+}
+
+TEST_F(MenuWindowsTest, WatchButtonPaysFifteenCoinsForAFinishedAd) {
+    BuildConfig::env = Data::ENVIRONMENT::DEVELOPMENT;  // the game's own ad window stands in
+    GameObject::Create("Ads")->AddComponent<AdController>();
+    store->SetCoinCount(100);
+    MainMenuWindowCtrl* menu = Menu();
+    Press(menu->gameObject(), "WatchButton");
+    ASSERT_EQ(LastOpened(), "adWindow");
+    GameObject* ad = GameObject::FindByName("adWindow");
+    ASSERT_NE(ad, nullptr);
+    Press(ad, "CloseButton");  // closed early: nothing
+    EXPECT_EQ(store->coinCount(), 100);
+    Press(menu->gameObject(), "WatchButton");
+    Press(GameObject::FindByName("adWindow"), "FinishButton");
+    EXPECT_EQ(store->coinCount(), 115);
+}
+
+TEST_F(MenuWindowsTest, DeveloperToolsSimulateCloudAndSave) {
+    BuildConfig::env = Data::ENVIRONMENT::DEVELOPMENT;
+    auto* ads = GameObject::Create("Ads")->AddComponent<AdController>();
+    ads->winsInFirstLocation = [] { return 10; };
+    ads->_lastNonRewardedAdShowedTime = -100;
+    int posts = 0;
+    store->hooks.apiPost = [&](const std::string&, const LocalStore::Json&) { ++posts; };
+
+    SettingsWindowCtrl* settings = Settings();
+    Press(settings->gameObject(), "CloudButton");  // an interstitial: the development ad window
+    EXPECT_EQ(LastOpened(), "adWindow");
+    if (BuildConfig::TEST_GPG_UID().empty()) {
+        Press(settings->gameObject(), "SaveButton");  // no test player set: nothing is sent
+        EXPECT_EQ(posts, 0);
+    }
+    Press(settings->gameObject(), "SimulateButton");
+    Frames(2);
+    EXPECT_EQ(LastOpened(), "LoginWindow");
+    EXPECT_EQ(SettingsWindowCtrl::instance, nullptr);  // closed
+}
+
+TEST_F(MenuWindowsTest, MediationDebuggerShowsTheAdUnitsButNotTheKey) {
+    EXPECT_NE(MediationDebuggerWindowCtrl::Status().find("not running"), std::string::npos);
+    GameObject* obj = GameObject::Create("Mediation");
+    obj->SetActive(false);
+    auto* m = obj->AddComponent<MediationController>();
+    m->sdkKey = "SECRET-KEY-0123456789";
+    m->interstitialId = "00112233aabbccdd";
+    m->rewardedVideoId = "ffeeddccbbaa9988";
+    obj->SetActive(true);
+    const std::string status = MediationDebuggerWindowCtrl::Status();
+    EXPECT_EQ(status.find("SECRET"), std::string::npos);
+    EXPECT_NE(status.find("Key set: yes"), std::string::npos);
+    EXPECT_NE(status.find("00112233aabbccdd"), std::string::npos);
+    EXPECT_NE(status.find("ffeeddccbbaa9988"), std::string::npos);
+
+    BuildConfig::env = Data::ENVIRONMENT::DEVELOPMENT;
+    MainMenuWindowCtrl* menu = Menu();
+    menu->OnClickSettingsButton();
+    EXPECT_TRUE(menu->SettingsPanelDevTools->activeSelf());
+    Press(menu->gameObject(), "MediationDebuggerButton");
+    ASSERT_NE(MediationDebuggerWindowCtrl::instance, nullptr);
+    EXPECT_EQ(MediationDebuggerWindowCtrl::instance->StatusText->text, MediationDebuggerWindowCtrl::Status());
+}
+
+TEST_F(MenuWindowsTest, LanguageButtonsUseTheirFontsAndTheChoiceSurvivesARestart) {
+    LocalizationController* loc = Languages();
+    ASSERT_GE(loc->localizedLanguages.size(), 2u);
+    SettingsWindowCtrl* settings = Settings();
+    settings->OnClickLanguageButton();
+    GameObject* list = settings->LanguageDataListComponent.Get();
+    auto button = [&](int i) { return list->GetChild(i)->GetComponent<LanguageItemButtonCtrl>(); };
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(button(i)->Text->font, loc->GetFont(i)) << i;
+    EXPECT_NE(button(0)->Text->text, button(1)->Text->text);  // each language is told apart
+    EXPECT_TRUE(button(0)->Selected->activeSelf());
+    button(1)->OnClickThis();
+    EXPECT_EQ(store->GetSelectedLanguageIndex(), 1);
+
+    // After a restart the interface is on its first language again (the table
+    // is off); the picker still marks the stored choice, and going back to the
+    // first language is stored.
+    settings->Close();
+    Frames(2);
+    Destroy(loc->gameObject());
+    Frames(1);
+    MakeStore();
+    loc = Languages();
+    settings = Settings();
+    settings->OnClickLanguageButton();
+    list = settings->LanguageDataListComponent.Get();
+    Frames(1);
+    EXPECT_TRUE(button(1)->Selected->activeSelf());
+    EXPECT_FALSE(button(0)->Selected->activeSelf());
+    button(0)->OnClickThis();
+    EXPECT_EQ(store->GetSelectedLanguageIndex(), 0);
 }
 
 }  // namespace
