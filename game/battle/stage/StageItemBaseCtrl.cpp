@@ -61,6 +61,17 @@ void SetX(GameObject* obj, float x) {
 void StageItemBaseCtrl::SetMissionData(const Data::MissionItemData* data, int layoutMission) {
     missionData = data;
     missionConfig = Items::instance && layoutMission >= 0 ? Items::instance->GetMissionConfig(layoutMission) : nullptr;
+    const SceneController* loading = SceneController::instance;
+    if (!missionConfig && layoutMission == SceneController::kCustomMission && loading &&
+        loading->currentMissionType == Data::MissionType::CUSTOM) {
+        // The player's trench count shapes the custom battle's field.
+        generatedLayout = std::make_shared<Data::MissionConfigData>();
+        const int trenches = WaypointsHelper ? WaypointsHelper->GetTrenchCount() : loading->trenchCount;
+        generatedLayout->raw1 = WaypointsHelperCtrl::GeneratedLaneLine(trenches, 0);
+        generatedLayout->raw2 = WaypointsHelperCtrl::GeneratedLaneLine(trenches, 1);
+        generatedLayout->raw3 = WaypointsHelperCtrl::GeneratedLaneLine(trenches, 2);
+        missionConfig = generatedLayout.get();
+    }
     CreateWaypointsAndObstacles();
     // The campaign stage places the garrisons that the mission asks for, one count
     // per trench slot of the field.
@@ -115,7 +126,8 @@ void StageItemBaseCtrl::FitFlatWaypoints() {
     // The field's trench row is lane 0's trenches: the fronts, the guard lines and
     // the garrisons count the trenches that are there (a slot past the lane's end
     // would put the enemy's guard line and garrisons off the field).
-    if (!lane.Covers.empty()) helper->Trenches = lane.Covers;
+    // A generated field may have none at all.
+    if (!lane.Covers.empty() || generatedLayout) helper->Trenches = lane.Covers;
 }
 
 int StageItemBaseCtrl::FlatTrenchCount() const {

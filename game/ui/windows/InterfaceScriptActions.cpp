@@ -1,5 +1,7 @@
 #include "game/ui/windows/InterfaceScriptActions.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -121,5 +125,25 @@ void InterfaceScriptActions::Register() {
             return false;
         }
         return Press(path, error);
+    });
+    Application::RegisterScriptAction("type", [](const Json& line, std::string& error) {
+        if (!line.contains("text") || !line["text"].is_string()) {
+            error = "\"type\" needs a \"text\" (and may take a number of \"backspaces\" first)";
+            return false;
+        }
+        std::int64_t backspaces = 0;
+        if (line.contains("backspaces") && !Application::ScriptInteger(line, "backspaces", 0, 100, backspaces, error))
+            return false;
+        UiSystem* ui = UiSystem::Current();
+        EventSystem* events = EventSystem::current();
+        GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+        auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
+        if (!ui || !field || !field->isFocused()) {
+            error = "no text field has the focus (press one first)";
+            return false;
+        }
+        for (std::int64_t i = 0; i < backspaces; ++i) ui->HandleKey(SDLK_BACKSPACE);
+        ui->HandleTextInput(line["text"].get<std::string>());
+        return true;
     });
 }

@@ -3,7 +3,9 @@
 // {"do": "press", "path": "Window/Frame/Button"} taps the centre of an
 // interface element through the same input path as a real tap. The run stops
 // with a clear message when the element is missing, hidden or cannot take the
-// tap (not interactable, or covered by another element).
+// tap (not interactable, or covered by another element). {"do": "type",
+// "text": T, "backspaces": N} presses Backspace N times, then types T into
+// the text field that has the focus, as the keyboard does.
 #include <string>
 
 namespace engine {
@@ -12,7 +14,7 @@ class GameObject;
 
 class InterfaceScriptActions {
 public:
-    // Registers "press" with the application shell.
+    // Registers "press" and "type" with the application shell.
     static void Register();
     // The element a name or a path of names points at: the topmost shown one
     // when several match, else the first. Null when nothing matches.
