@@ -34,7 +34,13 @@ void BuildStageItemDragComponent(GameObject& root) {
     auto* rt = root.GetComponent<RectTransform>();
     if (!rt) rt = root.AddComponent<RectTransform>();
     rt->sizeDelta = StageItemDragComponentCtrl::kUnitSize;
-    MakePanel(rt, Color{1, 0.92f, 0.7f, 0.1f}, 14, 0, 3, Color{0.87f, 0.73f, 0.41f, 0.85f}, 0, true);
+    // Standing on its trench or unit: it reaches up over the lanes behind.
+    rt->pivot = {0.5f, 0};
+    // See-through (a border would fill the area behind it): a faint wash with brass edges.
+    MakePanel(rt, Color{1, 0.92f, 0.7f, 0.12f}, 14, 0, 0, Color{}, 0, true);
+    for (float side : {0.f, 1.f})
+        MakePanel(RectTransform::Create("Edge", &root)->Set({side, 0}, {side, 1}, {side, 0.5f}, {0, 0}, {3, -16}),
+                  Color{0.87f, 0.73f, 0.41f, 0.85f}, 1.5f, 0);
     RectTransform* grip = RectTransform::Create("Grip", &root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {64, 30});
     MakePanel(grip, Color::Rgba8(43, 52, 55, 230), 10, 0.3f, 2, Color::Rgba8(186, 150, 70));
     MakeLabel(RectTransform::Create("Label", grip->gameObject())->Stretch(), "< >", 18, Color::Rgba8(222, 186, 104),
@@ -58,6 +64,8 @@ void GameOverlayWindowCtrl::LoadItemButtonsForCustomBattle() {
         object->SetName("CustomItemButton_" + std::to_string(id));
         button->SetData(id);
         button->ChangeState(true);
+        // Placed for free: no price.
+        if (GameObject* price = object->Find("Container/Group/PricePanel")) price->SetActive(false);
         // A tap places the item on the field instead of choosing a unit to deploy.
         if (auto* click = button->Container ? button->Container->GetComponent<Button>() : nullptr) {
             click->onClick.Clear();

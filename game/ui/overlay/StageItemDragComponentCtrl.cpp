@@ -66,7 +66,7 @@ void StageItemDragComponentCtrl::OnUpdateScenePan() {
 void StageItemDragComponentCtrl::RefreshComponent() {
     Vector3 world;
     if (!RectTransform || !gameObject()->activeInHierarchy() || !_TargetPosition(world)) return;
-    OverlayTapPlacement::Place(*RectTransform, world);
+    OverlayTapPlacement::Place(*RectTransform, world, {0, kFootOffset});
 }
 
 bool StageItemDragComponentCtrl::_TouchLocal(Vector2 screen, Vector2& local) const {

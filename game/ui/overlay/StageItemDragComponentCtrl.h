@@ -25,6 +25,8 @@ public:
     static constexpr engine::Vector2 kUnitSize{200, 200};
     // How near a moved trench's neighbouring waypoints sit.
     static constexpr float kWaypointGap = 0.2f;
+    // The handle's foot, below the point it stands on (canvas units).
+    static constexpr float kFootOffset = -30;
 
     engine::Ref<engine::RectTransform> RectTransform;
 
