@@ -155,6 +155,9 @@ void StageItemBaseCtrl::Init() {
 
 void StageItemBaseCtrl::FillArtItems() {
     if (!missionConfig || !WaypointsHelper) return;
+    // Without trench items of its own the stage's trench row is lane 0's art,
+    // which follows its trench when the custom battle's editor moves one.
+    const bool laneArtIsTrenchRow = trenchItems.empty();
     for (int i = 0; i < 3; ++i) {
         const std::string* line = WaypointsHelperCtrl::LaneLine(*missionConfig, i);
         const auto* lane = WaypointsHelper->GetPathway(i);
@@ -172,6 +175,7 @@ void StageItemBaseCtrl::FillArtItems() {
                         cover->SetSortingOrder();
                     }
                     coverItems.emplace_back(art);
+                    if (i == 0 && laneArtIsTrenchRow) trenchItems.emplace_back(art);
                 }
             }
             ++j;
@@ -259,7 +263,12 @@ void StageItemBaseCtrl::RefreshTrenchPositions() {
     if (!WaypointsHelper) return;
     const auto& trenches = WaypointsHelper->Trenches;
     for (size_t k = 0; k < trenchItems.size() && k < trenches.size(); ++k)
-        if (trenchItems[k] && trenches[k]) trenchItems[k]->transform().SetPosition(trenches[k]->transform().position());
+        if (trenchItems[k] && trenches[k]) {
+            // The item keeps its own depth (its drawing order).
+            Vector3 p = trenches[k]->transform().position();
+            p.z = trenchItems[k]->transform().position().z;
+            trenchItems[k]->transform().SetPosition(p);
+        }
 }
 
 GameObject* StageItemBaseCtrl::CreateDynamicItem(const std::string& itemName) {

@@ -144,6 +144,9 @@ TEST_F(CustomBattleEditorTest, ATrenchMovesWithItsNeighboursButNeverTheFieldsEnd
             EXPECT_FLOAT_EQ(X(points[size_t(i - 1)]), x - StageItemDragComponentCtrl::kWaypointGap);
         }
         EXPECT_FLOAT_EQ(X(points[size_t(i + 1)]), x + StageItemDragComponentCtrl::kWaypointGap);
+        // Its art follows.
+        ASSERT_EQ(director->stage()->trenchItems.size(), 3u);
+        EXPECT_FLOAT_EQ(X(director->stage()->trenchItems[size_t(trench)]), x);
         EXPECT_FLOAT_EQ(X(w.StartPoint), start);
         EXPECT_FLOAT_EQ(X(points.front()), firstPoint);
         // The drag's end leaves the points and trenches in x order.
