@@ -223,8 +223,8 @@ TEST_F(LockedUnitsTest, AreNeverOfferedOrPreselected) {
     EXPECT_EQ(window->selectedUnits(), std::vector<int>{first->itemId});
     EXPECT_FALSE(UnitButton(kMortar)->isLocked);
     EXPECT_TRUE(UnitButton(kMortar)->isAirUnit);
-    Play();
-    EXPECT_EQ(director->selectedTroops, (std::vector<int>{first->itemId, kMortar}));
+    Play();  // the window closes, and its buttons go with it
+    EXPECT_EQ(director->selectedTroops, (std::vector<int>{kMachineGunner, kMortar}));
 }
 
 TEST_F(CustomBattleWindowTest, PlayRightAfterAChoiceTakesIt) {
