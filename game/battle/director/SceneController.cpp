@@ -322,6 +322,8 @@ void SceneController::RestartCustomCampaign() {
     UnloadMission();
     LoadCustomCampaign(difficulty, mapLength, aiSetting, trenchCount, selectedTroops, bunkersEnabled, wiresEnabled,
                        totalMorale, selectedBG);
+    if (customRainEnabled)
+        if (StageItemBaseCtrl* s = stage()) s->StartRain();
 }
 
 // ---- Morale, victory and defeat ----

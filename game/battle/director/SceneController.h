@@ -62,6 +62,8 @@ public:
     Data::AISetting aiSetting = Data::AISetting::BALANCED;
     int trenchCount = 0;
     bool bunkersEnabled = false, wiresEnabled = false;
+    // Rain chosen for the custom battle (the window starts it); a restart starts it again.
+    bool customRainEnabled = false;
     std::string selectedBG;
     std::vector<int> selectedTroops;
     bool warStarted = false, warEnded = false, warPassed = false;

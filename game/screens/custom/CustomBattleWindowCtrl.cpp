@@ -213,6 +213,7 @@ void CustomBattleWindowCtrl::OnClickPlay() {
     Close();
     director->LoadCustomCampaign(difficulty, mapLength, aiSetting, trenches, troops, On(BunkersToggle), On(WiresToggle),
                                  MoraleFor(difficulty), selectedBG);
+    director->customRainEnabled = rain;
     if (rain)
         if (StageItemBaseCtrl* stage = director->stage()) stage->StartRain();
 }

@@ -239,6 +239,21 @@ TEST_F(CustomBattleWindowTest, PlayRightAfterAChoiceTakesIt) {
     EXPECT_TRUE(window->isClosing || !window->gameObject()->activeInHierarchy());
 }
 
+TEST_F(CustomBattleWindowTest, ARestartKeepsTheRain) {
+    for (bool rain : {true, false}) {
+        SCOPED_TRACE(rain);
+        Open();
+        if (rain) Tap("RainToggle");
+        Tap("BG5");
+        Play();
+        director->RestartCustomCampaign();
+        Step();
+        EXPECT_EQ(director->currentMission, 692);
+        EXPECT_EQ(Raining(), rain);
+        EXPECT_EQ(Background(), "BG_5");
+    }
+}
+
 TEST_F(CustomBattleWindowTest, BackLeavesWithNothingStarted) {
     Open();
     Tap("HardToggle");
