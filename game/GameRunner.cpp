@@ -74,26 +74,35 @@ void AddSummary(engine::Application& app) {
         s["director_initialised"] = director && director->initialised();
         auto battles = engine::Application::Json::array();
         if (director)
-            for (const auto& b : director->BattleSummary())
-                battles.push_back({{"mission", b.mission},
-                                   {"type", SceneController::MissionTypeName(b.type)},
-                                   {"result", b.result},
-                                   {"morale_user", b.moraleUser},
-                                   {"morale_enemy", b.moraleEnemy},
-                                   {"seconds", b.seconds},
-                                   {"kills_by_user", b.killsByUser},
-                                   {"kills_by_enemy", b.killsByEnemy},
-                                   {"flanks_by_user", b.flanksByUser},
-                                   {"flanks_by_enemy", b.flanksByEnemy},
-                                   {"shots_by_user", b.shotsByUser},
-                                   {"shots_by_enemy", b.shotsByEnemy},
-                                   {"hits_by_user", b.hitsByUser},
-                                   {"hits_by_enemy", b.hitsByEnemy},
-                                   {"deploys_by_user", b.deploysByUser},
-                                   {"deploys_by_enemy", b.deploysByEnemy},
-                                   {"morale_moved_by_kills", b.moraleMovedByKills},
-                                   {"morale_moved_by_flanks", b.moraleMovedByFlanks},
-                                   {"specials", SpecialsSummary(b)}});
+            for (const auto& b : director->BattleSummary()) {
+                engine::Application::Json battle = {{"mission", b.mission},
+                                                    {"type", SceneController::MissionTypeName(b.type)},
+                                                    {"result", b.result},
+                                                    {"morale_user", b.moraleUser},
+                                                    {"morale_enemy", b.moraleEnemy},
+                                                    {"seconds", b.seconds},
+                                                    {"kills_by_user", b.killsByUser},
+                                                    {"kills_by_enemy", b.killsByEnemy},
+                                                    {"flanks_by_user", b.flanksByUser},
+                                                    {"flanks_by_enemy", b.flanksByEnemy},
+                                                    {"shots_by_user", b.shotsByUser},
+                                                    {"shots_by_enemy", b.shotsByEnemy},
+                                                    {"hits_by_user", b.hitsByUser},
+                                                    {"hits_by_enemy", b.hitsByEnemy},
+                                                    {"deploys_by_user", b.deploysByUser},
+                                                    {"deploys_by_enemy", b.deploysByEnemy},
+                                                    {"morale_moved_by_kills", b.moraleMovedByKills},
+                                                    {"morale_moved_by_flanks", b.moraleMovedByFlanks},
+                                                    {"specials", SpecialsSummary(b)}};
+                // A custom battle's settings as the battle has them.
+                if (const auto& c = b.custom)
+                    battle["custom"] = {{"difficulty", c->difficulty}, {"map_length", c->mapLength},
+                                        {"ai_setting", c->aiSetting},  {"trenches", c->trenches},
+                                        {"bunkers", c->bunkers},       {"wires", c->wires},
+                                        {"rain", c->rain},             {"background", c->background},
+                                        {"troops", c->troops}};
+                battles.push_back(std::move(battle));
+            }
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
         s["windows"] = WindowController::OpenedWindowLog();

@@ -50,6 +50,7 @@
 #include "game/ui/localization/LocalizationText.h"
 #include "game/screens/army/DeckWindowCtrl.h"
 #include "game/screens/battle/BattleWindowTemplates.h"
+#include "game/screens/custom/CustomBattleWindowCtrl.h"
 #include "game/screens/map/MapWindowTemplates.h"
 #include "game/ui/localization/VersionPrint.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
@@ -314,4 +315,5 @@ void RegisterStartupScenes() {
     RegisterRewardWindowTemplates();
     RegisterLobbyTemplates();
     RegisterMenuTemplates();
+    RegisterCustomBattleTemplates();
 }

@@ -81,6 +81,11 @@ if(seconds GREATER 14.1)
   message(SEND_ERROR "pause_then_quit: game time ran on to ${seconds} s during the pause")
 endif()
 run(pause_for_ever 2 "game time has stood still" ARGS SCRIPT "{\"t\": 14, \"do\": \"pause\", \"seconds\": 1e12}\n")
+# Typing with no text field focused; the custom battle's editing layer outside development runs.
+run(type_unfocused 2 "no text field has the focus" ARGS SCRIPT "{\"t\": 1, \"do\": \"type\", \"text\": \"4\"}\n")
+run(custom_editor_production 2 "needs --env development" ARGS SCRIPT "{\"t\": 14, \"do\": \"custom_editor\"}\n")
+run(custom_editor_no_battle 2 "no custom battle is running" ARGS --env development
+    SCRIPT "{\"t\": 14, \"do\": \"custom_editor\"}\n")
 
 # A missing and a truncated mission file: the battle plays the stage's own
 # layout, and the warning names the file.

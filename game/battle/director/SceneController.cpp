@@ -14,12 +14,14 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/battle/decor/DynamicsHelperCtrl.h"
+#include "game/battle/decor/RainItemCtrl.h"
 #include "game/battle/decor/StageItemBgPrefabCtrl.h"
 #include "game/battle/opponent/AIController.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/sound/SoundController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
+#include "game/battle/stage/WaypointsHelperCtrl.h"
 #include "game/data/BossItemData.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
@@ -320,6 +322,8 @@ void SceneController::RestartCustomCampaign() {
     UnloadMission();
     LoadCustomCampaign(difficulty, mapLength, aiSetting, trenchCount, selectedTroops, bunkersEnabled, wiresEnabled,
                        totalMorale, selectedBG);
+    if (customRainEnabled)
+        if (StageItemBaseCtrl* s = stage()) s->StartRain();
 }
 
 // ---- Morale, victory and defeat ----
@@ -504,7 +508,27 @@ void SceneController::_CloseRecord(const char* result) {
     r.moraleUser = _moraleUser;
     r.moraleEnemy = _moraleEnemy;
     r.seconds = engine::Time::time() - battleStartTime;
+    _FillCustomRecord(r);
     _recordOpen = false;
+}
+
+void SceneController::_FillCustomRecord(BattleRecord& r) const {
+    if (r.type != Data::MissionType::CUSTOM) return;
+    BattleRecord::Custom c;
+    c.difficulty = int(difficulty);
+    c.mapLength = int(mapLength);
+    c.aiSetting = int(aiSetting);
+    c.bunkers = bunkersEnabled;
+    c.wires = wiresEnabled;
+    c.troops = selectedTroops;
+    if (StageItemBaseCtrl* s = stage()) {
+        const WaypointsHelperCtrl* waypoints = s->WaypointsHelper.Get();
+        const auto* lane = waypoints ? waypoints->GetPathway(0) : nullptr;
+        c.trenches = lane ? int(lane->Covers.size()) : 0;
+        c.rain = !s->gameObject()->GetComponentsInChildren<RainItemCtrl>().empty();
+    }
+    if (GameObject* bg = _activatedStageItemBG.Get()) c.background = bg->name();
+    r.custom = c;
 }
 
 SceneController::BattleRecord* SceneController::_Tally() {
@@ -534,6 +558,7 @@ std::vector<SceneController::BattleRecord> SceneController::BattleSummary() cons
         out.back().moraleUser = _moraleUser;
         out.back().moraleEnemy = _moraleEnemy;
         out.back().seconds = engine::Time::time() - battleStartTime;
+        _FillCustomRecord(out.back());
     }
     return out;
 }

@@ -62,6 +62,8 @@ public:
     Data::AISetting aiSetting = Data::AISetting::BALANCED;
     int trenchCount = 0;
     bool bunkersEnabled = false, wiresEnabled = false;
+    // Rain chosen for the custom battle (the window starts it); a restart starts it again.
+    bool customRainEnabled = false;
     std::string selectedBG;
     std::vector<int> selectedTroops;
     bool warStarted = false, warEnded = false, warPassed = false;
@@ -95,6 +97,15 @@ public:
         int masksByUser = 0, masksByEnemy = 0, gasAttacksByUser = 0, gasAttacksByEnemy = 0;
         int courageAddedByBooster = 0, damageAddedByBooster = 0, damageShielded = 0, healsByUser = 0;
         int reinforcementSquads = 0, supportStrikes = 0, modeStrikes = 0;
+        // A custom battle's settings as the battle has them: the field's trenches
+        // per lane, rain falling on the stage and the background shown.
+        struct Custom {
+            int difficulty = 0, mapLength = 0, aiSetting = 0, trenches = 0;
+            bool bunkers = false, wires = false, rain = false;
+            std::string background;
+            std::vector<int> troops;
+        };
+        std::optional<Custom> custom;
     };
     // Tallies of the running battle's record (nothing when no record is open).
     void TallyShot(bool byEnemy);
@@ -378,4 +389,5 @@ private:
     void _OpenRecord();
     void _CloseRecord(const char* result);
     BattleRecord* _Tally();
+    void _FillCustomRecord(BattleRecord& record) const;
 };

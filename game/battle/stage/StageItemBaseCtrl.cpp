@@ -61,6 +61,17 @@ void SetX(GameObject* obj, float x) {
 void StageItemBaseCtrl::SetMissionData(const Data::MissionItemData* data, int layoutMission) {
     missionData = data;
     missionConfig = Items::instance && layoutMission >= 0 ? Items::instance->GetMissionConfig(layoutMission) : nullptr;
+    const SceneController* loading = SceneController::instance;
+    if (!missionConfig && layoutMission == SceneController::kCustomMission && loading &&
+        loading->currentMissionType == Data::MissionType::CUSTOM) {
+        // The player's trench count shapes the custom battle's field.
+        generatedLayout = std::make_shared<Data::MissionConfigData>();
+        const int trenches = WaypointsHelper ? WaypointsHelper->GetTrenchCount() : loading->trenchCount;
+        generatedLayout->raw1 = WaypointsHelperCtrl::GeneratedLaneLine(trenches, 0);
+        generatedLayout->raw2 = WaypointsHelperCtrl::GeneratedLaneLine(trenches, 1);
+        generatedLayout->raw3 = WaypointsHelperCtrl::GeneratedLaneLine(trenches, 2);
+        missionConfig = generatedLayout.get();
+    }
     CreateWaypointsAndObstacles();
     // The campaign stage places the garrisons that the mission asks for, one count
     // per trench slot of the field.
@@ -115,7 +126,8 @@ void StageItemBaseCtrl::FitFlatWaypoints() {
     // The field's trench row is lane 0's trenches: the fronts, the guard lines and
     // the garrisons count the trenches that are there (a slot past the lane's end
     // would put the enemy's guard line and garrisons off the field).
-    if (!lane.Covers.empty()) helper->Trenches = lane.Covers;
+    // A generated field may have none at all.
+    if (!lane.Covers.empty() || generatedLayout) helper->Trenches = lane.Covers;
 }
 
 int StageItemBaseCtrl::FlatTrenchCount() const {
@@ -143,6 +155,9 @@ void StageItemBaseCtrl::Init() {
 
 void StageItemBaseCtrl::FillArtItems() {
     if (!missionConfig || !WaypointsHelper) return;
+    // Without trench items of its own the stage's trench row is lane 0's art,
+    // which follows its trench when the custom battle's editor moves one.
+    const bool laneArtIsTrenchRow = trenchItems.empty();
     for (int i = 0; i < 3; ++i) {
         const std::string* line = WaypointsHelperCtrl::LaneLine(*missionConfig, i);
         const auto* lane = WaypointsHelper->GetPathway(i);
@@ -160,6 +175,7 @@ void StageItemBaseCtrl::FillArtItems() {
                         cover->SetSortingOrder();
                     }
                     coverItems.emplace_back(art);
+                    if (i == 0 && laneArtIsTrenchRow) trenchItems.emplace_back(art);
                 }
             }
             ++j;
@@ -247,7 +263,12 @@ void StageItemBaseCtrl::RefreshTrenchPositions() {
     if (!WaypointsHelper) return;
     const auto& trenches = WaypointsHelper->Trenches;
     for (size_t k = 0; k < trenchItems.size() && k < trenches.size(); ++k)
-        if (trenchItems[k] && trenches[k]) trenchItems[k]->transform().SetPosition(trenches[k]->transform().position());
+        if (trenchItems[k] && trenches[k]) {
+            // The item keeps its own depth (its drawing order).
+            Vector3 p = trenches[k]->transform().position();
+            p.z = trenchItems[k]->transform().position().z;
+            trenchItems[k]->transform().SetPosition(p);
+        }
 }
 
 GameObject* StageItemBaseCtrl::CreateDynamicItem(const std::string& itemName) {

@@ -50,6 +50,8 @@ public:
     // Run time.
     const Data::MissionItemData* missionData = nullptr;
     const Data::MissionConfigData* missionConfig = nullptr;
+    // The custom battle's field, made from its trench count (it has no mission file).
+    std::shared_ptr<Data::MissionConfigData> generatedLayout;
     int bossId = -1;
     int occuppiedCover = -1;
     int occuppiedCoverEnemy = 999;

@@ -186,6 +186,21 @@ int WaypointsHelperCtrl::GetTrenchCount() const {
     return int(std::ceil(float(mission) / 20.f + 2));
 }
 
+std::string WaypointsHelperCtrl::GeneratedLaneLine(int trenches, int pathwayIndex) {
+    constexpr int kLength = 26, kInnerGap = 2, kMaxTrenches = 5;
+    trenches = std::clamp(trenches, 0, kMaxTrenches);
+    const int trenchLength = int(std::ceil(2.2 * trenches));
+    const int outer = kLength - trenchLength - kInnerGap * std::max(0, trenches - 1);
+    std::string line(size_t(outer / 2), '-');
+    for (int k = 0; k < trenches; ++k) {
+        if (k > 0) line.append(size_t(kInnerGap), '-');
+        line += 'C';
+        line += char('1' + (k + pathwayIndex) % 3);
+    }
+    line.append(size_t(outer - outer / 2), '-');
+    return line;
+}
+
 float WaypointsHelperCtrl::GetInBetweenTrenchDistance(int trenchIndex) {
     const bool wasConsecutive = consecutive;
     consecutive = !consecutive;

@@ -58,6 +58,11 @@ public:
     // (the custom battle's choice for mission 692), and the spacing after
     // trench i; each spacing call flips `consecutive`.
     int GetTrenchCount() const;
+    // A lane line of a generated field (the custom battle's, which has no
+    // mission file): `trenches` trenches (0 to 5) laid out as the campaign's
+    // fields are, 26 long, neighbouring trenches within a rifle's range; the
+    // trench art differs from lane to lane.
+    static std::string GeneratedLaneLine(int trenches, int pathwayIndex);
     float GetInBetweenTrenchDistance(int trenchIndex);
 
     const Pathway* GetPathway(int pathwayIndex) const {

@@ -28,6 +28,7 @@ class ItemButtonCtrl;
 class MoneyBonusItemTapPointCtrl;
 class ProgressPanelCtrl;
 class SceneItemBaseCtrl;
+class StageItemDragComponentCtrl;
 
 struct GameOverlayWindowOptions : ClosableWindowOptions {};
 
@@ -38,6 +39,7 @@ public:
     static constexpr const char* kBoosterPackItemTemplate = "BoosterPackItem";
     static constexpr const char* kDialogueTemplate = "DialogueComponent";
     static constexpr const char* kMessageLogItemTemplate = "MessageLogItem";
+    static constexpr const char* kStageItemDragComponentTemplate = "StageItemDragComponent";
     static GameOverlayWindowCtrl* instance;
 
     // The rewarded-ad seam: asks for an ad and reports whether it was watched
@@ -158,6 +160,23 @@ public:
     void OnClickUnitActionGranadeButton();
     void OnCLickCouragePointsByRewardedAdButton();
 
+    // The custom battle's editing layer (OverlayCustomBattle.cpp): a row of
+    // placeable items, drag handles over trenches and placed units, and a play
+    // button. Opening the overlay hides it; no battle shows it.
+    engine::Ref<engine::GameObject> CustomBattleItemButtonsRow;  // under BottomContainerForCustomBattle
+    void LoadItemButtonsForCustomBattle();
+    SceneItemBaseCtrl* AddSceneItemForCustomBattle(int itemId);
+    StageItemDragComponentCtrl* CreateTrenchDragComponentItem(int trenchIndex);
+    StageItemDragComponentCtrl* CreateTrenchDragComponentItem(SceneItemBaseCtrl& inst);
+    void OnClickCustomBattlePlayButton() { StartCutomBattleWar(); }
+    void StartCutomBattleWar();
+    // Shows the layer with a handle over every trench of the field (the
+    // development action "custom_editor").
+    void ShowCustomBattleEditor();
+    const std::vector<engine::Ref<StageItemDragComponentCtrl>>& stageItemDragComponents() const {
+        return _stageItemDragComponents;
+    }
+
     // Read by tests.
     engine::Vector3 targetItemTargettedPosition() const { return _targetItemTargettedPosition; }
     bool granadeProgressStarted() const { return _granadeProgressStarted; }
@@ -178,6 +197,7 @@ private:
     bool _WorldToMiddle(engine::Vector3 world, engine::Vector2& local) const;
 
     std::vector<engine::Ref<ItemButtonCtrl>> _itemButtons;
+    std::vector<engine::Ref<StageItemDragComponentCtrl>> _stageItemDragComponents;
     engine::TimerHandle _instantMessageTimer{}, bossScopeTimer{};
     engine::Vector3 _targetItemTargettedPosition{};
     bool _granadeProgressStarted = false;

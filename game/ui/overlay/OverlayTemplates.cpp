@@ -22,6 +22,7 @@
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/overlay/ItemButtonCtrl.h"
 #include "game/ui/overlay/OverlayElements.h"
+#include "game/ui/overlay/StageItemDragComponentCtrl.h"
 #include "game/ui/widgets/CountDownTimerCtrl.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 #include "game/ui/widgets/ResourcePanelCtrl.h"
@@ -326,6 +327,13 @@ void BuildOverlay(GameObject& root) {
     row->childControlWidth = row->childControlHeight = false;
     row->childForceExpandWidth = row->childForceExpandHeight = false;
     RectTransform* customRow = Node("BottomContainerForCustomBattle", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-500, 130});
+    // The editing layer's placeable items, and its play button at the row's right end.
+    RectTransform* customItems = Node("CustomBattleItemButtonsRow", customRow->gameObject())->Stretch(0, 0, 190, 0);
+    auto* itemsRow = customItems->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    itemsRow->spacing = 10;
+    itemsRow->childAlignment = TextAnchor::LowerCenter;
+    itemsRow->childControlWidth = itemsRow->childControlHeight = false;
+    itemsRow->childForceExpandWidth = itemsRow->childForceExpandHeight = false;
     RectTransform* trenchButtons = Node("TrenchActionButtonsContainer", middle->gameObject())->Stretch();
     RectTransform* dialogues = Node("DialogueComponentsContainer", middle->gameObject())->Stretch();
     RectTransform* actions = Node("ActionButtons", &root)->Set({1, 0}, {1, 0}, {1, 0}, {-14, 12}, {226, 126});
@@ -504,7 +512,12 @@ void BuildOverlay(GameObject& root) {
     o->MultiplayerComponents = hidden("MultiplayerComponents", top->gameObject());
     o->UserComponent = hidden("UserComponent", o->MultiplayerComponents.Get());
     o->EnemyComponent = hidden("EnemyComponent", o->MultiplayerComponents.Get());
-    o->CustomBattlePlayButton = hidden("CustomBattlePlayButton", customRow->gameObject());
+    RectTransform* customPlay = Node("CustomBattlePlayButton", customRow->gameObject())->Set({1, 0}, {1, 0}, {1, 0}, {0, 20}, {170, 84});
+    ActionButton(customPlay, "PLAY", 28, o, &GameOverlayWindowCtrl::OnClickCustomBattlePlayButton);
+    customPlay->gameObject()->SetActive(false);
+    o->CustomBattlePlayButton = Ref<GameObject>(customPlay->gameObject());
+    o->CustomBattleItemButtonsRow = Ref<GameObject>(customItems->gameObject());
+    customRow->gameObject()->SetActive(false);
     RectTransform* click = Node("ClickRegion", middle->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 160}, {0, 260});
     Panel(click, Color{1, 0.95f, 0.7f, 0.08f}, 0, 0, 3, Color{0.87f, 0.73f, 0.41f, 0.6f});
     click->gameObject()->SetActive(false);
@@ -529,4 +542,5 @@ void RegisterOverlayTemplates() {
     Templates::Register(GameOverlayWindowCtrl::kBoosterPackItemTemplate, BuildBoosterPackItem);
     Templates::Register(GameOverlayWindowCtrl::kDialogueTemplate, BuildDialogue);
     Templates::Register(GameOverlayWindowCtrl::kMessageLogItemTemplate, BuildMessageLogItem);
+    Templates::Register(GameOverlayWindowCtrl::kStageItemDragComponentTemplate, BuildStageItemDragComponent);
 }
