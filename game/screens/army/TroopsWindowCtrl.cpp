@@ -12,7 +12,10 @@
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/UnitLevelItemData.h"
+#include "game/screens/army/BoosterContentsCtrl.h"
+#include "game/screens/army/DeckContentsCtrl.h"
 #include "game/screens/army/DeckWindowCtrl.h"
+#include "game/ui/widgets/TabComponentCtrl.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
@@ -66,6 +69,7 @@ void UnitsStatsComponentCtrl::Init(int marketList) {
         GameObject* entry = Templates::Instantiate(UnitItemButton, ButtonsList.Get());
         auto* button = entry ? entry->GetComponent<UnitItemButtonCtrl>() : nullptr;
         if (!button) continue;
+        entry->SetName("Unit_" + std::to_string(id));
         button->Setup(id);
         Ref<UnitsStatsComponentCtrl> self(this);
         button->onClick = [self](int itemId) {
@@ -131,8 +135,16 @@ void TroopsWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
 
 void TroopsWindowCtrl::Init() {
     if (!SceneController::instance || !UnitsStatsComponent) return;
+    if (DeckContents) DeckContents->Init();
     UnitsStatsComponent->Init(159);
+    if (TabComponent) TabComponent->SelectTab(int(Tab::TROOPS));
     if (selectedItemId >= 0) UnitsStatsComponent->SelectItem(selectedItemId);
+}
+
+void TroopsWindowCtrl::OnSelectTab(int tabIndex) {
+    selectedTab = Tab(tabIndex);
+    // Hires and upgrades made on the troops tab show on the deck tab.
+    if (selectedTab == Tab::TROOPS && UnitsStatsComponent) UnitsStatsComponent->Refresh();
 }
 
 void TroopsWindowCtrl::OnClickBackButton() {
@@ -166,16 +178,56 @@ void BuildUnitItemButton(GameObject& root) {
     });
 }
 
+// A tab button of the troops window's strip.
+TabItemButtonCtrl* TabButton(GameObject* strip, const std::string& name, const std::string& caption, int index) {
+    RectTransform* rt = S::Node(name, strip)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {float(index) * 178.f, 0}, {170, 46});
+    S::Panel(rt, S::kSlate, 10, 0.2f, 2, S::kSlateLight, 0, true);
+    RectTransform* mark = S::Node("ToggleGraphic", rt->gameObject())->Stretch();
+    S::Panel(mark, S::kOlive, 10, 0.25f, 2, S::kBrass, 0);
+    S::Label(S::Node("Label", rt->gameObject())->Stretch(), caption, 20, S::kKhaki, TextAnchor::MiddleCenter, true);
+    auto* tab = rt->gameObject()->AddComponent<TabItemButtonCtrl>();
+    tab->ToggleGraphic = Ref<GameObject>(mark->gameObject());
+    tab->tabIndex = index;
+    rt->gameObject()->AddComponent<Button>()->onClick.Add([tab] { tab->OnClickThis(); });
+    return tab;
+}
+
+// The deck tab: the units to add on top, the deck below.
+DeckContentsCtrl* BuildDeckContents(GameObject* parent) {
+    RectTransform* rt = S::Node("DeckContents", parent)->Stretch();
+    GameObject* d = rt->gameObject();
+    auto list = [d](const std::string& name, const std::string& caption, float top) {
+        S::Label(S::Node(name + "Caption", d)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-48, 26}), caption, 18,
+                 S::kKhakiDim, TextAnchor::MiddleLeft, true);
+        RectTransform* l = S::Node(name, d)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top - 28}, {-48, 232});
+        auto* grid = l->gameObject()->AddComponent<GridLayoutGroup>();
+        grid->cellSize = {92, 112};
+        grid->spacing = {8, 8};
+        return l->gameObject();
+    };
+    GameObject* available = list("UnitsItemsDataList", "TAP A UNIT TO ADD IT", 130);
+    GameObject* deck = list("TroopsDataList", "YOUR DECK (TAP TO TAKE OUT)", 410);
+    deck->GetComponent<RectTransform>()->sizeDelta = {-48, 112};
+    auto* contents = d->AddComponent<DeckContentsCtrl>();
+    contents->UnitsItemsDataList = Ref<GameObject>(available);
+    contents->TroopsDataList = Ref<GameObject>(deck);
+    return contents;
+}
+
 void BuildTroopsWindow(GameObject& root) {
     root.AddComponent<RectTransform>()->Stretch();
-    RectTransform* frame = S::Frame(&root, {900, 560}, "TROOPS");
+    RectTransform* frame = S::Frame(&root, {900, 620}, "TROOPS");
     GameObject* f = frame->gameObject();
     auto* window = root.AddComponent<TroopsWindowCtrl>();
-    RectTransform* list = S::Node("ButtonsList", f)->Set({0, 0}, {0, 1}, {0, 1}, {24, -76}, {460, -100});
+    RectTransform* strip = S::Node("TabComponent", f)->Set({0, 1}, {0, 1}, {0, 1}, {24, -74}, {540, 46});
+    auto* tabs = strip->gameObject()->AddComponent<TabComponentCtrl>();
+    RectTransform* troops = S::Node("TroopsContent", f)->Stretch(0, 0, 0, 50);
+    GameObject* t = troops->gameObject();
+    RectTransform* list = S::Node("ButtonsList", t)->Set({0, 0}, {0, 1}, {0, 1}, {24, -76}, {460, -100});
     auto* grid = list->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {84, 84};
     grid->spacing = {8, 8};
-    RectTransform* card = S::Node("UnitsStatsComponent", f)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {380, -110});
+    RectTransform* card = S::Node("UnitsStatsComponent", t)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {380, -110});
     S::Panel(card, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
     GameObject* c = card->gameObject();
     auto* stats = c->AddComponent<UnitsStatsComponentCtrl>();
@@ -200,6 +252,18 @@ void BuildTroopsWindow(GameObject& root) {
     stats->ActionButtonPanel = Ref<GameObject>(action->gameObject());
     window->UnitsStatsComponent = Ref<UnitsStatsComponentCtrl>(stats);
     window->BindButton(action, [stats] { stats->OnClickActionButton(); });
+
+    DeckContentsCtrl* deck = BuildDeckContents(f);
+    deck->gameObject()->SetActive(false);
+    GameObject* boosters = Templates::Instantiate("BoosterContents", f, false);
+    if (boosters) boosters->GetComponent<RectTransform>()->Stretch(0, 0, 0, 50);
+    tabs->tabs = {Ref<TabItemButtonCtrl>(TabButton(strip->gameObject(), "TroopsTab", "TROOPS", 0)),
+                  Ref<TabItemButtonCtrl>(TabButton(strip->gameObject(), "DeckTab", "DECK", 1)),
+                  Ref<TabItemButtonCtrl>(TabButton(strip->gameObject(), "BoostersTab", "BOOSTERS", 2))};
+    tabs->tabContents = {Ref<GameObject>(t), Ref<GameObject>(deck->gameObject()), Ref<GameObject>(boosters)};
+    tabs->onSelectTab.Add([window](int index) { window->OnSelectTab(index); });
+    window->TabComponent = Ref<TabComponentCtrl>(tabs);
+    window->DeckContents = Ref<DeckContentsCtrl>(deck);
     window->BindButton(S::CloseButton(frame), [window] { window->OnClickBackButton(); });
 }
 

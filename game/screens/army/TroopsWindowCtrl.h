@@ -52,10 +52,18 @@ private:
     std::vector<engine::Ref<UnitItemButtonCtrl>> _buttons;
 };
 
+class TabComponentCtrl;
+class DeckContentsCtrl;
+
 class TroopsWindowCtrl : public ClosableWindowCtrl {
 public:
+    // The window's tabs: the troops, the deck, and the booster packs.
+    enum class Tab { TROOPS = 0, DECK = 1, BOOSTERS = 2 };
     static TroopsWindowCtrl* instance;
     engine::Ref<UnitsStatsComponentCtrl> UnitsStatsComponent;
+    engine::Ref<TabComponentCtrl> TabComponent;
+    engine::Ref<DeckContentsCtrl> DeckContents;
+    Tab selectedTab = Tab::TROOPS;
     std::string fromWindow;
     bool isMiniWindow = false;
     int selectedItemId = -1;
@@ -63,6 +71,7 @@ public:
     void OnDestroy() override;
     void SetOptions(ClosableWindowOptionsPtr options) override;
     void Init();
+    void OnSelectTab(int tabIndex);
     void OnClickBackButton() override;
 };
 
