@@ -97,6 +97,21 @@ void AddSummary(engine::Application& app) {
         s["battles"] = battles;
         s["state_hash"] = director ? director->StateHash() : std::string();
         s["windows"] = WindowController::OpenedWindowLog();
+        // The player's stored progress as the run left it.
+        if (LocalStore* store = LocalStore::instance) {
+            auto levels = engine::Application::Json::object();
+            if (Items::instance)
+                for (int id : Items::instance->GetAllUnitsList())
+                    if (store->IsTroopHired(id)) levels[std::to_string(id)] = store->GetItemLevel(id);
+            s["player"] = {{"wins", {store->GetWins(0), store->GetWins(1), store->GetWins(2)}},
+                           {"rank", store->currentRank()},
+                           {"xp", store->xp()},
+                           {"coins", store->coinCount()},
+                           {"fuel", store->fuelCount()},
+                           {"deck", store->GetDeck()},
+                           {"levels", levels},
+                           {"truck", store->GetSelectedTruck()}};
+        }
     });
 }
 

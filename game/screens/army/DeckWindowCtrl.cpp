@@ -232,9 +232,19 @@ void RegisterArmyWindowTemplates() {
     RegisterTruckWindowTemplates();
     RegisterBoosterContentsTemplates();
     NewRankWindowCtrl::refreshArmyWindow = [] {
-        DeckWindowCtrl* deck = DeckWindowCtrl::instance;
-        if (!deck || !deck->IsActive()) return false;
-        deck->Refresh();
-        return true;
+        if (DeckWindowCtrl* deck = DeckWindowCtrl::instance; deck && deck->IsActive()) {
+            deck->Refresh();
+            return true;
+        }
+        // The troops window stays and shows the units the new rank opened.
+        if (TroopsWindowCtrl* troops = TroopsWindowCtrl::instance; troops && troops->IsActive() && !troops->isClosing) {
+            troops->Init();
+            return true;
+        }
+        return false;
+    };
+    NewRankWindowCtrl::closeTroopsMiniWindow = [] {
+        if (TroopsWindowCtrl* troops = TroopsWindowCtrl::instance; troops && troops->isMiniWindow && troops->IsActive())
+            troops->Close();
     };
 }

@@ -58,7 +58,14 @@ int UnitsStatsComponentCtrl::NextCost(int itemId, int* costType) {
     return next->cost.cost;
 }
 
-void UnitsStatsComponentCtrl::Init(int marketList) {
+void UnitsStatsComponentCtrl::_SwitchTroopType() {
+    selectedItemId = -1;
+    Init(marketList == 159 ? 645 : 159);
+}
+
+void UnitsStatsComponentCtrl::Init(int list_) {
+    marketList = list_;
+    if (LeftContainerTitleLabel) LeftContainerTitleLabel->text = marketList == 159 ? "TROOPS" : "AIR UNITS";
     for (auto& b : _buttons)
         if (b) Destroy(b->gameObject());
     _buttons.clear();
@@ -223,7 +230,11 @@ void BuildTroopsWindow(GameObject& root) {
     auto* tabs = strip->gameObject()->AddComponent<TabComponentCtrl>();
     RectTransform* troops = S::Node("TroopsContent", f)->Stretch(0, 0, 0, 50);
     GameObject* t = troops->gameObject();
-    RectTransform* list = S::Node("ButtonsList", t)->Set({0, 0}, {0, 1}, {0, 1}, {24, -76}, {460, -100});
+    RectTransform* list = S::Node("ButtonsList", t)->Set({0, 0}, {0, 1}, {0, 1}, {24, -110}, {460, -134});
+    Text* title = S::Label(S::Node("LeftContainerTitleLabel", t)->Set({0, 1}, {0, 1}, {0, 1}, {84, -70}, {340, 36}),
+                           "TROOPS", 24, S::kBrassLight, TextAnchor::MiddleCenter, true);
+    Button* left = S::MakeButton(t, "LeftButton", "<", {52, 40}, {50, -70}, S::ButtonKind::Normal, {0, 1});
+    Button* right = S::MakeButton(t, "RightButton", ">", {52, 40}, {458, -70}, S::ButtonKind::Normal, {0, 1});
     auto* grid = list->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {84, 84};
     grid->spacing = {8, 8};
@@ -252,6 +263,9 @@ void BuildTroopsWindow(GameObject& root) {
     stats->ActionButtonPanel = Ref<GameObject>(action->gameObject());
     window->UnitsStatsComponent = Ref<UnitsStatsComponentCtrl>(stats);
     window->BindButton(action, [stats] { stats->OnClickActionButton(); });
+    stats->LeftContainerTitleLabel = Ref<Text>(title);
+    window->BindButton(left, [stats] { stats->OnClickLeftButton(); });
+    window->BindButton(right, [stats] { stats->OnClickRightButton(); });
 
     DeckContentsCtrl* deck = BuildDeckContents(f);
     deck->gameObject()->SetActive(false);

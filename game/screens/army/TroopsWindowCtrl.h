@@ -38,9 +38,14 @@ public:
     engine::Ref<engine::GameObject> ButtonsList;
     engine::Ref<engine::Text> NameText, DescriptionText, LevelText, ActionLabel, CostText;
     engine::Ref<engine::GameObject> ActionButtonPanel;
+    engine::Ref<engine::Text> LeftContainerTitleLabel;
     int selectedItemId = -1;
+    int marketList = 159;  // ground units; 645 the air units
 
     void Init(int marketList);
+    // Left and right swap the ground and the air units.
+    void OnClickLeftButton() { _SwitchTroopType(); }
+    void OnClickRightButton() { _SwitchTroopType(); }
     void SelectItem(int itemId);
     void Refresh();
     // Hires a unit that is not hired, otherwise upgrades it; false when refused.
@@ -49,6 +54,7 @@ public:
     static int NextCost(int itemId, int* costType = nullptr);
 
 private:
+    void _SwitchTroopType();
     std::vector<engine::Ref<UnitItemButtonCtrl>> _buttons;
 };
 
