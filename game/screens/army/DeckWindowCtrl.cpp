@@ -50,7 +50,9 @@ void DeckContentItemCtrl::Setup(int id, Type t) {
             Thumb->sprite = sprite;
             Thumb->color = Color::White();
         }
-    if (LockImage) LockImage->SetActive(LocalStore::instance && !LocalStore::instance->IsTroopUnlocked(id));
+    if (LockImage)
+        LockImage->SetActive(t != Type::EMPTY && LocalStore::instance && !LocalStore::instance->IsTroopUnlocked(id));
+    if (Thumb) Thumb->gameObject()->SetActive(t != Type::EMPTY);
     SetSelected(false);
 }
 

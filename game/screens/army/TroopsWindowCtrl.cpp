@@ -206,15 +206,15 @@ DeckContentsCtrl* BuildDeckContents(GameObject* parent) {
     auto list = [d](const std::string& name, const std::string& caption, float top) {
         S::Label(S::Node(name + "Caption", d)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-48, 26}), caption, 18,
                  S::kKhakiDim, TextAnchor::MiddleLeft, true);
-        RectTransform* l = S::Node(name, d)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top - 28}, {-48, 232});
+        RectTransform* l = S::Node(name, d)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top - 28}, {-48, 206});
         auto* grid = l->gameObject()->AddComponent<GridLayoutGroup>();
-        grid->cellSize = {92, 112};
-        grid->spacing = {8, 8};
+        grid->cellSize = {78, 100};
+        grid->spacing = {6, 6};
         return l->gameObject();
     };
     GameObject* available = list("UnitsItemsDataList", "TAP A UNIT TO ADD IT", 130);
-    GameObject* deck = list("TroopsDataList", "YOUR DECK (TAP TO TAKE OUT)", 410);
-    deck->GetComponent<RectTransform>()->sizeDelta = {-48, 112};
+    GameObject* deck = list("TroopsDataList", "YOUR DECK (TAP TO TAKE OUT)", 380);
+    deck->GetComponent<RectTransform>()->sizeDelta = {-48, 100};
     auto* contents = d->AddComponent<DeckContentsCtrl>();
     contents->UnitsItemsDataList = Ref<GameObject>(available);
     contents->TroopsDataList = Ref<GameObject>(deck);
@@ -228,17 +228,17 @@ void BuildTroopsWindow(GameObject& root) {
     auto* window = root.AddComponent<TroopsWindowCtrl>();
     RectTransform* strip = S::Node("TabComponent", f)->Set({0, 1}, {0, 1}, {0, 1}, {24, -74}, {540, 46});
     auto* tabs = strip->gameObject()->AddComponent<TabComponentCtrl>();
-    RectTransform* troops = S::Node("TroopsContent", f)->Stretch(0, 0, 0, 50);
+    RectTransform* troops = S::Node("TroopsContent", f)->Stretch(0, 0, 0, 128);
     GameObject* t = troops->gameObject();
-    RectTransform* list = S::Node("ButtonsList", t)->Set({0, 0}, {0, 1}, {0, 1}, {24, -110}, {460, -134});
-    Text* title = S::Label(S::Node("LeftContainerTitleLabel", t)->Set({0, 1}, {0, 1}, {0, 1}, {84, -70}, {340, 36}),
+    RectTransform* list = S::Node("ButtonsList", t)->Set({0, 0}, {0, 1}, {0, 1}, {24, -50}, {460, -64});
+    Text* title = S::Label(S::Node("LeftContainerTitleLabel", t)->Set({0, 1}, {0, 1}, {0, 1}, {84, -4}, {340, 36}),
                            "TROOPS", 24, S::kBrassLight, TextAnchor::MiddleCenter, true);
-    Button* left = S::MakeButton(t, "LeftButton", "<", {52, 40}, {50, -70}, S::ButtonKind::Normal, {0, 1});
-    Button* right = S::MakeButton(t, "RightButton", ">", {52, 40}, {458, -70}, S::ButtonKind::Normal, {0, 1});
+    Button* left = S::MakeButton(t, "LeftButton", "<", {52, 40}, {50, -22}, S::ButtonKind::Normal, {0, 1});
+    Button* right = S::MakeButton(t, "RightButton", ">", {52, 40}, {458, -22}, S::ButtonKind::Normal, {0, 1});
     auto* grid = list->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {84, 84};
     grid->spacing = {8, 8};
-    RectTransform* card = S::Node("UnitsStatsComponent", t)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {380, -110});
+    RectTransform* card = S::Node("UnitsStatsComponent", t)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 4}, {380, -28});
     S::Panel(card, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
     GameObject* c = card->gameObject();
     auto* stats = c->AddComponent<UnitsStatsComponentCtrl>();
@@ -270,7 +270,7 @@ void BuildTroopsWindow(GameObject& root) {
     DeckContentsCtrl* deck = BuildDeckContents(f);
     deck->gameObject()->SetActive(false);
     GameObject* boosters = Templates::Instantiate("BoosterContents", f, false);
-    if (boosters) boosters->GetComponent<RectTransform>()->Stretch(0, 0, 0, 50);
+    if (boosters) boosters->GetComponent<RectTransform>()->Stretch(0, 0, 0, 80);
     tabs->tabs = {Ref<TabItemButtonCtrl>(TabButton(strip->gameObject(), "TroopsTab", "TROOPS", 0)),
                   Ref<TabItemButtonCtrl>(TabButton(strip->gameObject(), "DeckTab", "DECK", 1)),
                   Ref<TabItemButtonCtrl>(TabButton(strip->gameObject(), "BoostersTab", "BOOSTERS", 2))};
