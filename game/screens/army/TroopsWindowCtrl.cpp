@@ -111,6 +111,24 @@ void UnitsStatsComponentCtrl::Refresh() {
     if (ActionButtonPanel) ActionButtonPanel->SetActive(!locked && cost >= 0);
     if (ActionLabel) ActionLabel->text = hired ? "UPGRADE" : "HIRE";
     if (CostText) CostText->text = cost >= 0 ? std::to_string(cost) : "";
+    ShowArmatureUIPrefab(selectedItemId);
+}
+
+void UnitsStatsComponentCtrl::ShowArmatureUIPrefab(int itemId) {
+    if (activedArmatureUIPrefab) activedArmatureUIPrefab->SetActive(false);
+    activedArmatureUIPrefab = {};
+    if (!ArmatureUIPrefabPlaceHolder) return;
+    Ref<GameObject>& cached = armatureUIPrefabMap[itemId];
+    if (!cached) {
+        const UIController::ArmatureUIPrefab* prefab =
+            UIController::instance ? UIController::instance->GetArmatureUIPrefabById(itemId) : nullptr;
+        GameObject* preview = prefab ? Templates::Instantiate(prefab->templateName, ArmatureUIPrefabPlaceHolder.Get()) : nullptr;
+        if (!preview) return;
+        if (auto* rt = preview->GetComponent<RectTransform>()) rt->anchoredPosition = {0, 0};
+        cached = Ref<GameObject>(preview);
+    }
+    cached->SetActive(true);
+    activedArmatureUIPrefab = cached;
 }
 
 bool UnitsStatsComponentCtrl::OnClickActionButton() {
@@ -169,9 +187,9 @@ namespace {
 
 void BuildUnitItemButton(GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
-    rt->sizeDelta = {84, 84};
+    rt->sizeDelta = {70, 70};
     UiImage* bg = S::Panel(rt, S::kSlate, 10, 0.2f, 2, S::kSlateLight, 0, true);
-    UiImage* thumb = S::Picture(&root, "Thumb", "", {70, 70}, {0, 4}, {0.5f, 0.5f});
+    UiImage* thumb = S::Picture(&root, "Thumb", "", {58, 58}, {0, 4}, {0.5f, 0.5f});
     Text* level = S::Label(S::Node("LevelText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {0, 20}), "", 14,
                            S::kKhaki, TextAnchor::MiddleCenter, true);
     UiImage* lock = S::Picture(&root, "LockImage", "icon_lock", {36, 36}, {0, 0}, {0.5f, 0.5f}, S::kKhakiDim);
@@ -236,8 +254,8 @@ void BuildTroopsWindow(GameObject& root) {
     Button* left = S::MakeButton(t, "LeftButton", "<", {52, 40}, {50, -22}, S::ButtonKind::Normal, {0, 1});
     Button* right = S::MakeButton(t, "RightButton", ">", {52, 40}, {458, -22}, S::ButtonKind::Normal, {0, 1});
     auto* grid = list->gameObject()->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {84, 84};
-    grid->spacing = {8, 8};
+    grid->cellSize = {70, 70};
+    grid->spacing = {6, 6};
     RectTransform* card = S::Node("UnitsStatsComponent", t)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 4}, {380, -28});
     S::Panel(card, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
     GameObject* c = card->gameObject();
@@ -247,7 +265,10 @@ void BuildTroopsWindow(GameObject& root) {
                                          "", 28, S::kBrassLight, TextAnchor::MiddleCenter, true));
     stats->LevelText = Ref<Text>(S::Label(S::Node("LevelText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-30, 30}),
                                           "", 20, S::kKhakiDim, TextAnchor::MiddleCenter, true));
-    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-40, 160}),
+    RectTransform* holder = S::Node("ArmatureUIPrefabPlaceHolder", c)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 205}, {240, 280});
+    holder->SetLocalScale({0.8f, 0.8f});
+    stats->ArmatureUIPrefabPlaceHolder = Ref<GameObject>(holder->gameObject());
+    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-40, 70}),
                                  "", 18, S::kKhaki, TextAnchor::UpperLeft);
     description->wrap = true;
     stats->DescriptionText = Ref<Text>(description);

@@ -2,6 +2,7 @@
 // The troops window: a button per unit on the left, the selected unit's
 // name, description, level and the hire or upgrade action with its cost on
 // the right. Paying goes through the battle director.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     engine::Ref<engine::Text> NameText, DescriptionText, LevelText, ActionLabel, CostText;
     engine::Ref<engine::GameObject> ActionButtonPanel;
     engine::Ref<engine::Text> LeftContainerTitleLabel;
+    // The selected unit's preview, made once per unit and kept.
+    engine::Ref<engine::GameObject> ArmatureUIPrefabPlaceHolder;
+    std::map<int, engine::Ref<engine::GameObject>> armatureUIPrefabMap;
+    engine::Ref<engine::GameObject> activedArmatureUIPrefab;
+    void ShowArmatureUIPrefab(int itemId);
     int selectedItemId = -1;
     int marketList = 159;  // ground units; 645 the air units
 
