@@ -39,7 +39,7 @@ const std::vector<std::shared_ptr<const Sprite>>& UnitFigurePreviewCtrl::Frames(
     auto data = anim::SkeletonData::Load(path);
     if (!data) return it->second;
     anim::Skeleton skeleton(data);
-    const std::string clip = skeleton.HasAnimation("idle") ? "idle" : "";
+    const std::string clip = skeleton.HasAnimation("Idle") ? "Idle" : "";
     anim::FrameLayout layout;
     layout.width = kWidth;
     layout.height = kHeight;
