@@ -21,6 +21,7 @@
 #include "game/data/TutorialItemData.h"
 #include "game/data/Utils.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "game/screens/shop/RewardWindows.h"
 #include "game/screens/shop/ShopWindows.h"
 #include "game/data/UnitLevelItemData.h"
 #include "game/screens/battle/BattleWindowParts.h"
@@ -379,7 +380,7 @@ void MissionsWindowCtrl::OnClickBattleButton() {
     // The lock of the mission's own map, whichever page shows.
     if (wins < mission && LockSeconds(Pages().MissionToPage(mission) + 1) > 0) return;
     if (mission > wins + 1 && (!location || mission > location->startMisison)) return;
-    if (NewRankWindowCtrl::instance) return;
+    if (NewRankWindowCtrl::instance || CollectRewardsWindowCtrl::instance) return;
     if (location && !store->IsLocationUnlocked(location->itemId)) {
         if (UIController::instance) UIController::instance->ShowMessageWindow("Location Locked!", 2);
         return;

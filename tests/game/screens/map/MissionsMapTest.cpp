@@ -14,6 +14,7 @@
 #include "game/screens/map/MapWindowTemplates.h"
 #include "game/screens/map/MissionPages.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
+#include "game/screens/shop/RewardWindows.h"
 #include "game/screens/shop/ShopWindows.h"
 
 using namespace engine;
@@ -120,15 +121,17 @@ TEST_F(MissionsMapTest, MissionStartRefusesPaysOnceOrGoesThroughTheDeck) {
     struct Row {
         const char* what;
         int wins, fuel, mission;
-        bool newRankOpen;
+        bool newRankOpen, collectOpen;
         bool started, deckOpened, mapOpen;
     } rows[] = {
-        {"no fuel", 0, 0, 1, false, false, false, true},
-        {"fuel", 0, 5 * cost, 1, false, true, false, false},
-        {"new rank showing", 0, 5 * cost, 1, true, false, false, true},
-        {"deck for mission 6", 5, 5 * cost, 6, false, false, true, false},
-        {"replay mission 3", 5, 5 * cost, 3, false, true, false, false},
+        {"no fuel", 0, 0, 1, false, false, false, false, true},
+        {"fuel", 0, 5 * cost, 1, false, false, true, false, false},
+        {"new rank showing", 0, 5 * cost, 1, true, false, false, false, true},
+        {"rewards being collected", 0, 5 * cost, 1, false, true, false, false, true},
+        {"deck for mission 6", 5, 5 * cost, 6, false, false, false, true, false},
+        {"replay mission 3", 5, 5 * cost, 3, false, false, true, false, false},
     };
+    RegisterRewardWindowTemplates();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         store->SetWins(0, r.wins);
@@ -138,6 +141,7 @@ TEST_F(MissionsMapTest, MissionStartRefusesPaysOnceOrGoesThroughTheDeck) {
         director->currentMission = -1;
         GameObject* rank = nullptr;
         if (r.newRankOpen) rank = ui->ShowNewRankWindow(99)->gameObject();
+        if (r.collectOpen) rank = ui->ShowCollectRewardsWindow(Data::OrderedMap<int, int>{}, {})->gameObject();
         MissionsWindowCtrl* map = Open();
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(map->OnClickMissionItem(r.mission));
