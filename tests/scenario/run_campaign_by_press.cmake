@@ -60,7 +60,7 @@ macro(fight from to)
 endmacro()
 
 # Mission 1 opens by itself for a new player; its OK goes straight on to mission 2.
-shot(14 loading)
+shot(10 loading)
 fight(15 480)
 press(485 "PauseButton")
 shot(485.5 pause)
