@@ -110,17 +110,25 @@ void AddSummary(engine::Application& app) {
         if (LocalStore* store = LocalStore::instance) {
             auto boosters = engine::Application::Json::object();
             for (int id : {106, 107, 108, 649, 650, 651}) boosters[std::to_string(id)] = store->GetBoosterCount(id);
+            auto levels = engine::Application::Json::object();
+            if (Items::instance)
+                for (int id : Items::instance->GetAllUnitsList())
+                    if (store->IsTroopHired(id)) levels[std::to_string(id)] = store->GetItemLevel(id);
             s["player"] = {{"nickname", store->nickname()},
                            {"coins", store->coinCount()},
                            {"cash", store->cashCount()},
                            {"fuel", store->fuelCount()},
                            {"xp", store->xp()},
                            {"rank", store->currentRank()},
+                           {"wins", {store->GetWins(0), store->GetWins(1), store->GetWins(2)}},
                            {"wins_first_location", store->GetWins(int(Data::LocationType::LOCATION_1))},
                            {"language", store->GetSelectedLanguageIndex()},
                            {"daily_rewards_collected", store->GetCollectedDailyRewards()},
                            {"daily_reward_cycle", store->GetDailyRewardCycle()},
-                           {"boosters", boosters}};
+                           {"boosters", boosters},
+                           {"deck", store->GetDeck()},
+                           {"levels", levels},
+                           {"truck", store->GetSelectedTruck()}};
         }
     });
 }

@@ -1,5 +1,8 @@
 #include "engine/ui/UiImage.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
+
 namespace engine {
 
 void UiImage::Populate(UiDrawList& list, const UiDrawState& state) const {
@@ -13,7 +16,15 @@ void UiImage::Populate(UiDrawList& list, const UiDrawState& state) const {
         c.fillOrigin = fillOrigin;
         c.fillClockwise = fillClockwise;
     }
-    if (sprite) {
+    const RectTransform* rt = rectTransform();
+    if (sprite && rt && rt->LocalToWorld({1, 0}).x < rt->LocalToWorld({0, 0}).x) {
+        // Mirrored by a negative x scale: the picture is drawn flipped.
+        Rect uv = sprite->uvRect();
+        uv.x += uv.width;
+        uv.width = -uv.width;
+        c.texture = sprite->texture;
+        c.uv = uv;
+    } else if (sprite) {
         c.sprite = sprite;
     } else {
         PanelStyle s = style;

@@ -50,7 +50,9 @@ void DeckContentItemCtrl::Setup(int id, Type t) {
             Thumb->sprite = sprite;
             Thumb->color = Color::White();
         }
-    if (LockImage) LockImage->SetActive(LocalStore::instance && !LocalStore::instance->IsTroopUnlocked(id));
+    if (LockImage)
+        LockImage->SetActive(t != Type::EMPTY && LocalStore::instance && !LocalStore::instance->IsTroopUnlocked(id));
+    if (Thumb) Thumb->gameObject()->SetActive(t != Type::EMPTY);
     SetSelected(false);
 }
 
@@ -178,8 +180,8 @@ void BuildDeckContentItem(GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->sizeDelta = {92, 112};
     S::Panel(rt, S::kSlate, 10, 0.2f, 2, S::kSlateLight, 0, true);
-    UiImage* thumb = S::Picture(&root, "Thumb", "", {72, 72}, {0, 12}, {0.5f, 0.5f});
-    Text* name = S::Label(S::Node("NameText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {-6, 26}), "", 13,
+    UiImage* thumb = S::Picture(&root, "Thumb", "", {58, 58}, {0, 10}, {0.5f, 0.5f});
+    Text* name = S::Label(S::Node("NameText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {-4, 24}), "", 11,
                           S::kKhaki, TextAnchor::MiddleCenter, true);
     RectTransform* toggle = S::Node("ToggleGraphic", &root)->Stretch();
     S::Panel(toggle, Color::Rgba8(0, 0, 0, 0), 10, 0, 3, S::kBrassLight);
@@ -200,19 +202,20 @@ GameObject* List(GameObject* parent, const std::string& name, const std::string&
              S::kKhakiDim, TextAnchor::MiddleLeft, true);
     RectTransform* rt = S::Node(name, parent)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top - 28}, {-48, height});
     auto* grid = rt->gameObject()->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {92, 112};
-    grid->spacing = {8, 8};
+    grid->cellSize = {70, 86};
+    grid->spacing = {5, 5};
     return rt->gameObject();
 }
 
 void BuildDeckWindow(GameObject& root) {
     root.AddComponent<RectTransform>()->Stretch();
-    RectTransform* frame = S::Frame(&root, {900, 560}, "DECK");
+    // Wide enough for every ground unit in two rows and the air units in one.
+    RectTransform* frame = S::Frame(&root, {1140, 580}, "DECK");
     GameObject* f = frame->gameObject();
     auto* window = root.AddComponent<DeckWindowCtrl>();
-    window->TroopsDataList = Ref<GameObject>(List(f, "TroopsDataList", "GROUND TROOPS", 70, 112));
-    window->AirUnitsDataList = Ref<GameObject>(List(f, "AirUnitsDataList", "AIR SUPPORT", 214, 112));
-    window->DeckDataList = Ref<GameObject>(List(f, "DeckDataList", "YOUR DECK", 358, 112));
+    window->TroopsDataList = Ref<GameObject>(List(f, "TroopsDataList", "GROUND TROOPS", 66, 177));
+    window->AirUnitsDataList = Ref<GameObject>(List(f, "AirUnitsDataList", "AIR SUPPORT", 276, 86));
+    window->DeckDataList = Ref<GameObject>(List(f, "DeckDataList", "YOUR DECK", 394, 86));
     Button* battle = S::MakeButton(f, "BattleButton", "BATTLE", {230, 64}, {-140, 24}, S::ButtonKind::Primary, {1, 0});
     S::Picture(battle->gameObject(), "FuelIcon", "fuel_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
     window->BattleButtonResourceItem = Ref<Text>(
@@ -232,9 +235,19 @@ void RegisterArmyWindowTemplates() {
     RegisterTruckWindowTemplates();
     RegisterBoosterContentsTemplates();
     NewRankWindowCtrl::refreshArmyWindow = [] {
-        DeckWindowCtrl* deck = DeckWindowCtrl::instance;
-        if (!deck || !deck->IsActive()) return false;
-        deck->Refresh();
-        return true;
+        if (DeckWindowCtrl* deck = DeckWindowCtrl::instance; deck && deck->IsActive()) {
+            deck->Refresh();
+            return true;
+        }
+        // The troops window stays and shows the units the new rank opened.
+        if (TroopsWindowCtrl* troops = TroopsWindowCtrl::instance; troops && troops->IsActive() && !troops->isClosing) {
+            troops->Init();
+            return true;
+        }
+        return false;
+    };
+    NewRankWindowCtrl::closeTroopsMiniWindow = [] {
+        if (TroopsWindowCtrl* troops = TroopsWindowCtrl::instance; troops && troops->isMiniWindow && troops->IsActive())
+            troops->Close();
     };
 }

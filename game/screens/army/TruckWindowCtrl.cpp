@@ -96,7 +96,9 @@ void TruckWindowCtrl::_Refresh() {
     const Items* items = Items::instance;
     if (!store || !items) return;
     const Data::SceneItemData* truck = items->GetSceneItemById(selectedTruck);
-    const bool unlocked = store->IsTruckUnlocked(selectedTruck);
+    // The truck the player drives is theirs, whatever the unlock rule says of
+    // it (a new player's first truck unlocks by wins only later).
+    const bool unlocked = Usable(selectedTruck);
     const int level = store->GetItemLevel(selectedTruck);
     const Data::UnitLevelItemData* next = items->GetUnitLevelItem(level + 1);
     const bool atTop = level >= int(items->GetUnitLevels().size()) || !next;
@@ -112,10 +114,15 @@ void TruckWindowCtrl::_Refresh() {
     if (SelectButton) SelectButton->SetInteractable(unlocked);
 }
 
+bool TruckWindowCtrl::Usable(int truckId) {
+    LocalStore* store = LocalStore::instance;
+    return store && (store->IsTruckUnlocked(truckId) || truckId == store->GetSelectedTruck());
+}
+
 bool TruckWindowCtrl::OnClickUpgradeButton() {
     SceneController* sc = SceneController::instance;
     LocalStore* store = LocalStore::instance;
-    if (!sc || !store || !store->IsTruckUnlocked(selectedTruck)) return false;
+    if (!sc || !store || !Usable(selectedTruck)) return false;
     if (!sc->UpgradeItem(selectedTruck)) return false;
     _Refresh();
     return true;
@@ -123,7 +130,7 @@ bool TruckWindowCtrl::OnClickUpgradeButton() {
 
 void TruckWindowCtrl::OnClickSelectButton() {
     LocalStore* store = LocalStore::instance;
-    if (!store || !store->IsTruckUnlocked(selectedTruck)) return;
+    if (!store || !Usable(selectedTruck)) return;
     store->SelectTruck(selectedTruck);
     OnClickHomeButton();
 }

@@ -51,6 +51,8 @@ public:
     void OnSelectTruck(int truckId);
     // Pays the next level of the selected truck; false when refused.
     bool OnClickUpgradeButton();
+    // A truck the window lets the player pick and upgrade: unlocked, or the one in use.
+    static bool Usable(int truckId);
     void OnClickSelectButton();
     void OnClickSkinButton();
     void OnSelectSkinColor(Data::SkinColor skin);

@@ -1,5 +1,7 @@
 #include "game/screens/map/MapWindowTemplates.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -7,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/data/Items.h"
+#include "game/screens/map/MapPaths.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
@@ -16,13 +20,12 @@ using S = WindowStyle;
 
 namespace {
 
-constexpr Vector2 kMapSize{860, 300};
+constexpr Vector2 kMapSize{float(MapPaths::kWidth), float(MapPaths::kHeight)};
 
-// Two winding paths across the map, eight stops each (map-centred units).
-const Vector2 kPaths[2][8] = {
-    {{-360, -90}, {-260, -10}, {-150, 70}, {-40, 10}, {60, -80}, {160, -20}, {260, 60}, {360, 0}},
-    {{-360, 60}, {-260, -40}, {-150, -90}, {-50, -10}, {50, 70}, {150, 10}, {260, -80}, {360, -20}},
-};
+Vector2 StopAt(int layout, int stop) {
+    const MapPaths::Stop& s = MapPaths::kStopsByLayout[layout][stop];
+    return {s.x, s.y};
+}
 
 void BuildCampaignItem(GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
@@ -70,26 +73,23 @@ void BuildMissionsWindow(GameObject& root) {
     auto* window = root.AddComponent<MissionsWindowCtrl>();
 
     RectTransform* map = S::Node("Map", f)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -78}, kMapSize);
-    UiImage* ground = S::Panel(map, S::kOliveDark, 12, 0.35f, 2, S::kSlateDark, 0, true);
-    for (int layout = 0; layout < 2; ++layout) {
-        RectTransform* w = S::Node("Waypoints" + std::to_string(layout), map->gameObject())->Stretch();
-        // The path between the stops.
-        for (int s = 0; s + 1 < 8; ++s)
-            for (int d = 1; d < 4; ++d) {
-                const Vector2 a = kPaths[layout][s], b = kPaths[layout][s + 1];
-                const float k = float(d) / 4.f;
-                RectTransform* dot = S::Node("Path", w->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                                           {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k},
-                                                                           {10, 10});
-                S::Panel(dot, S::kKhakiDim.WithAlpha(0.7f), 5, 0);
-            }
-        // The eight stops come first among the children: markers go into them.
-        RectTransform* slots = S::Node("Slots", w->gameObject())->Stretch();
-        for (int s = 0; s < 8; ++s)
+    S::Panel(map, S::kSlateDark, 12, 0.35f, 2, S::kSlateDark, 0, true);
+    // The painted map, mirrored on some pages; the layouts' roads lie over it.
+    RectTransform* picture = S::Node("MapImage", map->gameObject())->Stretch(3, 3, 3, 3);
+    auto* ground = picture->gameObject()->AddComponent<UiImage>();
+    ground->raycastTarget = false;
+    for (int layout = 0; layout < MapPaths::kLayouts; ++layout) {
+        // The road is the layout's own picture; its eight stops come first among
+        // the children: markers go into them.
+        RectTransform* slots = S::Node("Waypoints" + std::to_string(layout), map->gameObject())->Stretch();
+        auto* road = slots->gameObject()->AddComponent<UiImage>();
+        road->sprite = S::Art(MapPaths::kRoads[layout]);
+        road->raycastTarget = false;
+        if (!road->sprite) road->color = Color{0, 0, 0, 0};
+        for (int s = 0; s < MapPaths::kStops; ++s)
             S::Node("Slot" + std::to_string(s), slots->gameObject())
-                ->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, kPaths[layout][s], {68, 68});
+                ->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, StopAt(layout, s), {68, 68});
         window->Waypoints.push_back(Ref<GameObject>(slots->gameObject()));
-        (void)w;
     }
     RectTransform* namePanel = S::Node("MapNamePanel", map->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {12, -10}, {260, 40});
     S::Panel(namePanel, S::kSlateDark.WithAlpha(0.85f), 10, 0.2f, 2, S::kBrass);
@@ -145,7 +145,14 @@ void BuildMissionsWindow(GameObject& root) {
     Button* close = S::CloseButton(frame);
 
     window->MapImage = Ref<UiImage>(ground);
-    window->MapBGs = {S::kOliveDark, Color::Rgba8(70, 74, 44), Color::Rgba8(62, 70, 50), Color::Rgba8(54, 62, 40)};
+    // One picture per absolute page: the map of the location its missions belong to.
+    std::shared_ptr<const Sprite> maps[3];
+    for (int l = 0; l < 3; ++l) maps[l] = S::Art(MapPaths::kLocationMaps[l]);
+    const int missions = Items::instance ? Items::instance->missionsCount : 0;
+    for (int first = 1; first <= std::max(1, missions); first += MapPaths::kStops) {
+        const int location = Items::instance ? int(Items::instance->GetLocationTypeFromMission(first)) : 0;
+        window->MapBGs.push_back(maps[std::clamp(location, 0, 2)]);
+    }
     window->MapNamePanel = Ref<GameObject>(namePanel->gameObject());
     window->MapNameText = Ref<Text>(mapName);
     window->DDayUnlockPanel = Ref<GameObject>(dDay);
@@ -167,6 +174,7 @@ void BuildMissionsWindow(GameObject& root) {
     window->BindButton(troops, [window] { window->OnClickUpgradeTroopsButton(); });
     window->BindButton(preregister, [window] { window->OnClickPreregisterNowButton(); });
     window->BindButton(close, [window] { window->Close(); });
+    window->BindButton(finish, [window] { window->OnClickFinishButton(); });
     window->BindButton(dDayButton, [] {
         if (UIController::instance) UIController::instance->ShowPurchaseItemWindow(690);
     });
@@ -176,9 +184,38 @@ void BuildMissionsWindow(GameObject& root) {
     finish->gameObject()->SetActive(false);
 }
 
+// A row of ten mission markers, or a pack's shop entry for the two pack sets.
+void BuildCampaignSetItem(GameObject& root) {
+    auto* rt = root.AddComponent<RectTransform>();
+    rt->sizeDelta = {860, 120};
+    UiImage* bg = S::Panel(rt, Color::White(), 12, 0.2f, 2, S::kSlateDark, 0, true);
+    auto* row = root.AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 12;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    RectTransform* list = S::Node("DataList", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {840, 80});
+    auto* markers = list->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    markers->spacing = 12;
+    markers->childAlignment = TextAnchor::MiddleCenter;
+    markers->childControlWidth = markers->childControlHeight = false;
+    markers->childForceExpandWidth = markers->childForceExpandHeight = false;
+    auto* set = root.AddComponent<CampaignSetItemCtrl>();
+    set->BG = Ref<UiImage>(bg);
+    set->HorizontalLayout = Ref<HorizontalLayoutGroup>(row);
+    set->DataList = Ref<GameObject>(list->gameObject());
+    for (const char* name : {"ColdwarPackItem", "IntenseWWPackItem"}) {
+        GameObject* pack = Templates::Instantiate("ShopItemBonus", &root, false);
+        if (!pack) continue;
+        pack->SetName(name);
+        (std::string(name) == "ColdwarPackItem" ? set->ColdwarPackItem : set->IntenseWWPackItem) = Ref<GameObject>(pack);
+    }
+}
+
 }  // namespace
 
 void RegisterMapWindowTemplates() {
+    Templates::Register("CampaignSetItem", BuildCampaignSetItem);
     Templates::Register("CampaignItem", BuildCampaignItem);
     Templates::Register("MissionsWindow", BuildMissionsWindow);
 }

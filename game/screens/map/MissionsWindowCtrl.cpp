@@ -18,6 +18,11 @@
 #include "game/data/LocationItemData.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/ShopItemData.h"
+#include "game/data/TutorialItemData.h"
+#include "game/data/Utils.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
 #include "game/data/UnitLevelItemData.h"
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
@@ -302,7 +307,12 @@ void MissionsWindowCtrl::RenderCampaign(int page) {
         ComingSoonPanel->SetActive(kind == MissionPages::Kind::ComingSoon ||
                                    (kind == MissionPages::Kind::End && preregistered));
     if (MapImage) {
-        if (!MapBGs.empty()) MapImage->color = MapBGs[page % MapBGs.size()];
+        // A missions page shows its own location's map; an offer page the map it offers.
+        int art = pages.AbsolutePage(page);
+        if (kind == MissionPages::Kind::DDayOffer) art = (pages.dDayFirst - 1) / countsPerPage;
+        if (kind == MissionPages::Kind::SommeOffer) art = (pages.sommeFirst - 1) / countsPerPage;
+        if (art < 0) art = page;
+        if (!MapBGs.empty() && MapBGs[art % MapBGs.size()]) MapImage->sprite = MapBGs[art % MapBGs.size()];
         if (MapImage->sprite)
             MapImage->gameObject()->transform().SetLocalScale({MissionPages::Mirrored(page) ? -1.f : 1.f, 1, 1});
     }
@@ -370,7 +380,7 @@ void MissionsWindowCtrl::OnClickBattleButton() {
     // The lock of the mission's own map, whichever page shows.
     if (wins < mission && LockSeconds(Pages().MissionToPage(mission) + 1) > 0) return;
     if (mission > wins + 1 && (!location || mission > location->startMisison)) return;
-    if (NewRankWindowCtrl::instance) return;
+    if (NewRankWindowCtrl::instance || CollectRewardsWindowCtrl::instance) return;
     if (location && !store->IsLocationUnlocked(location->itemId)) {
         if (UIController::instance) UIController::instance->ShowMessageWindow("Location Locked!", 2);
         return;
@@ -407,4 +417,86 @@ void MissionsWindowCtrl::OnClickPreregisterNowButton() {
 void MissionsWindowCtrl::SelectMissionType(Data::MissionType type) {
     selectedMissionType = type;
     if (SceneController::instance) SceneController::instance->currentMissionType = type;
+}
+
+void MissionsWindowCtrl::OnClickFinishButton() {
+    SceneController* sc = SceneController::instance;
+    LocalStore* store = LocalStore::instance;
+    const Items* items = Items::instance;
+    if (!Development() || !sc || !store || !items || selectedMission <= 0) return;
+    if (sc->currentMissionType != Data::MissionType::CAMPAIGN &&
+        sc->currentMissionType != Data::MissionType::LIVE_MAIN_MENU)
+        return;
+    const Data::LocationType type = TypeOf(selectedMission);
+    const int wins = Wins(type);
+    if (wins >= selectedMission) return;
+    int multiplier = 1;
+    if (auto item = items->GetItemByName("GAME_CONFIGS", "GET_REWARD_BY_AD_MULTIPLYER"); item && item->data)
+        multiplier = Utils::GetInt(*item->data, {"data", "C", "v"}, 1);
+    for (int k = wins + 1; k <= selectedMission; ++k) {
+        if (auto rewards = items->GetRewardsFromMission(k, Data::MissionType::CAMPAIGN)) {
+            SceneController::Rewards paid = *rewards;
+            if (const int* coins = paid.Find(SceneController::kCoins))
+                paid.Set(SceneController::kCoins, int(multiplier * *coins));
+            sc->AddToEarnedRewards(&paid);
+        }
+        sc->AddToEarnedGifts(items->GetGiftsFromMission(k));
+        store->SetWins(int(type), k);
+    }
+    for (const auto& tutorial : items->GetAllTutorialItems())
+        if (tutorial.targettedMission == selectedMission) store->MarkTutorialAsPlayed(tutorial.itemId);
+    sc->CheckAndUpdateEarnedRewards();
+    Close();
+    if (UIController::instance) UIController::instance->ShowMissionsWindow();
+}
+
+// ---- Mission-type tabs and campaign sets ----
+
+void MissionTypeTabComponentCtrl::SelectTab(int tabIndex) {
+    TabComponentCtrl::SelectTab(tabIndex);
+    if (MissionsWindowCtrl::instance)
+        MissionsWindowCtrl::instance->SelectMissionType(static_cast<Data::MissionType>(tabIndex));
+}
+
+void CampaignSetItemCtrl::SetData(const UIBehaviourOptions& data) {
+    UIBehaviour::SetData(data);
+    const auto* own = dynamic_cast<const CampaignSetItemOptions*>(&data);
+    if (!own) return;
+    setId = data.id;
+    locationType = own->locationType;
+    for (auto& m : markers)
+        if (m) Destroy(m->gameObject());
+    markers.clear();
+    const bool pack = setId == kColdwarSet || setId == kIntenseWWSet;
+    auto show = [](const Ref<GameObject>& o, bool on) {
+        if (o) o->SetActive(on);
+    };
+    show(ColdwarPackItem, setId == kColdwarSet);
+    show(IntenseWWPackItem, setId == kIntenseWWSet);
+    show(DataList, !pack);
+    if (HorizontalLayout) HorizontalLayout->padding.bottom = pack ? 0 : 30;
+    if (pack) {
+        if (auto* entry = (setId == kColdwarSet ? ColdwarPackItem : IntenseWWPackItem).Get())
+            if (auto* shop = entry->GetComponent<ShopItemCtrl>()) {
+                UIBehaviourOptions record;
+                record.id = setId == kColdwarSet ? 351 : 404;
+                shop->SetData(record);
+            }
+        if (BG) BG->color = Color::Black();
+        return;
+    }
+    if (BG) {
+        BG->color = Color::White();
+        if (setId >= 0 && setId < int(bgThumbnails.size()) && bgThumbnails[setId]) BG->sprite = bgThumbnails[setId];
+    }
+    GameObject* list = DataList ? DataList.Get() : gameObject();
+    for (int m = setId * 10 + 1; m <= setId * 10 + 10; ++m) {
+        GameObject* marker = Templates::Instantiate(CampaignItem, list);
+        auto* item = marker ? marker->GetComponent<CampaignItemCtrl>() : nullptr;
+        if (!item) continue;
+        item->Setup(m, locationType);
+        markers.push_back(Ref<CampaignItemCtrl>(item));
+    }
+    for (auto& m : markers)
+        if (m) m->Refresh();
 }

@@ -10,12 +10,15 @@
 #include "engine/core/Scheduler.h"
 #include "game/data/Data.h"
 #include "game/screens/map/MissionPages.h"
+#include "game/ui/widgets/TabComponentCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
 namespace Data {
 class ShopItemData;
 }
 namespace engine {
+class HorizontalLayoutGroup;
+class Sprite;
 class Text;
 class UiImage;
 class RectTransform;
@@ -69,6 +72,32 @@ public:
     void OnClick();
 };
 
+// A set of ten missions in a list (or, for the two pack sets, the pack's shop entry).
+struct CampaignSetItemOptions : UIBehaviourOptions {
+    Data::LocationType locationType = Data::LocationType::LOCATION_1;
+};
+
+class CampaignSetItemCtrl : public UIBehaviour {
+public:
+    static constexpr int kColdwarSet = 345, kIntenseWWSet = 402;
+    int setId = -1;
+    Data::LocationType locationType = Data::LocationType::LOCATION_1;
+    std::string CampaignItem = "CampaignItem";
+    engine::Ref<engine::GameObject> ColdwarPackItem, IntenseWWPackItem, DataList;
+    engine::Ref<engine::HorizontalLayoutGroup> HorizontalLayout;
+    engine::Ref<engine::UiImage> BG;
+    std::vector<std::shared_ptr<const engine::Sprite>> bgThumbnails;  // by set id
+    std::vector<engine::Ref<CampaignItemCtrl>> markers;
+
+    void SetData(const UIBehaviourOptions& data) override;
+};
+
+class MissionTypeTabComponentCtrl : public TabComponentCtrl {
+public:
+    // The tab index is a mission type; the live missions map takes it.
+    void SelectTab(int tabIndex) override;
+};
+
 class MissionsWindowCtrl : public ClosableWindowCtrl {
 public:
     static MissionsWindowCtrl* instance;
@@ -78,7 +107,8 @@ public:
     // One layout of eight marker slots per entry; page p uses layout p mod count.
     std::vector<engine::Ref<engine::GameObject>> Waypoints;
     engine::Ref<engine::UiImage> MapImage;
-    std::vector<engine::Color> MapBGs;  // the map's ground colour by page
+    // The painted map of each absolute page (its location's map).
+    std::vector<std::shared_ptr<const engine::Sprite>> MapBGs;
     engine::Ref<engine::GameObject> MapNamePanel;
     engine::Ref<engine::Text> MapNameText;
     engine::Ref<engine::GameObject> DDayUnlockPanel, SommeUnlockPanel, ComingSoonPanel, PromotionPanel;
@@ -112,6 +142,8 @@ public:
     void OnClickUpgradeTroopsButton();
     void OnClickPreregisterNowButton();
     void SelectMissionType(Data::MissionType type);
+    // Development only: credits every mission from the next one up to the selected one.
+    void OnClickFinishButton();
     // The timed lock of the next map: pay now, or wait for its stopwatch.
     void OnClickUnlockNowButton();
     void OnUnlockMap(int map);

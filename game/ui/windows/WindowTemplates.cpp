@@ -11,6 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
+#include "game/render/UnitFigurePreviewCtrl.h"
 #include "game/screens/tutorials/TutorialArrowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/CompanyLogoWindowCtrl.h"
@@ -141,7 +142,15 @@ std::string RegisterUnitPreviewTemplate(int itemId) {
         const Data::SceneItemData* unit = Items::instance ? Items::instance->GetSceneItemById(itemId) : nullptr;
         RectTransform* pedestal = S::Node("Pedestal", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 44});
         S::Panel(pedestal, S::kOliveDark, 22, 0.3f, 2, S::kBrass, 4);
-        S::Picture(&root, "Portrait", unit ? unit->renderData.thumbName : "", {200, 200}, {0, 30}, {0.5f, 0});
+        // The unit's own figure at ease; its portrait when it has none.
+        RectTransform* stage = S::Node("Figure", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 22}, {230, 230});
+        std::string figure;
+        if (unit)
+            for (const std::string* n : {&unit->renderData.armaturePrefabName, &unit->renderData.prefabSpriteName,
+                                         &unit->renderData.prefabPixelSpriteName})
+                if (figure.empty()) figure = *n;
+        if (!unit || !UnitFigurePreviewCtrl::Build(*stage->gameObject(), figure, 230, 230))
+            S::Picture(&root, "Portrait", unit ? unit->renderData.thumbName : "", {200, 200}, {0, 30}, {0.5f, 0});
         S::Label(S::Node("NameText", pedestal->gameObject())->Stretch(), unit ? unit->name : "", 20, S::kKhaki,
                  TextAnchor::MiddleCenter, true);
     });

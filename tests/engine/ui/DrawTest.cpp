@@ -10,6 +10,9 @@
 #include "engine/ui/TextCache.h"
 #include "engine/ui/UiTessellator.h"
 #include "engine/core/Time.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 using namespace uitest;
 
@@ -300,6 +303,34 @@ TEST_F(UiTest, SampleSceneBuildsAndDraws) {
     }
     // The scroll list is clipped to its viewport, the buttons are hit where they are drawn.
     EXPECT_TRUE(ui->events().IsPointOverGameObject({260, 720 - 200}));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture under a negative x scale draws flipped: the same texture with its
+// u range reversed; an unmirrored one keeps its sprite.
+TEST_F(UiTest, APictureUnderANegativeXScaleDrawsMirrored) {
+    Canvas* canvas = MakeCanvas();
+    auto texture = Texture::FromImage(Image(8, 4, Color32{255, 255, 255, 255}), "mirror");
+    auto sprite = Sprite::Create(texture, Rect{2, 0, 4, 4});
+    UiImage* plain = MakePanel("Plain", canvas->gameObject(), {-100, 0}, {80, 40});
+    UiImage* mirrored = MakePanel("Mirrored", canvas->gameObject(), {100, 0}, {80, 40});
+    plain->sprite = mirrored->sprite = sprite;
+    mirrored->rectTransform()->SetLocalScale({-1, 1});
+    UiDrawList list;
+    ui->BuildDrawList(list);
+    ASSERT_EQ(list.commands().size(), 2u);
+    const UiDrawCommand& a = list.commands()[0];
+    const UiDrawCommand& b = list.commands()[1];
+    EXPECT_EQ(a.sprite, sprite);
+    EXPECT_EQ(b.sprite, nullptr);
+    EXPECT_EQ(b.texture, texture);
+    const Rect uv = sprite->uvRect();
+    EXPECT_FLOAT_EQ(b.uv.x, uv.x + uv.width);
+    EXPECT_FLOAT_EQ(b.uv.width, -uv.width);
+    ExpectRect(b.rect, Rect{a.rect.x + 200, a.rect.y, a.rect.width, a.rect.height});
 }
 
 }  // namespace

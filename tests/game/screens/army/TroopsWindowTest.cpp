@@ -6,6 +6,7 @@
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/screens/army/DeckWindowCtrl.h"
+#include "game/render/UnitFigurePreviewCtrl.h"
 #include "game/screens/army/TroopsWindowCtrl.h"
 
 using namespace engine;
@@ -71,6 +72,28 @@ TEST_F(TroopsWindowTest, HireThenUpgradePayTheirCostsAndRefuseWhenShort) {
     window->OnClickBackButton();
     Step(2);
     EXPECT_EQ(Opened("MissionsWindow"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The selected unit's preview is its own figure, animated, made once per unit.
+TEST_F(TroopsWindowTest, TheSelectedUnitShowsItsFigure) {
+    auto* window = dynamic_cast<TroopsWindowCtrl*>(ui->ShowTroopsWindow("main_menu"));
+    ASSERT_NE(window, nullptr);
+    UnitsStatsComponentCtrl* stats = window->UnitsStatsComponent.Get();
+    stats->SelectItem(56);
+    ASSERT_TRUE(stats->activedArmatureUIPrefab);
+    auto* figure = stats->activedArmatureUIPrefab->GetComponentInChildren<UnitFigurePreviewCtrl>();
+    ASSERT_NE(figure, nullptr) << "a figure, not the portrait";
+    EXPECT_GT(figure->frames.size(), 1u);
+    GameObject* rifleman = stats->activedArmatureUIPrefab.Get();
+    stats->SelectItem(57);
+    EXPECT_FALSE(rifleman->activeSelf());
+    stats->SelectItem(56);
+    EXPECT_EQ(stats->activedArmatureUIPrefab.Get(), rifleman) << "kept, not made again";
+    EXPECT_TRUE(UnitFigurePreviewCtrl::Frames("no_such_figure").empty());
 }
 
 }  // namespace

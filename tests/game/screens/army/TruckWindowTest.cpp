@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/UnitLevelItemData.h"
+#include "game/data/MarketItemData.h"
 #include "game/screens/army/DeckWindowCtrl.h"
 #include "game/screens/army/TruckWindowCtrl.h"
 #include "game/ui/widgets/PopupComponentCtrl.h"
@@ -91,3 +92,24 @@ TEST_F(TruckWindowTest, ColourPopupOffersTheUnlockedColoursByTheirIds) {
 }
 
 }  // namespace
+
+// A new player's first truck unlocks by wins only later, yet it is the one they
+// drive: the window shows its level and lets it be chosen; other trucks stay locked.
+TEST_F(TruckWindowTest, TheTruckInUseIsNotShownLocked) {
+    ASSERT_NE(window, nullptr);
+    store->SetWins(0, 0);
+    const int truck = store->GetSelectedTruck();
+    ASSERT_FALSE(store->IsTruckUnlocked(truck)) << "the content no longer locks the first truck";
+    window->OnSelectTruck(truck);
+    EXPECT_EQ(window->LevelText->text, "LEVEL " + std::to_string(store->GetItemLevel(truck)));
+    EXPECT_TRUE(window->SelectButton->interactable());
+    const Data::MarketItemData* trucks = items->GetMarketItem(260);
+    ASSERT_NE(trucks, nullptr);
+    ASSERT_GT(trucks->GetItems().size(), 1u);
+    const int other = trucks->GetItems()[1];
+    window->OnSelectTruck(other);
+    EXPECT_EQ(window->LevelText->text, "LOCKED");
+    EXPECT_FALSE(window->SelectButton->interactable());
+    window->OnClickSelectButton();
+    EXPECT_EQ(store->GetSelectedTruck(), truck);
+}

@@ -2,7 +2,11 @@
 // locations, and starting a mission from it (what is refused, what is paid).
 #include "../WindowsFixture.h"
 
+#include "engine/core/Templates.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/data/BuildConfig.h"
 #include "game/data/LocationItemData.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/ShopItemData.h"
@@ -10,6 +14,8 @@
 #include "game/screens/map/MapWindowTemplates.h"
 #include "game/screens/map/MissionPages.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
+#include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
 
 using namespace engine;
 
@@ -115,15 +121,17 @@ TEST_F(MissionsMapTest, MissionStartRefusesPaysOnceOrGoesThroughTheDeck) {
     struct Row {
         const char* what;
         int wins, fuel, mission;
-        bool newRankOpen;
+        bool newRankOpen, collectOpen;
         bool started, deckOpened, mapOpen;
     } rows[] = {
-        {"no fuel", 0, 0, 1, false, false, false, true},
-        {"fuel", 0, 5 * cost, 1, false, true, false, false},
-        {"new rank showing", 0, 5 * cost, 1, true, false, false, true},
-        {"deck for mission 6", 5, 5 * cost, 6, false, false, true, false},
-        {"replay mission 3", 5, 5 * cost, 3, false, true, false, false},
+        {"no fuel", 0, 0, 1, false, false, false, false, true},
+        {"fuel", 0, 5 * cost, 1, false, false, true, false, false},
+        {"new rank showing", 0, 5 * cost, 1, true, false, false, false, true},
+        {"rewards being collected", 0, 5 * cost, 1, false, true, false, false, true},
+        {"deck for mission 6", 5, 5 * cost, 6, false, false, false, true, false},
+        {"replay mission 3", 5, 5 * cost, 3, false, false, true, false, false},
     };
+    RegisterRewardWindowTemplates();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         store->SetWins(0, r.wins);
@@ -133,6 +141,7 @@ TEST_F(MissionsMapTest, MissionStartRefusesPaysOnceOrGoesThroughTheDeck) {
         director->currentMission = -1;
         GameObject* rank = nullptr;
         if (r.newRankOpen) rank = ui->ShowNewRankWindow(99)->gameObject();
+        if (r.collectOpen) rank = ui->ShowCollectRewardsWindow(Data::OrderedMap<int, int>{}, {})->gameObject();
         MissionsWindowCtrl* map = Open();
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(map->OnClickMissionItem(r.mission));
@@ -185,6 +194,95 @@ TEST_F(MissionsMapTest, TheTimedMapLockHoldsTheNextMissionAndUnlocksTheMapItLock
     window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->mapLocked) << "its stopwatch has passed the offer time";
+}
+
+}  // namespace
+
+namespace {
+
+std::string ArtOf(MissionsWindowCtrl* map) {
+    return map->MapImage && map->MapImage->sprite ? map->MapImage->sprite->name : std::string();
+}
+
+// Each page shows its own location's painted map: a Somme page shown right
+// after the D-Day offer still shows the Somme, and the offer the map it offers.
+TEST_F(MissionsMapTest, EachPageShowsTheMapOfItsLocation) {
+    struct Row {
+        bool dDayLocked;
+        int page;
+        const char* art;
+    } rows[] = {
+        {false, 0, "map_location_1"}, {false, 11, "map_location_1"}, {false, 12, "map_dday"},
+        {false, 16, "map_somme"},     {true, 12, "map_dday"},        {true, 13, "map_somme"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.page) + (r.dDayLocked ? " with D-Day locked" : ""));
+        store->UnlockLocation(Data::LocationIDs::DDAY, !r.dDayLocked);
+        store->UnlockLocation(Data::LocationIDs::SOMME, true);
+        MissionsWindowCtrl* map = Open();
+        ASSERT_NE(map, nullptr);
+        map->RenderCampaign(r.page);
+        EXPECT_EQ(ArtOf(map), r.art);
+        map->Close();
+        Step(30);
+    }
+}
+
+// The development finish credits every mission from the next one up to the
+// selected one and opens the map again; in production it does nothing.
+TEST_F(MissionsMapTest, TheDevelopmentFinishCreditsTheMissionsUpToTheSelectedOne) {
+    const auto env = BuildConfig::env;
+    for (bool development : {false, true}) {
+        SCOPED_TRACE(development ? "development" : "production");
+        BuildConfig::env = development ? Data::ENVIRONMENT::DEVELOPMENT : Data::ENVIRONMENT::PRODUCTION;
+        store->SetWins(0, 0);
+        MissionsWindowCtrl* map = Open();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->FinishButton->activeSelf(), development);
+        director->currentMissionType = Data::MissionType::CAMPAIGN;
+        map->selectedMission = 3;
+        MarkLog();
+        map->OnClickFinishButton();
+        Step(30);
+        EXPECT_EQ(store->GetWins(0), development ? 3 : 0);
+        EXPECT_EQ(Opened("MissionsWindow"), development ? 1 : 0);
+        if (MissionsWindowCtrl::instance) MissionsWindowCtrl::instance->Close();
+        Step(30);
+    }
+    BuildConfig::env = env;
+}
+
+TEST_F(MissionsMapTest, MissionTypeTabsAndCampaignSets) {
+    MissionsWindowCtrl* map = Open();
+    ASSERT_NE(map, nullptr);
+    GameObject* strip = GameObject::Create("Tabs");
+    auto* tabs = strip->AddComponent<MissionTypeTabComponentCtrl>();
+    tabs->SelectTab(int(Data::MissionType::BOSSES));
+    EXPECT_EQ(map->selectedMissionType, Data::MissionType::BOSSES);
+    EXPECT_EQ(director->currentMissionType, Data::MissionType::BOSSES);
+
+    // A set of ten missions: markers for s x 10 + 1..s x 10 + 10; a pack set: its shop entry alone.
+    store->SetWins(0, 22);
+    RegisterShopWindowTemplates();
+    GameObject* entry = Templates::Instantiate("CampaignSetItem", map->gameObject());
+    auto* set = entry ? entry->GetComponent<CampaignSetItemCtrl>() : nullptr;
+    ASSERT_NE(set, nullptr);
+    CampaignSetItemOptions record;
+    record.id = 2;
+    set->SetData(record);
+    ASSERT_EQ(set->markers.size(), 10u);
+    EXPECT_EQ(set->markers.front()->mission, 21);
+    EXPECT_EQ(set->markers.back()->mission, 30);
+    EXPECT_EQ(set->markers[2]->FlagFinished->activeSelf(), false) << "mission 23 is not won yet";
+    EXPECT_EQ(set->markers[1]->FlagFinished->activeSelf(), true);
+    EXPECT_TRUE(set->DataList->activeSelf());
+    record.id = CampaignSetItemCtrl::kColdwarSet;
+    set->SetData(record);
+    EXPECT_TRUE(set->markers.empty());
+    EXPECT_FALSE(set->DataList->activeSelf());
+    ASSERT_TRUE(set->ColdwarPackItem);
+    EXPECT_TRUE(set->ColdwarPackItem->activeSelf());
+    EXPECT_FALSE(set->IntenseWWPackItem && set->IntenseWWPackItem->activeSelf());
 }
 
 }  // namespace
