@@ -1,3 +1,5 @@
+#include "game/screens/tutorials/TutorialController.h"
+#include "game/screens/tutorials/TutorialTemplates.h"
 #include "game/startup/StartupScenes.h"
 
 #include "game/multiplayer/MultiplayerController.h"
@@ -270,6 +272,7 @@ void BuildMainScene(Scene&) {
     directorObject->SetActive(true);
 
     GameObject::Create("AIController")->AddComponent<AIController>();
+    GameObject::Create("TutorialController")->AddComponent<TutorialController>();
     GameObject::Create("MultiplayerController")->AddComponent<MultiplayerController>();
 
     GameObject* soundObject = GameObject::Create("SoundController");
@@ -308,4 +311,5 @@ void RegisterStartupScenes() {
     RegisterRewardWindowTemplates();
     RegisterLobbyTemplates();
     RegisterMenuTemplates();
+    RegisterTutorialTemplates();
 }
