@@ -1,6 +1,7 @@
 # The real game, headless, driven through its interface: the development "A"
 # key's overlay message, the "K" key's stand-in window closed by pressing its
-# close button; the summary lists the windows in order. A press on an element
+# close button; the summary lists the windows in order (a development run plays
+# no tutorial, so a first run opens the main menu). A press on an element
 # that does not exist stops the run with its reason.
 file(REMOVE ${OUT}.json)
 execute_process(COMMAND ${EXE} --headless --frames 1200 --seed 3 --settings :memory: --env development
@@ -16,7 +17,7 @@ if(NOT errors EQUAL 0)
 endif()
 string(JSON windows GET ${summary} windows)
 string(REGEX REPLACE "[ \n]" "" windows "${windows}")
-if(NOT windows STREQUAL "[\"MissionLoadingWindow\",\"OverlayMessageWindow\",\"LoadingWindow\",\"GameOverlayWindow\",\"OtherGamesWindow\"]")
+if(NOT windows STREQUAL "[\"MainMenuWindow\",\"OverlayMessageWindow\",\"OtherGamesWindow\"]")
   message(FATAL_ERROR "unexpected windows: ${windows}")
 endif()
 
