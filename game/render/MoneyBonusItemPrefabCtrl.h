@@ -18,6 +18,9 @@ public:
     void OnDisable() override { SetState(_currentState); }
     void OnDestroy() override;
 
+    engine::GameObject* tapPoint() const { return moneyBonusItemTapPoint.Get(); }
+
 private:
+    void _DestroyTapPoint();
     engine::Ref<engine::GameObject> moneyBonusItemTapPoint;
 };

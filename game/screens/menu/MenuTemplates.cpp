@@ -10,6 +10,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "game/screens/tutorials/TutorialTooltipCtrl.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/sound/SoundController.h"
@@ -88,6 +89,7 @@ void BuildMainMenuWindow(GameObject& root) {
                                     })->gameObject());
     w->DiscordButton = Ref<GameObject>(MenuButton(w, m, "DiscordButton", "CHAT", {440, -184}, [] {})->gameObject());
     w->MenuPanel = Ref<GameObject>(m);
+    AttachMainMenuTooltips(root);
 
     // In-menu settings: sound and music toggles.
     RectTransform* settings = S::Node("SettingsPanel", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, -130}, {460, 280});

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/screens/tutorials/TutorialWindowCtrl.h"
+#include "game/ui/widgets/PopupComponentCtrl.h"
 #include "game/ui/windows/WindowStyle.h"
 
 using namespace engine;
@@ -82,9 +83,23 @@ void BuildTutorialMessageWindow(GameObject& root) {
     window->MessageText = Ref<Text>(text);
 }
 
+// The facade's tooltip bubble: a short line on a small brass-edged plate.
+void BuildToolTipComponent(GameObject& root) {
+    auto* rt = root.AddComponent<RectTransform>();
+    rt->sizeDelta = {280, 54};
+    UiImage* box = S::Panel(rt, S::kOliveDark.WithAlpha(0.96f), 12, 0.3f, 2, S::kBrassLight, 4);
+    Text* text = S::Label(S::Node("Text", &root)->Stretch(14, 4, 14, 4), "", 20, S::kKhaki, TextAnchor::MiddleCenter, true);
+    text->wrap = true;
+    NoTaps(root);
+    auto* tip = root.AddComponent<ToolTipComponentCtrl>();
+    tip->BoxImage = Ref<UiImage>(box);
+    tip->Text = Ref<Text>(text);
+}
+
 }  // namespace
 
 void RegisterTutorialTemplates() {
     Templates::Register(TutorialWindowCtrl::kTemplate, BuildTutorialWindow);
     Templates::Register(TutorialMessageWindowCtrl::kTemplate, BuildTutorialMessageWindow);
+    if (!Templates::Has("ToolTipComponent")) Templates::Register("ToolTipComponent", BuildToolTipComponent);
 }
