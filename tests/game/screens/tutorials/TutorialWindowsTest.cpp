@@ -1,12 +1,14 @@
-// The one-time hints on menu buttons: shown until the button's first press,
-// never again on a later creation of that button; a hint without an id or a
-// spot shows nothing.
+// The tutorial's interface pieces: the one-time hints on menu buttons (shown
+// until the button's first press, never again on a later creation of that
+// button; without an id or a spot, nothing) and the message strip.
 #include <gtest/gtest.h>
 
 #include "../WindowsFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/screens/tutorials/TutorialTemplates.h"
 #include "game/screens/tutorials/TutorialTooltipCtrl.h"
+#include "game/screens/tutorials/TutorialWindowCtrl.h"
 
 using namespace engine;
 
@@ -64,6 +66,28 @@ TEST_F(TutorialTooltipTest, AHintWithoutAnIdOrASpotShowsNothingAndTakesNoPress) 
     EXPECT_EQ(noSpot->toolTipInstance(), nullptr);
     truck->onClick.Invoke();
     EXPECT_FALSE(store->IsTutorialTooltipPlayed("truck_button"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowsTest, TheTutorialMessageStripSlidesAwayBeforeItCloses) {
+    RegisterTutorialTemplates();
+    ui->ShowTutorialMessageWindow("TAP HERE!", 0.5f);
+    Step();
+    EXPECT_EQ(Opened("TutorialMessageWindow"), 0);  // after its delay in game time
+    StepSeconds(0.6);
+    ASSERT_EQ(Opened("TutorialMessageWindow"), 1);
+    TutorialMessageWindowCtrl* strip = TutorialMessageWindowCtrl::instance;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->MessageText->text, "TAP HERE!");
+    strip->Close();
+    EXPECT_TRUE(strip->hiding());
+    EXPECT_TRUE(strip->IsActive());  // still sliding away
+    StepSeconds(0.5);
+    EXPECT_FALSE(strip->hiding());
+    EXPECT_FALSE(strip->IsActive());
 }
 
 }  // namespace
