@@ -18,8 +18,6 @@ public:
     void OnDisable() override { SetState(_currentState); }
     void OnDestroy() override;
 
-    engine::GameObject* tapPoint() const { return moneyBonusItemTapPoint.Get(); }
-
 private:
     void _DestroyTapPoint();
     engine::Ref<engine::GameObject> moneyBonusItemTapPoint;

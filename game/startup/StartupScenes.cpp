@@ -1,8 +1,8 @@
-#include "game/screens/tutorials/TutorialController.h"
-#include "game/screens/tutorials/TutorialTemplates.h"
 #include "game/startup/StartupScenes.h"
 
 #include "game/multiplayer/MultiplayerController.h"
+#include "game/screens/tutorials/TutorialController.h"
+#include "game/screens/tutorials/TutorialTemplates.h"
 #include "game/screens/lobby/LobbyWindows.h"
 
 #include "engine/audio/Audio.h"

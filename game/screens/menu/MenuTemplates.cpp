@@ -10,12 +10,12 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "game/screens/tutorials/TutorialTooltipCtrl.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/sound/SoundController.h"
 #include "game/startup/Main.h"
 #include "game/screens/menu/MenuWindows.h"
+#include "game/screens/tutorials/TutorialTooltipCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
