@@ -30,6 +30,7 @@
 #include "game/multiplayer/MultiplayerScriptActions.h"
 #include "game/ui/windows/InterfaceScriptActions.h"
 #include "game/screens/shop/RewardSampleScene.h"
+#include "game/screens/tutorials/TutorialController.h"
 #include "game/ui/windows/WindowSampleScene.h"
 #include "game/ui/windows/WindowController.h"
 
@@ -130,6 +131,9 @@ void AddSummary(engine::Application& app) {
                            {"levels", levels},
                            {"truck", store->GetSelectedTruck()}};
         }
+        s["tutorials"] = {{"started", TutorialController::StartedIds()},
+                          {"marked", TutorialController::MarkedIds()},
+                          {"steps", TutorialController::StepLog()}};
     });
 }
 

@@ -476,6 +476,26 @@ void DragHint(Pic& p) {  // a finger tip with a trail
     p.Ring(88, 68, 28, 34, Hex(0xf4e2b0, 0.6f));
 }
 
+// Tutorial cards: a finger carrying a shell onto a target, and a finger sweeping the field.
+void DragNDropThumb(Pic& p) {
+    p.Round(6, 6, 122, 122, 18, Hex(0x2b3437), 0.2f);
+    p.Ring(92, 44, 16, 20, Hex(0xdeba68, 0.9f));
+    p.Ring(92, 44, 5, 7, Hex(0xdeba68, 0.9f));
+    for (int i = 0; i < 5; ++i) p.Disc(34 + 11 * float(i), 86 - 8 * float(i), 2.5f + 0.5f * float(i), Hex(0xf4e2b0, 0.3f + 0.12f * float(i)));
+    p.Disc(32, 92, 17, Hex(0x000000, 0.3f));
+    p.ShadedDisc(30, 95, 15, kBrassLight, 0.3f);
+}
+
+void SwipeThumb(Pic& p) {
+    p.Round(6, 6, 122, 122, 18, Hex(0x2b3437), 0.2f);
+    p.Line(22, 64, 106, 64, 6, Hex(0xf4e2b0, 0.7f));
+    p.Poly({{10, 64}, {28, 78}, {28, 50}}, kBrassLight);
+    p.Poly({{118, 64}, {100, 78}, {100, 50}}, kBrassLight);
+    p.Disc(66, 38, 17, Hex(0x000000, 0.3f));
+    p.ShadedDisc(64, 41, 15, kBrassLight, 0.3f);
+    p.Line(64, 12, 64, 30, 10, Shade(kBrass, 0.8f));
+}
+
 void Crosshair(Pic& p) {
     p.Ring(64, 64, 40, 46, Hex(0xffffff, 0.95f));
     p.Ring(64, 64, 14, 17, Hex(0xffffff, 0.95f));
@@ -631,6 +651,8 @@ bool BakeUi(const baker::BakeContext& ctx) {
         {"tutorial_arrow_up", kSize, kSize, [](Pic& p) { Arrow(p, 2, false); }},
         {"tutorial_arrow_left", kSize, kSize, [](Pic& p) { Arrow(p, 3, false); }},
         {"tutorial_drag_hint", kSize, kSize, DragHint},
+        {"drag_n_drop_thumb", kSize, kSize, DragNDropThumb},
+        {"swipe_thumb", kSize, kSize, SwipeThumb},
         {"crosshair", kSize, kSize, Crosshair},
         {"emblem", 192, 192, Emblem},
         {"icon_back", kSize, kSize, IconBack},

@@ -19,5 +19,6 @@ public:
     void OnDestroy() override;
 
 private:
+    void _DestroyTapPoint();
     engine::Ref<engine::GameObject> moneyBonusItemTapPoint;
 };

@@ -9,6 +9,7 @@
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/data/SceneItemData.h"
 #include "game/render/MachineGunCtrl.h"
+#include "game/render/MoneyBonusItemPrefabCtrl.h"
 #include "game/render/SceneItemPixelSpriteCtrl.h"
 #include "game/render/SceneItemPrefabCtrl.h"
 #include "game/render/SceneItemSpriteCtrl.h"
@@ -46,6 +47,12 @@ void SceneItemRenderHelperCtrl::Init() {
         } else if (auto* s = renderer->GetComponent<SceneItemSpriteCtrl>()) {
             spriteInstance = s;
             s->Init();
+            // A money box's look brings its tap point on the overlay.
+            if (_parent->itemData->itemId == SceneItemIds::SUPPLY_TRUCK) {
+                auto* box = renderer->GetComponent<MoneyBonusItemPrefabCtrl>();
+                if (!box) box = renderer->AddComponent<MoneyBonusItemPrefabCtrl>();
+                box->Init();
+            }
         } else if (auto* a = renderer->GetComponent<SceneItemPrefabCtrl>()) {
             prefabInstance = a;
             a->Init();
@@ -71,7 +78,10 @@ void SceneItemRenderHelperCtrl::Init() {
 void SceneItemRenderHelperCtrl::SetState(Data::State state) {
     _currentState = state;
     if (auto* p = pixelSpriteInstance.Get(); p && p->gameObject()) p->SetState(state);
-    else if (auto* s = spriteInstance.Get(); s && s->gameObject()) s->SetState(state);
+    else if (auto* s = spriteInstance.Get(); s && s->gameObject()) {
+        s->SetState(state);
+        if (auto* box = s->GetComponent<MoneyBonusItemPrefabCtrl>()) box->SetState(state);
+    }
     else if (auto* a = prefabInstance.Get()) a->SetState(state);
     if (_parent && _parent->itemData && _parent->itemData->itemId == kMachineGunner) {
         std::vector<MachineGunCtrl*> guns;

@@ -1,6 +1,8 @@
 #include "game/startup/StartupScenes.h"
 
 #include "game/multiplayer/MultiplayerController.h"
+#include "game/screens/tutorials/TutorialController.h"
+#include "game/screens/tutorials/TutorialTemplates.h"
 #include "game/screens/lobby/LobbyWindows.h"
 
 #include "engine/audio/Audio.h"
@@ -276,6 +278,7 @@ void BuildMainScene(Scene&) {
     directorObject->SetActive(true);
 
     GameObject::Create("AIController")->AddComponent<AIController>();
+    GameObject::Create("TutorialController")->AddComponent<TutorialController>();
     GameObject::Create("MultiplayerController")->AddComponent<MultiplayerController>();
 
     GameObject* soundObject = GameObject::Create("SoundController");
@@ -316,4 +319,5 @@ void RegisterStartupScenes() {
     RegisterLobbyTemplates();
     RegisterMenuTemplates();
     RegisterCustomBattleTemplates();
+    RegisterTutorialTemplates();
 }

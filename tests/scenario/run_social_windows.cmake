@@ -5,4 +5,4 @@
 # is needed); the summary lists the windows in order and no error is logged.
 include(${CMAKE_CURRENT_LIST_DIR}/windows_run.cmake)
 expect_windows(${FIXTURES}/social_windows.jsonl 2100
-               "MissionLoadingWindow;LoadingWindow;GameOverlayWindow;RateAppWindow;CollectRewardsWindow;ShareAppWindow;MessageWindow;SocialMediaWindow;OtherGamesWindow;PVPWindow;FeedbackWindow")
+               "MissionLoadingWindow;LoadingWindow;GameOverlayWindow;TutorialWindow;RateAppWindow;CollectRewardsWindow;ShareAppWindow;MessageWindow;SocialMediaWindow;OtherGamesWindow;PVPWindow;FeedbackWindow")

@@ -72,6 +72,13 @@ struct BattleHooks {
     std::function<bool()> isTutorialPlaying;
     std::function<void()> tutorialOnMissionLoaded;
     std::function<void()> tutorialOnMissionUnloaded;
+    // The player's steps that a running script waits for: a ground tap that
+    // dropped a squad (mission 1), a move button, and the unit buttons' hints
+    // of where to tap (shown when a button is pressed, hidden after a drop).
+    std::function<void()> tutorialOnDroppedBunchUnits;
+    std::function<void()> tutorialOnClickUnitActionMoveButton;
+    std::function<void()> tutorialPlayClickRegionHints;
+    std::function<void()> tutorialStopClickRegionHints;
 
     std::function<void(int id)> showOtherGamesWindow;
 

@@ -410,6 +410,7 @@ void SceneController::OnTapGround(Vector3 point, bool pointerOverUi) {
         if (rec && rec->dragAndDrop) DropAirUnit(selectedUnitId, point, lane);
         else DropBunchUnit(selectedUnitId, lane);
         if (World()->CurrentMission() == 1 && World()->IsTutorialPlaying()) World()->TutorialOnDroppedBunchUnits();
+        CallHook(BattleHooks::Get().tutorialStopClickRegionHints);
         selectedUnitId = -1;  // the unit button is deselected
     }
     SelectUnitBunch(-1);

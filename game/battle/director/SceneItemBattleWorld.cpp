@@ -179,6 +179,7 @@ void SceneItemBattleWorld::ShowTargetItem(bool show, engine::Vector3 point, bool
     CallOverlay(BattleHooks::Get().overlayShowTargetItem, show, point, valid);
 }
 void SceneItemBattleWorld::OnSelectUnitBunch(int) { CallOverlay(BattleHooks::Get().overlayOnSelectUnitBunch); }
+void SceneItemBattleWorld::TutorialOnDroppedBunchUnits() { CallHook(BattleHooks::Get().tutorialOnDroppedBunchUnits); }
 void SceneItemBattleWorld::ShakeTruck() {
     if (auto* s = _Stage()) s->ShakeTruck();
 }

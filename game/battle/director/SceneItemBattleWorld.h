@@ -55,6 +55,7 @@ public:
     void StartUnitButtonCooldown(int itemId) override;
     void ShowTargetItem(bool show, engine::Vector3 point, bool valid) override;
     void OnSelectUnitBunch(int bunchId) override;
+    void TutorialOnDroppedBunchUnits() override;
     void ShakeTruck() override;
     std::pair<float, float> EnemyTrenchWaitTime() const override;
     bool EnemyTrenchOverGarrison(int trench) const override;

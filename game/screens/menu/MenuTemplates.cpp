@@ -17,6 +17,7 @@
 #include "game/screens/menu/MenuWindows.h"
 #include "game/screens/shop/ShopWindows.h"
 #include "game/ui/widgets/ResourcePanelCtrl.h"
+#include "game/screens/tutorials/TutorialTooltipCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -111,6 +112,7 @@ void BuildMainMenuWindow(GameObject& root) {
         if (std::string(b.name) == "DiscordButton") w->DiscordButton = Ref<GameObject>(button->gameObject());
     }
     w->MenuPanel = Ref<GameObject>(m);
+    AttachMainMenuTooltips(root);
 
     // In-menu settings: sound and music toggles, sign-in, the privacy page, all
     // settings, and the developer tools of development runs.

@@ -92,6 +92,7 @@ void BoosterPackItemCtrl::Update() {
 }
 
 void BoosterPackItemCtrl::OnClickThis() {
+    OnClick.Invoke();
     if (IsBoosterPackActive() || _progressStarted) return;
     const SceneController* d = SceneController::instance;
     if (GameOverlayWindowCtrl::instance && d && !d->warEnded) {

@@ -4,6 +4,7 @@
 // booster button that only templates place.
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/ui/windows/UIBehaviour.h"
@@ -42,6 +43,8 @@ public:
     engine::Ref<engine::GameObject> PlusButton;
     engine::Color boosterAttackColor = engine::Color::White(), boosterProductionColor = engine::Color::White(),
                   boosterShieldColor = engine::Color::White();
+
+    engine::Event<> OnClick;  // every tap on the slot, before it acts
 
     void Update() override;
     void SetData(const BoosterPackItemOptions& data);

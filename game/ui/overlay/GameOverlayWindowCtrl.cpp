@@ -531,6 +531,8 @@ void GameOverlayWindowCtrl::OnClickUnitActionMoveButton() {
     if (!director || !UnitActionMoveButton || UnitActionMoveButton->alpha != 1.f) return;
     director->OpenCoverForBunchUser(director->selectedBunchId);
     RefreshIntelPanel();
+    if (director->currentMission == 1 && BattleHooks::Get().TutorialPlaying())
+        CallHook(BattleHooks::Get().tutorialOnClickUnitActionMoveButton);
 }
 
 void GameOverlayWindowCtrl::OnClickUnitActionGranadeButton() {

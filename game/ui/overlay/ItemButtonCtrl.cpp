@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/stage/CameraController.h"
 #include "game/common/UtilsCommon.h"
@@ -111,12 +112,15 @@ void ItemButtonCtrl::SetSelected(bool isTrue) {
 }
 
 void ItemButtonCtrl::OnClickThis() {
+    OnClick.Invoke();
     if (!isActive || _progressStarted) return;
     SceneController* director = Director();
     if (director && director->selectedUnitId != -1 && director->selectedUnitId != itemId)
         if (GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance)
             if (ItemButtonCtrl* other = overlay->GetItemButton(director->selectedUnitId)) other->SetSelected(false);
     SetSelected(!isSelected);
+    // Where to tap next: the tutorials' hints (hidden again by the drop).
+    if (!isDragAndDrop()) CallHook(BattleHooks::Get().tutorialPlayClickRegionHints);
 }
 
 void ItemButtonCtrl::OnBeginDragFromPanel() {

@@ -32,6 +32,7 @@ public:
     engine::Color NormalColor = engine::Color::White();
     engine::Color SelectedColor = engine::Color::White();
     engine::Event<> OnStartDrag;
+    engine::Event<> OnClick;  // every tap on the button, before it acts
     // Parts of the custom battle's row.
     engine::Ref<engine::Text> CountText, CountLimitPanelCountText;
     engine::Ref<engine::GameObject> CountPanel, PricePanel, LockImage, CountLimitPanel;

@@ -140,7 +140,10 @@ engine::Routine TrenchActionButtonCtrl::_HoldRoutine(int seconds) {
 
 void TrenchActionButtonCtrl::OnClickMoveAllButton() {
     if (isHolding) return;
-    if (SceneController* director = SceneController::instance) director->OpenTrench(pathIndex, coverIndex);
+    SceneController* director = SceneController::instance;
+    if (director) director->OpenTrench(pathIndex, coverIndex);
+    if (director && director->currentMission == 1 && BattleHooks::Get().TutorialPlaying())
+        CallHook(BattleHooks::Get().tutorialOnClickUnitActionMoveButton);
     Refresh();
 }
 

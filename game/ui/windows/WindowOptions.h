@@ -17,17 +17,9 @@
 #include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/screens/shop/RewardWindows.h"
 #include "game/screens/shop/ShopWindows.h"
+#include "game/screens/tutorials/TutorialWindowCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
-struct TutorialWindowOptions : ClosableWindowOptions {
-    std::string caption;
-    std::string description;
-    std::string imageName;
-    bool pauseNeeded = true;
-};
-struct TutorialMessageWindowOptions : ClosableWindowOptions {
-    std::string message;
-};
 struct SettingsWindowOptions : ClosableWindowOptions {};
 struct FeedbackWindowOptions : ClosableWindowOptions {};
 struct RateAppWindowOptions : ClosableWindowOptions {};

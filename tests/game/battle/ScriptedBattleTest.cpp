@@ -34,13 +34,13 @@ nlohmann::json RunGame(const std::string& script, std::uint64_t seed, const std:
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-// A player who deploys a rifle squad every 8 s, lanes in turn, then waits.
-std::string PlayerScript(double quitAt, const std::string& first = "") {
+// A player who deploys a rifle squad every 8 s from `start`, lanes in turn, then waits.
+std::string PlayerScript(double quitAt, const std::string& first = "", double start = 12) {
     const std::string path = TempPath("units_player.jsonl");
     std::ofstream out(path);
     out << first;
     for (int i = 0; i < 60; ++i)
-        out << "{\"t\": " << 12 + 8 * i << ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " << i % 3 << "}\n";
+        out << "{\"t\": " << start + 8 * i << ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " << i % 3 << "}\n";
     out << "{\"t\": " << quitAt << ", \"do\": \"quit\"}\n";
     return path;
 }
@@ -48,12 +48,21 @@ std::string PlayerScript(double quitAt, const std::string& first = "") {
 }  // namespace
 
 TEST(ScriptedBattle, MissionOneIsWonTheSameWayForTheSameSeed) {
-    const std::string script = PlayerScript(600);
-    const auto first = RunGame(script, 7);
-    const auto second = RunGame(script, 7);
+    // A player who won mission 1 once replays it: no introduction, the opponent
+    // plays from the start (a new player's first battle is the introduction).
+    const std::string settings = TempPath("units_replay_settings.db");
+    auto replayer = [&] {  // afresh for each run: a run writes its results
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((settings + suffix).c_str());
+        engine::Settings s(settings);
+        s.SetInt("campaign_wins", 1);
+        return settings;
+    };
+    const std::string script = PlayerScript(600, "{\"t\": 10, \"do\": \"mission\", \"id\": 1}\n", 18);
+    const auto first = RunGame(script, 7, replayer());
+    const auto second = RunGame(script, 7, replayer());
     ASSERT_TRUE(first.is_object());
-    ASSERT_EQ(first["battles"].size(), 1u);
-    const auto& battle = first["battles"][0];
+    ASSERT_GE(first["battles"].size(), 1u);
+    const auto& battle = first["battles"].back();  // after the menu battle
     EXPECT_EQ(battle["mission"], 1);
     EXPECT_EQ(battle["result"], "victory");
     EXPECT_EQ(battle["morale_enemy"], 0);
@@ -69,7 +78,8 @@ TEST(ScriptedBattle, MissionOneIsWonTheSameWayForTheSameSeed) {
     EXPECT_EQ(first["errors"], 0);
     EXPECT_EQ(first["state_hash"], second["state_hash"]);
     EXPECT_EQ(first["battles"], second["battles"]);
-    EXPECT_NE(RunGame(script, 8)["state_hash"], first["state_hash"]);
+    EXPECT_NE(RunGame(script, 8, replayer())["state_hash"], first["state_hash"]);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((settings + suffix).c_str());
 }
 
 TEST(ScriptedBattle, MissionOneIsLostByAVeteranWhoSendsNobody) {
@@ -130,8 +140,10 @@ TEST(ScriptedBattle, MenuBattlePlaysBothSidesForTenMinutesWithoutEnding) {
 TEST(ScriptedBattle, WithoutTheOpponentTheStageSendsItsWaves) {
     // A development run switches the opponent decision maker off before the
     // first battle: mission 1's three waves come from the stage and are fought.
-    const std::string off = "{\"t\": 0, \"do\": \"switch\", \"name\": \"newAISystem\", \"value\": false}\n";
-    const std::string script = PlayerScript(300, off);
+    // (A development run plays no tutorial, so the game opens on the main menu.)
+    const std::string off = "{\"t\": 0, \"do\": \"switch\", \"name\": \"newAISystem\", \"value\": false}\n"
+                            "{\"t\": 10, \"do\": \"mission\", \"id\": 1}\n";
+    const std::string script = PlayerScript(300, off, 18);
     const auto summary = RunGame(script, 7, ":memory:", "--env development");
     ASSERT_TRUE(summary.is_object());
     ASSERT_GE(summary["battles"].size(), 1u);

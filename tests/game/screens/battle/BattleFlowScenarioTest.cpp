@@ -1,6 +1,7 @@
-// The real game, headless, through its battle windows: a new player wins
-// mission 1, goes on from the result window into mission 2, loses it and
-// retries it from the result window; the next start of the game with the same
+// The real game, headless, through its battle windows: a new player plays the
+// introduction and wins mission 1, goes on from the result window into
+// mission 2, takes its mortar lesson, then sends nobody, loses it and retries
+// it from the result window; the next start of the game with the same
 // settings file remembers the victory.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "../../NewPlayerIntro.h"
 
 namespace {
 
@@ -27,19 +30,27 @@ nlohmann::json RunGame(const std::string& script, const std::string& settings) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-// Rifle squads every 8 s, lanes in turn; the result window's buttons by name.
+// After the introduction, rifle squads every 8 s in mission 1, lanes in turn;
+// mission 2's lesson (close its window, drag the mortar from its button, a
+// top-left pixel of the 1280x720 headless screen); the result window's buttons
+// by name.
 std::string FlowScript() {
     std::vector<std::pair<double, std::string>> lines;
-    for (int i = 0; i < 60; ++i)
-        lines.push_back({15.0 + 8 * i, "{\"t\": " + std::to_string(15 + 8 * i) +
-                                           ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " + std::to_string(i % 3) + "}"});
-    lines.push_back({301, R"({"t": 301, "do": "press", "path": "ResultWindow/Frame/OKButton"})"});
-    lines.push_back({401, R"({"t": 401, "do": "press", "path": "ResultWindow/Frame/RetryButton"})"});
-    lines.push_back({420, R"({"t": 420, "do": "quit"})"});
+    lines.push_back({0, new_player::IntroLines()});
+    for (int i = 0; i < 20; ++i) {
+        const double t = new_player::kIntroDoneAt + 8 * i;
+        lines.push_back({t, "{\"t\": " + std::to_string(t) + ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " +
+                                std::to_string(i % 3) + "}"});
+    }
+    lines.push_back({231, R"({"t": 231, "do": "press", "path": "ResultWindow/Frame/OKButton"})"});
+    lines.push_back({244, R"({"t": 244, "do": "press", "path": "TutorialWindow/BG"})"});
+    lines.push_back({246, R"({"t": 246, "do": "drag", "from": [754, 690], "to": [900, 533], "seconds": 0.5})"});
+    lines.push_back({590, R"({"t": 590, "do": "press", "path": "ResultWindow/Frame/RetryButton"})"});
+    lines.push_back({610, R"({"t": 610, "do": "quit"})"});
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::string path = TempPath("script.jsonl");
     std::ofstream out(path);
-    for (const auto& [t, line] : lines) out << line << "\n";
+    for (const auto& [t, line] : lines) out << line << (line.back() == '\n' ? "" : "\n");
     return path;
 }
 

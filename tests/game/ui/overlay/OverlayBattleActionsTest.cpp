@@ -3,6 +3,8 @@
 // reach the battle director and come back through its hooks.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../../battle/BattleFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -169,6 +171,28 @@ TEST_F(OverlayBattleActionsTest, AMoneyBoxInBattleGetsATapPointThatPaysOnce) {
     EXPECT_GT(paid, 0);
     point->OnClickThis();
     EXPECT_EQ(director->currentCouragePoints(), courage + paid);
+}
+
+TEST_F(OverlayBattleActionsTest, AMoneyBoxsOwnLookBringsItsTapPointAndATapTakesItAway) {
+    Open(1);
+    if (HasFatalFailure()) return;
+    auto tapPoints = [&] {
+        std::vector<MoneyBonusItemTapPointCtrl*> live;
+        for (auto* p : overlay->MiddleContainer->GetComponentsInChildren<MoneyBonusItemTapPointCtrl>())
+            if (!p->gameObject()->IsDestroying()) live.push_back(p);
+        return live;
+    };
+    SceneItemBaseCtrl* box = director->CreateMoneyBonusItem({-2, -2, 0}, nullptr);
+    ASSERT_NE(box, nullptr);
+    Step();
+    auto points = tapPoints();
+    ASSERT_EQ(points.size(), 1u);  // made by the box's figure, not by the test
+    EXPECT_EQ(points.front()->box(), box);
+    const int courage = director->currentCouragePoints();
+    points.front()->OnClickThis();
+    EXPECT_GT(director->currentCouragePoints(), courage);
+    Step();
+    EXPECT_TRUE(tapPoints().empty());  // a taken box keeps no tap point over the ground
 }
 
 TEST_F(OverlayBattleActionsTest, ARunAndHitSquadReachingATrenchGetsItsButton) {

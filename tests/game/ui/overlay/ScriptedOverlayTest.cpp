@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/Settings.h"
+
 namespace {
 
 // Named after the running test: CTest runs these tests side by side.
@@ -19,12 +21,17 @@ std::string TempPath(const std::string& name) {
            "_" + name;
 }
 
+// A player who won mission 1 once and replays it (a new player's first
+// battle is the introduction, without an opponent until it ends).
 nlohmann::json RunGame(const std::string& script, std::uint64_t seed) {
     const std::string summary = TempPath("overlay_summary.json");
+    const std::string settings = TempPath("overlay_settings.db");
     std::remove(summary.c_str());
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((settings + suffix).c_str());
+    engine::Settings(settings).SetInt("campaign_wins", 1);
     const std::string command = std::string(TW_TEST_BINARY_DIR) + "/app/trenchwork --headless --seed " +
-                                std::to_string(seed) + " --settings :memory: --script '" + script + "' --summary '" +
-                                summary + "' > /dev/null 2>&1";
+                                std::to_string(seed) + " --settings '" + settings + "' --script '" + script +
+                                "' --summary '" + summary + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(summary);
     return nlohmann::json::parse(in, nullptr, false);
@@ -36,11 +43,12 @@ nlohmann::json RunGame(const std::string& script, std::uint64_t seed) {
 std::string OverlayPlayer(bool press) {
     const std::string path = TempPath(press ? "overlay_player.jsonl" : "overlay_idle.jsonl");
     std::ofstream out(path);
+    out << "{\"t\": 10, \"do\": \"mission\", \"id\": 1}\n";
     const int laneY[] = {612, 533, 454};
     // From the end of the mission loading window until shortly before the
     // victory, after which the result window takes the overlay's place.
     for (int i = 0; i < 28; ++i) {
-        const int t = 20 + 8 * i, y = laneY[i % 3];
+        const int t = 22 + 8 * i, y = laneY[i % 3];
         if (press) out << "{\"t\": " << t << ", \"do\": \"press\", \"name\": \"ItemButton_56\"}\n";
         out << "{\"t\": " << t << ".5, \"do\": \"drag\", \"from\": [150, " << y << "], \"to\": [150, " << y
             << "], \"seconds\": 0}\n";
