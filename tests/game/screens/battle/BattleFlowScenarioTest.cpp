@@ -27,15 +27,16 @@ nlohmann::json RunGame(const std::string& script, const std::string& settings) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-// Rifle squads every 8 s, lanes in turn; the result window's buttons by name.
+// Rifle squads every 8 s, lanes in turn, through mission 1; mission 2 is left to
+// the opponent, who flanks the empty lanes; the result window's buttons by name.
 std::string FlowScript() {
     std::vector<std::pair<double, std::string>> lines;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 36; ++i)
         lines.push_back({15.0 + 8 * i, "{\"t\": " + std::to_string(15 + 8 * i) +
                                            ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " + std::to_string(i % 3) + "}"});
     lines.push_back({301, R"({"t": 301, "do": "press", "path": "ResultWindow/Frame/OKButton"})"});
-    lines.push_back({401, R"({"t": 401, "do": "press", "path": "ResultWindow/Frame/RetryButton"})"});
-    lines.push_back({420, R"({"t": 420, "do": "quit"})"});
+    lines.push_back({760, R"({"t": 760, "do": "press", "path": "ResultWindow/Frame/RetryButton"})"});
+    lines.push_back({780, R"({"t": 780, "do": "quit"})"});
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::string path = TempPath("script.jsonl");
     std::ofstream out(path);
