@@ -171,7 +171,7 @@ ANTI_VEHICLE = pairs(*[(v, 1) for v in VEHICLES])
 def npc(rank, prbl=0.5, limit=-1, pt=8.0):
     # The opponent's upgrade of a unit grows with the player's wins in the first location.
     return {"pt": pt, "l": limit, "prbl": prbl, "ur": rank,
-            "uu": pairs((2001, 10), (2002, 20), (2003, 30), (2004, 45), (2005, 60), (2006, 75))}
+            "uu": pairs((2001, 10), (2002, 20), (2003, 30), (2004, 45), (2005, 60))}
 
 
 def infantry():
