@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/baker/BakeCanvas.h"
+#include "app/baker/BakeRandom.h"
 #include "app/baker/BakeStep.h"
 #include "game/screens/map/MapPaths.h"
 
@@ -28,17 +29,7 @@ Color Mix(Color a, Color b, float t) {
 }
 Color Shade(Color c, float k) { return {std::clamp(c.r * k, 0.f, 1.f), std::clamp(c.g * k, 0.f, 1.f), std::clamp(c.b * k, 0.f, 1.f), c.a}; }
 
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 2654435761u + 1) {}
-    float Next() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return float(s >> 11) / float(1ull << 53);
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
+using baker::Rng;
 
 float Hash(int x, int y, int seed) {
     std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/baker/BakeCanvas.h"
+#include "app/baker/BakeRandom.h"
 #include "app/baker/BakeStep.h"
 #include "engine/render/Image.h"
 
@@ -21,17 +22,7 @@ using engine::Image;
 
 constexpr float kPi = 3.14159265f;
 
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 2654435761u + 1) {}
-    float Next() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return float(s >> 11) / float(1ull << 53);
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
+using baker::Rng;
 
 // Canvas with y up from the bottom row, straight-alpha "over" blending.
 struct Canvas : baker::BakeCanvas {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
+#include "game/common/UtilsCommon.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
 #include "game/screens/army/DeckWindowCtrl.h"
@@ -21,10 +22,6 @@ std::vector<int> GroundUnits() {
     return list ? list->GetItems() : std::vector<int>{};
 }
 bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
-void Clear(GameObject* parent) {
-    if (!parent) return;
-    for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
-}
 }  // namespace
 
 void DeckContentsCtrl::OnEnable() {
@@ -52,7 +49,7 @@ DeckContentItemCtrl* DeckContentsCtrl::_Add(GameObject* list, int itemId, int ty
 
 void DeckContentsCtrl::RenderUnitItems() {
     GameObject* list = UnitsItemsDataList.Get();
-    Clear(list);
+    UtilsCommon::ClearAllChildren(list);
     LocalStore* store = LocalStore::instance;
     if (!store || !list) return;
     const std::vector<int> deck = store->GetDeck();
@@ -68,7 +65,7 @@ void DeckContentsCtrl::RenderUnitItems() {
 void DeckContentsCtrl::RenderTroops() {
     ++_troopRenders;
     GameObject* list = TroopsDataList.Get();
-    Clear(list);
+    UtilsCommon::ClearAllChildren(list);
     LocalStore* store = LocalStore::instance;
     if (!store || !list) return;
     // An empty deck gets the first rifle squad, in this same render.

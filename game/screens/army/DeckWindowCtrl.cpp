@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/battle/director/SceneController.h"
+#include "game/common/UtilsCommon.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
@@ -34,10 +35,6 @@ std::vector<int> MarketList(int id) {
     return list ? list->GetItems() : std::vector<int>{};
 }
 bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
-void Clear(GameObject* parent) {
-    if (!parent) return;
-    for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
-}
 }  // namespace
 
 void DeckContentItemCtrl::Setup(int id, Type t) {
@@ -93,7 +90,7 @@ DeckContentItemCtrl* DeckWindowCtrl::_Add(GameObject* list, int itemId, DeckCont
 }
 
 void DeckWindowCtrl::_RenderList(GameObject* list, int marketList) {
-    Clear(list);
+    UtilsCommon::ClearAllChildren(list);
     const std::vector<int> deck = LocalStore::instance ? LocalStore::instance->GetDeck() : std::vector<int>{};
     for (int id : MarketList(marketList))
         if (DeckContentItemCtrl* item = _Add(list, id, DeckContentItemCtrl::Type::DECK_ITEM))
@@ -114,7 +111,7 @@ void DeckWindowCtrl::RenderAirUnitItems() { _RenderList(AirUnitsDataList.Get(), 
 void DeckWindowCtrl::RenderDeckItems() {
     ++_deckRenders;
     GameObject* list = DeckDataList.Get();
-    Clear(list);
+    UtilsCommon::ClearAllChildren(list);
     const std::vector<int> deck = LocalStore::instance ? LocalStore::instance->GetDeck() : std::vector<int>{};
     // Ground units first, then air units, each in their list's order.
     std::vector<int> ordered;

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "game/battle/director/SceneController.h"
 #include "game/data/BuildConfig.h"
+#include "game/common/UtilsCommon.h"
 #include "game/data/Items.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/data/BossItemData.h"
@@ -48,11 +49,6 @@ Data::LocationType TypeOf(int mission) {
     return Items::instance ? Items::instance->GetLocationTypeFromMission(mission) : Data::LocationType::LOCATION_1;
 }
 bool Development() { return BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT; }
-void Clear(GameObject* parent) {
-    if (!parent) return;
-    for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
-}
-
 }  // namespace
 
 // ---- Marker ----
@@ -129,7 +125,7 @@ void BossItemCtrl::Setup(int id) {
         return;
     }
     if (RewardsPanel) {
-        Clear(RewardsPanel.Get());
+        UtilsCommon::ClearAllChildren(RewardsPanel.Get());
         if (auto rewards = items->GetRewardsFromMission(id, Data::MissionType::BOSSES))
             for (const auto& [rid, count] : *rewards) AddResourceIcon(RewardsPanel.Get(), rid, count, false);
     }
@@ -357,7 +353,7 @@ bool MissionsWindowCtrl::OnClickMissionItem(int mission) {
 void MissionsWindowCtrl::LoadMissionDetails() {
     const Items* items = Items::instance;
     if (!items || !items->GetMissionItem(selectedMission) || !RewardsPanel) return;
-    Clear(RewardsPanel.Get());
+    UtilsCommon::ClearAllChildren(RewardsPanel.Get());
     auto add = [this](int id, int count) {
         AddResourceIcon(RewardsPanel.Get(), id, count, id != 155 && id != SceneController::kCoins);
     };

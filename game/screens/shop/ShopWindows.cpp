@@ -68,11 +68,6 @@ std::string EntryTemplate(const std::string& prefabName, const std::string& fall
     return Templates::Has(prefabName) ? prefabName : fallback;
 }
 
-void ClearChildren(GameObject* parent) {
-    if (!parent) return;
-    for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
-}
-
 }  // namespace
 
 // ---- Purchases ----
@@ -200,7 +195,7 @@ void ShopSetItemCtrl::Refresh() {
     if (LoadingLabel) LoadingLabel->SetActive(false);
     const Data::MarketItemData* list = Items::instance ? Items::instance->GetMarketItem(listId) : nullptr;
     GameObject* grid = DataList ? DataList.Get() : gameObject();
-    ClearChildren(grid);
+    UtilsCommon::ClearAllChildren(grid);
     if (!list) return;
     std::string templ = listId == kBonus ? ShopItemBonus : listId == kBoosterCombos ? ShopItemBoosterCombo : ShopItem;
     std::vector<int> ids = list->GetItems();
@@ -276,7 +271,7 @@ void ShopWindowCtrl::Refresh() {
     for (size_t i = 0; i < sets.size(); ++i)
         if (sets[i] == selectedShopSet) index = int(i);
     if (GameObject* strip = TabComponent.Get()) {
-        ClearChildren(strip);
+        UtilsCommon::ClearAllChildren(strip);
         for (size_t i = 0; i < sets.size(); ++i) {
             GameObject* tab = Templates::Instantiate(TabItem, strip);
             auto* ctrl = tab ? tab->GetComponent<ShopWindowTabItemCtrl>() : nullptr;
@@ -377,7 +372,7 @@ void PurchaseItemWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     SetSprite(Image.Get(), item->spriteName);
     SetSprite(CostIcon.Get(), ResourceSprite(item->cost.costType));
     UtilsCommon::ChangeText(CostText.Get(), std::to_string(item->cost.cost));
-    ClearChildren(RewardsPanel.Get());
+    UtilsCommon::ClearAllChildren(RewardsPanel.Get());
     const int crateId = item->itemId == 283 ? 292 : item->itemId == 293 ? 291 : item->itemId == 534 ? 535 : -1;
     const Data::CrateItemData* crate = crateId != -1 ? Items::instance->GetCrateItem(crateId) : nullptr;
     if (!crate || !RewardsPanel || !UIController::instance) return;
