@@ -35,7 +35,8 @@ void Visit(GameObject* g, State s, F& f) {
     // A child of an object without a rectangle is placed as a root.
     const RectTransform::Frame* parentFrame = s.hasFrame ? &s.frame : nullptr;
     if (auto* rt = g->GetComponent<RectTransform>()) {
-        s.frame = rt->FrameUnder(parentFrame, g->GetComponent<Canvas>());
+        // Only an element placed as a root takes its size from its own canvas.
+        s.frame = rt->FrameUnder(parentFrame, parentFrame ? nullptr : g->GetComponent<Canvas>());
         s.hasFrame = true;
     } else {
         s.hasFrame = false;
