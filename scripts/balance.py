@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """Plays headless battles with scripted players and prints what happened in each.
 
-    python3 scripts/balance.py [--game PATH] [--seeds 1,2,3] [--only NAME]
+    python3 scripts/balance.py [--game PATH] [--seeds 1,2,3] [--cadences 4,6,8] [--only NAME] [--jobs 4]
 
-Each scenario is a stored player (wins, experience) and a script: a steady player
-deploys a squad every few seconds, lanes in turn; an idle one sends nobody. The
-table shows the result, the battle's length, kills and flanks per side and how much
-morale kills and flanks moved (both sides added). Standard library only.
+Each scenario is a stored player (wins, experience, unit levels) and a script: a
+steady player deploys the squads of its deck in turn, lanes 0, 1, 2 in turn, each
+`cadence` seconds after the last or, when courage is short, as soon as the
+battle's courage allows (the script counts courage as the battle does); an idle
+one sends nobody. Every steady
+scenario is played for every seed and cadence, the idle one for every seed. The
+table shows the result, the battle's length, kills, flanks and hits per side, how
+much morale kills and flanks moved (both sides added) and the deployments per
+side; a last table counts the victories per scenario. Standard library only.
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import sqlite3
@@ -18,16 +24,72 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_GAME = os.path.join(ROOT, "build", "release", "app", "trenchwork")
+DEFAULT_CONFIG = os.path.join(ROOT, "assets", "config", "config.json")
+# When the battle's courage starts counting, in script time: the first mission
+# starts by itself, a chosen one loads after the script asks for it at 12 s.
+FIRST_MISSION_START, CHOSEN_MISSION_START = 12.63, 16.2
 
-RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG, BAZOOKA = 56, 57, 59, 60, 705, 696, 252
-LATE_DECK = [RIFLEMAN, MG, OFFICER, MG, SMG, FLAMETHROWER]
+COURAGE = 151
+RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG, BAZOOKA, SHERMAN = 56, 57, 59, 60, 705, 696, 252, 263
+LATE_DECK = [RIFLEMAN, MG, OFFICER, BAZOOKA, SMG, FLAMETHROWER]
 
 
-def steady(units, every=5.0, start=14.0, until=900.0):
-    """Deploy the units in turn, one every `every` seconds, lanes 0, 1, 2 in turn."""
+def load_config(path):
+    """Unit and resource records by id from the configuration content (other groups
+    reuse ids)."""
+    records = {}
+
+    def walk(group, keep):
+        for it in group.get("items", []):
+            if keep:
+                records.setdefault(it["id"], it["data"])
+        for sub in group.get("subgroups", []):
+            for name, g in sub.items():
+                walk(g, keep or name in ("SCENE_ITEMS", "RESOURCE_ITEMS"))
+    with open(path) as f:
+        for g in json.load(f)["groups"]:
+            for root in g.values():
+                walk(root, False)
+    return records
+
+
+class Courage:
+    """The player's courage as the battle keeps it: 400 at the start, refilled at once
+    and then every production time by the courage resource's rate, up to its maximum."""
+
+    def __init__(self, records, start):
+        c = records[COURAGE]["C"]
+        self.rate, self.period, self.cap = c["pr"], c["pdt"], c["mx"]
+        self.next, self.points = start, 400
+
+    def pay_at(self, t, amount):
+        """Pays `amount` at the first time from t on that it can; returns that time."""
+        while self.next <= t:
+            self.points = min(self.cap, self.points + self.rate)
+            self.next += self.period
+        while self.points < amount:
+            if self.rate <= 0 or amount > self.cap:
+                return float("inf")
+            t = self.next
+            self.points = min(self.cap, self.points + self.rate)
+            self.next += self.period
+        self.points -= amount
+        return t
+
+
+def steady(units, every, records, battle_start, start=14.0, until=900.0):
+    """Deploy the units in turn, lanes 0, 1, 2 in turn: the next one `every` seconds
+    after the last, or as soon as there is courage for it."""
+    courage = Courage(records, battle_start)
     lines, t, i = [], start, 0
     while t < until:
-        lines.append({"t": round(t, 2), "do": "deploy", "unit": units[i % len(units)], "lane": i % 3})
+        unit = units[i % len(units)]
+        price = records[unit]["C"].get("c", {}).get(str(COURAGE), 0)
+        paid = courage.pay_at(t, price)
+        t = paid + 0.05 if paid > t else t  # just after the refill it waited for
+        if t >= until:
+            break
+        lines.append({"t": round(t, 2), "do": "deploy", "unit": unit, "lane": i % 3})
         t += every
         i += 1
     return lines
@@ -38,19 +100,18 @@ def levels(level, units=(RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG, BAZO
     return {"item_level_%d" % u: level for u in units}
 
 
-# name, stored settings, what starts the battle (None: the first mission starts by itself), player, quit time
+# name, stored settings, what starts the battle (None: the first mission starts by
+# itself), the deck (None: an idle player), quit time
 SCENARIOS = [
-    ("m1 steady", {}, None, steady([RIFLEMAN]), 900),
-    ("m1 idle", {}, None, [], 900),
-    ("m90 steady", dict(levels(6), campaign_wins=89, xp=20000), {"do": "mission", "id": 90},
-     steady(LATE_DECK, 4.0), 900),
+    ("m1 steady", {}, None, [RIFLEMAN], 900),
+    ("m1 idle", {}, None, None, 900),
+    ("m90 steady", dict(levels(6), campaign_wins=89, xp=20000), {"do": "mission", "id": 90}, LATE_DECK, 900),
     ("m97 steady", dict(levels(7), campaign_wins=96, dday_wins=96, xp=20000), {"do": "mission", "id": 97},
-     steady(LATE_DECK, 4.0), 900),
-    ("m129 steady", dict(levels(8), campaign_wins=96, dday_wins=128, somme_wins=128,
-                          xp=30000),
-     {"do": "mission", "id": 129}, steady(LATE_DECK, 4.0), 900),
+     LATE_DECK, 900),
+    ("m129 steady", dict(levels(8), campaign_wins=96, dday_wins=128, somme_wins=128, xp=30000),
+     {"do": "mission", "id": 129}, LATE_DECK, 900),
     ("boss 3101 steady", dict(levels(3), campaign_wins=20, xp=5000), {"do": "boss", "id": 3101},
-     steady([RIFLEMAN, MG, FLAMETHROWER, RIFLEMAN], 4.0), 900),
+     [RIFLEMAN, MG, FLAMETHROWER, RIFLEMAN], 900),
 ]
 
 
@@ -63,9 +124,9 @@ def write_settings(path, values):
     db.close()
 
 
-def run(game, scenario, seed, work):
-    name, values, start, player, quit_at = scenario
-    tag = "%s_%d" % (name.replace(" ", "_"), seed)
+def run(game, records, scenario, seed, cadence, work):
+    name, values, start, deck, quit_at = scenario
+    tag = "%s_%d_%s" % (name.replace(" ", "_"), seed, cadence)
     settings = os.path.join(work, tag + ".db")
     write_settings(settings, values)
     script = os.path.join(work, tag + ".jsonl")
@@ -74,6 +135,8 @@ def run(game, scenario, seed, work):
     if start is not None:
         lines.append(dict(start, t=12))
         offset = 12.0
+    player = steady(deck, cadence, records, (CHOSEN_MISSION_START if start else FIRST_MISSION_START) - offset) \
+        if deck else []
     lines += [dict(line, t=line["t"] + offset) for line in player]
     lines.append({"t": quit_at + offset, "do": "quit"})
     lines.sort(key=lambda l: l["t"])
@@ -81,8 +144,13 @@ def run(game, scenario, seed, work):
         for line in lines:
             f.write(json.dumps(line) + "\n")
     summary = os.path.join(work, tag + ".json")
-    subprocess.run([game, "--headless", "--seed", str(seed), "--settings", settings, "--script", script,
-                    "--summary", summary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    log = subprocess.run([game, "--headless", "--seed", str(seed), "--settings", settings, "--script", script,
+                          "--summary", summary], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True,
+                         text=True, errors="replace").stderr
+    refused = sum(": refused:" in line for line in log.splitlines())
+    if refused:
+        print("%s, seed %d: %d deployments refused (is the courage count off?)" % (name, seed, refused),
+              file=sys.stderr)
     with open(summary) as f:
         out = json.load(f)
     battles = [b for b in out["battles"] if b["type"] != "menu"]
@@ -92,32 +160,54 @@ def run(game, scenario, seed, work):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", default=DEFAULT_GAME)
+    ap.add_argument("--config", default=DEFAULT_CONFIG, help="the content the game was built with")
     ap.add_argument("--seeds", default="1,2,3")
+    ap.add_argument("--cadences", default="4,6,8", help="least seconds between a steady player's deployments")
     ap.add_argument("--only", default="")
+    ap.add_argument("--jobs", type=int, default=4)
     args = ap.parse_args()
+    records = load_config(args.config)
     seeds = [int(s) for s in args.seeds.split(",") if s]
-    header = ("scenario", "seed", "result", "time", "kills u/e", "flanks u/e", "hits u/e", "morale kills",
-              "morale flanks", "deploys u/e")
+    cadences = [float(c) for c in args.cadences.split(",") if c]
+    runs = []
+    for scenario in SCENARIOS:
+        if args.only and args.only not in scenario[0]:
+            continue
+        for cadence in (cadences if scenario[3] else [None]):
+            for seed in seeds:
+                runs.append((scenario, seed, cadence))
+    header = ("scenario", "every", "seed", "result", "time", "kills u/e", "flanks u/e", "hits u/e",
+              "morale kills", "morale flanks", "deploys u/e")
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join("---" for _ in header) + "|")
-    with tempfile.TemporaryDirectory() as work:
-        for scenario in SCENARIOS:
-            if args.only and args.only not in scenario[0]:
+    wins = {}
+    with tempfile.TemporaryDirectory() as work, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=max(1, min(args.jobs, 4))) as pool:
+        futures = [pool.submit(run, args.game, records, s, seed, c, work) for s, seed, c in runs]
+        for (scenario, seed, cadence), fut in zip(runs, futures):
+            b = fut.result()
+            every = "-" if cadence is None else "%g s" % cadence
+            key = (scenario[0], every)
+            won, played = wins.get(key, (0, 0))
+            if not b:
+                print("| %s | %s | %d | no battle |" % (scenario[0], every, seed))
+                wins[key] = (won, played + 1)
                 continue
-            for seed in seeds:
-                b = run(args.game, scenario, seed, work)
-                if not b:
-                    print("| %s | %d | no battle |" % (scenario[0], seed))
-                    continue
-                m, s = divmod(int(b["seconds"]), 60)
-                row = (scenario[0], str(seed), b["result"], "%d:%02d" % (m, s),
-                       "%d/%d" % (b["kills_by_user"], b["kills_by_enemy"]),
-                       "%d/%d" % (b["flanks_by_user"], b["flanks_by_enemy"]),
-                       "%d/%d" % (b["hits_by_user"], b["hits_by_enemy"]),
-                       str(b["morale_moved_by_kills"]), str(b["morale_moved_by_flanks"]),
-                       "%d/%d" % (b["deploys_by_user"], b["deploys_by_enemy"]))
-                print("| " + " | ".join(row) + " |")
-                sys.stdout.flush()
+            wins[key] = (won + (b["result"] == "victory"), played + 1)
+            m, s = divmod(int(b["seconds"]), 60)
+            row = (scenario[0], every, str(seed), b["result"], "%d:%02d" % (m, s),
+                   "%d/%d" % (b["kills_by_user"], b["kills_by_enemy"]),
+                   "%d/%d" % (b["flanks_by_user"], b["flanks_by_enemy"]),
+                   "%d/%d" % (b["hits_by_user"], b["hits_by_enemy"]),
+                   str(b["morale_moved_by_kills"]), str(b["morale_moved_by_flanks"]),
+                   "%d/%d" % (b["deploys_by_user"], b["deploys_by_enemy"]))
+            print("| " + " | ".join(row) + " |")
+            sys.stdout.flush()
+    print()
+    print("| scenario | every | victories |")
+    print("|---|---|---|")
+    for (name, every), (won, played) in wins.items():
+        print("| %s | %s | %d/%d |" % (name, every, won, played))
 
 
 if __name__ == "__main__":

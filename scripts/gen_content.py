@@ -29,8 +29,16 @@ CUSTOM_MISSION = 692
 # Lanes hold at most this many trenches; the stage template has at least as many.
 MAX_TRENCHES_PER_LANE = 5
 # Ground between two trenches: a trench is 2.2 long, so neighbouring stops lie 4.2
-# apart and the enemy's stop in the next trench 5.4 away, within a rifle's range.
+# apart. A squad stops at a trench's first waypoint and an enemy squad at its
+# third, 1.2 further: riflemen (range 2.5) fight inside a trench, not across
+# no-man's land, so a squad that walks into an enemy trench is not shot down on
+# the way and the two fight it out, both in cover.
 INNER_GAP = 2
+# Ground before the first trench: a short approach for the player, the long one
+# for the enemy. Walking troops hold a line GUARD_DISTANCE past their front trench,
+# which from the first trench lies behind the player's start.
+APPROACH = 3
+GUARD_DISTANCE = -4.5
 
 
 def pairs(*kv):
@@ -122,10 +130,12 @@ def unit(i, name, desc, *, c=None, hc=None, hr=None, gr=None, h=0, hmx=0, iv=0, 
         C["hr"] = hr
     if gr:
         C["gr"] = gr
-    # Walking troops hold a line just past the front trench, so that a squad sent
-    # out of the front trench reaches the next one and the front moves on.
+    # Walking troops hold a line just past the next trench (trench stops lie 4.2
+    # apart), so that a squad sent out of the front trench takes the next one and
+    # the front moves on; from the first trench the enemy's line lies behind the
+    # player's start (see APPROACH), so an undefended side is flanked.
     if gd == 0.0 and iw == 1 and s > 0:
-        gd = -10.5
+        gd = GUARD_DISTANCE
     C.update({"h": h, "hmx": hmx, "iv": iv, "iau": iau, "ist": ist, "gd": gd,
               "ds": snd.get("drop", "deploy_1"), "ws": snd.get("walk", "walk"),
               "dds": snd.get("dead", "death_%d" % (1 + i % 3)),
@@ -161,17 +171,17 @@ ANTI_VEHICLE = pairs(*[(v, 1) for v in VEHICLES])
 def npc(rank, prbl=0.5, limit=-1, pt=8.0):
     # The opponent's upgrade of a unit grows with the player's wins in the first location.
     return {"pt": pt, "l": limit, "prbl": prbl, "ur": rank,
-            "uu": pairs((2001, 10), (2002, 20), (2003, 30), (2004, 45), (2005, 60), (2006, 75))}
+            "uu": pairs((2001, 10), (2002, 20), (2003, 30), (2004, 45), (2005, 60))}
 
 
 def infantry():
     g = lambda rage: pairs((RAGE, rage))
     return [
         unit(56, "Rifleman", "The backbone of the army. Cheap and steady.", c=cost(COURAGE, 100), gr=g(1),
-             h=30, hmx=60, hp=6, hpmx=12, ar=6, armx=7, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=4,
+             h=45, hmx=90, hp=6, hpmx=12, ar=2.5, armx=3.5, hs=1.2, s=0.5, bc=4, ur=1, ist=2, ptn=4,
              af="muzzle_flash", npc=npc(1, 1.0)),
         unit(57, "Officer", "Leads a squad and calls in artillery.", c=cost(COURAGE, 180), gr=g(2),
-             h=40, hmx=80, hp=7, hpmx=14, ar=6, armx=7, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=6,
+             h=60, hmx=120, hp=7, hpmx=14, ar=2.5, armx=3.5, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=6,
              af="muzzle_flash", npc=npc(2, 0.5)),
         unit(709, "Officer Granader", "An officer who throws grenades at the enemy trench.", gr=g(2),
              h=40, hmx=80, hp=14, hpmx=28, ar=4, armx=5, hs=3.0, sar=0.8, s=0.5, ur=2, ist=2, asnd="grenade"),
@@ -408,13 +418,11 @@ def lane_lines(trenches, rng, length=26):
 
     The trench line runs across the whole field: every lane has its trenches at the
     same places (the fronts and guard lines count trenches for the whole stage);
-    only the trench art differs from lane to lane. Neighbouring trenches lie within
-    a rifle's range of each other, so the two sides fight from trench to trench;
-    the open ground before the first and after the last trench is the approach."""
+    only the trench art differs from lane to lane. The trenches lie near the
+    player's side: a short approach for the player, a long one for the enemy."""
     inner = [INNER_GAP] * (trenches - 1)
     outer = length - int(math.ceil(2.2 * trenches)) - sum(inner)
-    before = outer // 2 + rng.choice((-1, 0, 1))
-    gaps = [before] + inner + [outer - before]
+    gaps = [APPROACH] + inner + [outer - APPROACH]
     lines = []
     for _ in range(3):
         parts = []
@@ -456,10 +464,12 @@ def mission_item(record_id, name, m, trenches=3):
         if gifts:
             C["g"] = pairs(*gifts)
     T = {}
-    # Enemy garrisons in the enemy's own trenches (the last ones), growing with the campaign.
+    # Enemy garrisons in the enemy's own trenches (the last ones), growing with the
+    # campaign; in the first missions the opponent acts seldom, so the garrison is
+    # what the player has to fight through.
     last = trenches - 1
     if m >= 1:
-        T["t%dsc" % last] = 3 if m < 20 else 2
+        T["t%dsc" % last] = 5 if m < 20 else 2
         T["t%du" % last] = pairs((56, 2), (59, 1)) if m < 60 else pairs((56, 2), (59, 1), (252, 1))
     if m >= 40 and trenches >= 3:
         T["t%dsc" % (last - 1)] = 1

@@ -1,17 +1,26 @@
 # A new player through the real game, headless, with nothing but presses on
-# named elements and taps on the screen: wins mission 1 and goes on from the
-# result window; pauses mission 2, goes to the main menu, opens the missions
-# map and starts mission 2 again for fuel; pauses and retries it for fuel;
-# fights on until mission 2 is won (a defeat is retried from its result
-# window); loses mission 3, upgrades three units from the result window's
-# UPGRADE, reaches rank 2, hires the machine gunner and changes the deck on the
-# troops window's deck tab. A second start on the same settings file shows the
-# same progress.
+# named elements and taps on the screen. Mission 1 opens by itself with the
+# introduction, played as the lesson asks: the greeting card, the rifle
+# button, a tap on lane 1 and the trench's move button; the player then wins
+# mission 1 and goes on from the result window. Mission 2 opens with the
+# mortar lesson (its card, then the mortar button and a shell on the ground);
+# the player pauses it, goes to the main menu, opens the missions map and
+# starts mission 2 again for fuel; pauses and retries it for fuel; fights on
+# until mission 2 is won (a defeat is retried from its result window); closes
+# mission 3's swipe card and loses mission 3, upgrades three units from the
+# result window's UPGRADE, reaches rank 2, hires the machine gunner and
+# changes the deck on the troops window's deck tab. A second start on the same
+# settings file shows the same progress and plays no lesson.
 #
 # The fighting is what a steady player does: every 4 s a tap on the first unit
 # button and a tap on the ground, lanes in turn, an officer every fourth time,
-# and taps where the result and new-rank windows keep their buttons. Outcomes
+# and (where the player goes on from whatever the battle's end shows) taps
+# where the result and new-rank windows keep their buttons. Outcomes, lessons
 # and windows are checked, not figures, so small balance changes leave it whole.
+# Script lines are due by time alone, so each step after a battle's end leaves
+# room: on the shipped content mission 1 is won at about 100 s, mission 2 at
+# last at about 1200 s and mission 3 lost at about 1850 s; a press on a window
+# not shown stops the run with the reason.
 # With SHOTS set, screenshots of the windows go there.
 set(script ${OUT}.jsonl)
 file(WRITE ${script} "")
@@ -30,11 +39,15 @@ macro(shot t name)
     line(${t} "\"do\": \"screenshot\", \"path\": \"${SHOTS}/${name}.png\"")
   endif()
 endmacro()
+macro(ground t x y)
+  line(${t} "\"do\": \"drag\", \"from\": [${x}, ${y}], \"to\": [${x}, ${y}], \"seconds\": 0")
+endmacro()
 # The first unit button sits at x 555 with two or three buttons in the row; the
 # officer beside it at 640 with three. The point (600, 585) lies on a victory's
 # OK, a defeat's RETRY and the new-rank window's OK; on the missions map it
-# falls on a reward picture of the details panel, which takes no taps.
-macro(fight from to)
+# falls on a reward picture of the details panel, which takes no taps. A
+# fight in mode "stay" leaves the result window alone.
+macro(fight from to mode)
   set(i 0)
   set(t ${from})
   while(t LESS ${to})
@@ -53,49 +66,73 @@ macro(fight from to)
       tap(${t} 555 640)
     endif()
     tap(${t}.3 300 ${y})
-    tap(${t}.6 600 585)
+    if("${mode}" STREQUAL "go_on")
+      tap(${t}.6 600 585)
+    endif()
     math(EXPR i "${i} + 1")
     math(EXPR t "${t} + 4")
   endwhile()
 endmacro()
 
-# Mission 1 opens by itself for a new player; its OK goes straight on to mission 2.
+# Mission 1 opens by itself with the introduction: the greeting card, the rifle
+# button, a tap on the ground of lane 1, and the move button of the trench the
+# squad reaches; the opponent joins when the lesson ends.
 shot(10 loading)
-fight(15 480)
-press(485 "PauseButton")
-shot(485.5 pause)
-press(486 "PauseWindow/Frame/MenuButton")
-shot(493 main_menu)
-press(494 "MissionsButton")
-shot(495 map_location_1)
-press(496 "MissionsWindow/Frame/DetailsPanel/BattleButton")
-press(506 "PauseButton")
-press(507 "PauseWindow/Frame/RetryButton")
-fight(515 1700)
-shot(1702 map_after_mission_2)
-# Mission 3 is too hard for riflemen as they come: the player watches it lost
-# and takes the result window's UPGRADE: the rifleman, the officer and, on the
-# air list, the mortar. The experience brings rank 2 (the new-rank window), so
-# the machine gunner can be hired (hiring puts it in the deck); the officer
-# leaves the deck on the deck tab.
-press(1705 "MissionsWindow/Frame/DetailsPanel/BattleButton")
-shot(2295 defeat)
-press(2300 "ResultWindow/Frame/UpgradeButton")
-press(2303 "ActionButton")
-press(2307 "Unit_57")
-press(2308 "ActionButton")
-press(2312 "RightButton")
-press(2313 "Unit_644")
-press(2314 "ActionButton")
-shot(2318 new_rank)
-press(2319 "NewRankWindow/Frame/OKButton")
-press(2323 "Unit_59")
-press(2324 "ActionButton")
-shot(2327 troops)
-press(2328 "DeckTab")
-press(2329 "Deck_57")
-shot(2331 deck_tab)
-line(2333 "\"do\": \"quit\"")
+shot(24 intro_card)
+press(25 "TutorialWindow/BG")
+press(27 "ItemButton_56")
+ground(29 150 533)
+shot(40 intro)
+press(58 "UnitActionMoveButton")
+fight(62 240 stay)
+shot(242 victory)
+# OK goes straight on to mission 2, which opens with the mortar lesson: its
+# card, then the mortar button it points at (shown for the lesson) and a shell
+# on the enemy squad it sends.
+press(244 "ResultWindow/Frame/OKButton")
+shot(253 mortar_card)
+press(254 "TutorialWindow/BG")
+shot(255 mortar_lesson)
+press(256 "ItemButton_644")
+ground(257 900 533)
+fight(260 300 go_on)
+press(305 "PauseButton")
+shot(305.5 pause)
+press(306 "PauseWindow/Frame/MenuButton")
+shot(313 main_menu)
+press(314 "MissionsButton")
+shot(315 map_location_1)
+press(316 "MissionsWindow/Frame/DetailsPanel/BattleButton")
+press(326 "PauseButton")
+press(327 "PauseWindow/Frame/RetryButton")
+fight(335 1520 go_on)
+shot(1522 map_after_mission_2)
+# Mission 3 opens with the swipe lesson's card. Mission 3 is too hard for
+# riflemen as they come: the player watches it lost and takes the result
+# window's UPGRADE: the rifleman, the officer and, on the air list, the mortar.
+# The experience brings rank 2 (the new-rank window), so the machine gunner can
+# be hired (hiring puts it in the deck); the officer leaves the deck on the
+# deck tab.
+press(1525 "MissionsWindow/Frame/DetailsPanel/BattleButton")
+shot(1536 swipe_card)
+press(1537 "TutorialWindow/BG")
+shot(2115 defeat)
+press(2120 "ResultWindow/Frame/UpgradeButton")
+press(2123 "ActionButton")
+press(2127 "Unit_57")
+press(2128 "ActionButton")
+press(2132 "RightButton")
+press(2133 "Unit_644")
+press(2134 "ActionButton")
+shot(2138 new_rank)
+press(2139 "NewRankWindow/Frame/OKButton")
+press(2143 "Unit_59")
+press(2144 "ActionButton")
+shot(2147 troops)
+press(2148 "DeckTab")
+press(2149 "Deck_57")
+shot(2151 deck_tab)
+line(2153 "\"do\": \"quit\"")
 file(WRITE ${script} "${lines}")
 
 set(settings ${OUT}.settings)
@@ -128,17 +165,29 @@ if(NOT won STREQUAL "1;2")
   message(FATAL_ERROR "missions won in order: '${won}' (expected 1;2)")
 endif()
 
-# Windows: the result window after the first battle, then the pause window and
-# the menu, the map, the loading windows of each start.
+# Windows: mission 1's two lesson cards and its result window; mission 2's
+# lesson card, then the pause window and the menu, the map, the loading
+# windows of each start; mission 3's lesson card before its defeat and the
+# troops window.
 string(JSON windows GET ${summary} windows)
 string(REGEX REPLACE "[ \n]" "" windows "${windows}")
-foreach(expected "\"GameOverlayWindow\",\"ResultWindow\""
-                 "\"PauseWindow\",\"LoadingWindow\",\"MainMenuWindow\",\"MissionsWindow\",\"MissionLoadingWindow\""
-                 "\"PauseWindow\",\"LoadingWindow\",\"MissionLoadingWindow\"" "\"ResultWindow\",\"TroopsWindow\""
-                 "\"NewRankWindow\"")
+foreach(expected "\"GameOverlayWindow\",\"TutorialWindow\",\"TutorialWindow\",\"ResultWindow\""
+                 "\"GameOverlayWindow\",\"TutorialWindow\",\"PauseWindow\",\"LoadingWindow\",\"MainMenuWindow\",\"MissionsWindow\",\"MissionLoadingWindow\""
+                 "\"PauseWindow\",\"LoadingWindow\",\"MissionLoadingWindow\""
+                 "\"GameOverlayWindow\",\"TutorialWindow\",\"ResultWindow\",\"TroopsWindow\"" "\"NewRankWindow\"")
   string(FIND "${windows}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the windows do not show ${expected}: ${windows}")
+  endif()
+endforeach()
+
+# Lessons: the introduction, the mortar and the swipe, each started once and
+# played to its end.
+foreach(key started marked)
+  string(JSON ids GET ${summary} tutorials ${key})
+  string(REGEX REPLACE "[ \n]" "" ids "${ids}")
+  if(NOT ids STREQUAL "[112,117,118]")
+    message(FATAL_ERROR "lessons ${key}: ${ids} (expected [112,117,118])")
   endif()
 endforeach()
 
@@ -185,6 +234,11 @@ file(READ ${OUT}.again.json again)
 string(JSON windows GET ${again} windows)
 if(windows MATCHES "MissionLoadingWindow")
   message(FATAL_ERROR "a battle opened by itself on the second start: ${windows}")
+endif()
+string(JSON started GET ${again} tutorials started)
+string(REGEX REPLACE "[ \n]" "" started "${started}")
+if(NOT started STREQUAL "[]")
+  message(FATAL_ERROR "the second start played lessons again: ${started}")
 endif()
 foreach(key wins deck levels coins truck)
   string(JSON before GET ${summary} player ${key})

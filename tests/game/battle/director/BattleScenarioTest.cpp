@@ -56,18 +56,23 @@ TEST_F(BattleScenarioTest, AGarrisonedMissionStartsWithItsEnemiesInTheirTrenches
     EXPECT_EQ(director->stage()->occuppiedCoverEnemy, last);
 }
 
-TEST_F(BattleScenarioTest, ARifleSquadTakesATrenchAndFightsTheEnemyInTheNext) {
+TEST_F(BattleScenarioTest, ARifleSquadSentOutOfItsTrenchFightsTheGarrisonInTheNext) {
     director->LoadCampaign(1);
     ASSERT_TRUE(director->DropBunchUnit(Data::SceneItemIDs::RIFLEMAN, std::string(), false, 0));
-    // The squad walks up under the garrison's fire and seats in the first trench...
-    auto seated = [&] {
-        for (const SceneItemBaseCtrl* u : Live(false))
-            if (u->isInCover && u->currentCoverIndex == 0) return true;
-        return false;
+    // The squad seats in the first trench, out of the garrison's reach...
+    auto seatedIn = [&](int trench) {
+        int n = 0;
+        for (const SceneItemBaseCtrl* u : Live(false)) n += u->isInCover && u->currentCoverIndex == trench;
+        return n;
     };
-    for (int s = 0; s < 40 && !seated(); ++s) StepSeconds(1);
-    ASSERT_TRUE(seated());
-    // ...and from there trades fire with the garrison of the next one.
+    for (int s = 0; s < 40 && !seatedIn(0); ++s) StepSeconds(1);
+    ASSERT_GT(seatedIn(0), 0);
+    StepSeconds(10);
+    EXPECT_EQ(Record().shotsByUser + Record().shotsByEnemy, 0) << "a trench apart: out of a rifle's range";
+    // ...and, sent on, walks into the garrisoned trench and fights it out there.
+    director->OpenTrench(0, 0);
+    for (int s = 0; s < 30 && !seatedIn(LastTrench()); ++s) StepSeconds(1);
+    ASSERT_GT(seatedIn(LastTrench()), 0) << "it reached the trench alive";
     StepSeconds(40);
     const auto r = Record();
     EXPECT_GT(r.shotsByUser, 0);
@@ -93,8 +98,9 @@ TEST_F(BattleScenarioTest, TwoSquadsMeetingInOneTrenchFightItOut) {
         for (const SceneItemBaseCtrl* u : Live(enemy)) n += u->isInCover && u->currentCoverIndex == trench;
         return n;
     };
-    ASSERT_EQ(seatedIn(false, 0), 3);
-    ASSERT_EQ(seatedIn(true, 2), 3);
+    const int squad = items->GetSceneItemById(Data::SceneItemIDs::RIFLEMAN)->bunchCount;
+    ASSERT_EQ(seatedIn(false, 0), squad);
+    ASSERT_EQ(seatedIn(true, 2), squad);
     EXPECT_EQ(Record().shotsByUser + Record().shotsByEnemy, 0) << "two trenches apart: out of range";
     director->OpenTrench(0, 0);
     director->OpenCoverForBunchEnemy(enemyBunch);

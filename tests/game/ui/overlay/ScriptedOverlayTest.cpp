@@ -53,7 +53,7 @@ std::string OverlayPlayer(bool press) {
         out << "{\"t\": " << t << ".5, \"do\": \"drag\", \"from\": [150, " << y << "], \"to\": [150, " << y
             << "], \"seconds\": 0}\n";
     }
-    out << "{\"t\": 900, \"do\": \"quit\"}\n";
+    out << "{\"t\": 1200, \"do\": \"quit\"}\n";
     return path;
 }
 
