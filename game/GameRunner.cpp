@@ -27,6 +27,8 @@
 #include "game/render/SpriteSheetAuthoringScene.h"
 #include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
+#include "game/screens/map/MissionsWindowCtrl.h"
+#include "game/screens/menu/MenuWindows.h"
 #include "game/multiplayer/MultiplayerScriptActions.h"
 #include "game/ui/windows/InterfaceScriptActions.h"
 #include "game/screens/shop/RewardSampleScene.h"
@@ -147,6 +149,14 @@ SceneController* Director(std::string& error) {
     return director && director->initialised() ? director : nullptr;
 }
 
+// A battle started from a script leaves no menu window over it, as the start
+// from the missions map does (the menu closes on the way to the map, the map
+// on the way to the battle).
+void CloseMenuWindows() {
+    if (MainMenuWindowCtrl* menu = MainMenuWindowCtrl::instance; menu && menu->IsActive()) menu->Close();
+    if (MissionsWindowCtrl* map = MissionsWindowCtrl::instance; map && map->IsActive()) map->Close();
+}
+
 void RegisterBattleScriptActions() {
     using Json = engine::Application::Json;
     engine::Application::RegisterScriptAction("mission", [](const Json& line, std::string& error) {
@@ -165,6 +175,7 @@ void RegisterBattleScriptActions() {
             return true;
         }
         if (LocalStore::instance) LocalStore::instance->SetData("PlayingLevel", id);
+        CloseMenuWindows();
         director->currentMissionType = Data::MissionType::CAMPAIGN;
         director->LoadCampaign(id);
         return true;
@@ -187,6 +198,7 @@ void RegisterBattleScriptActions() {
             engine::Log::Warning("Boss " + std::to_string(id) + " not started: no fuel");
             return true;
         }
+        CloseMenuWindows();
         director->currentMissionType = Data::MissionType::BOSSES;
         director->LoadBoss(id);
         return true;

@@ -56,7 +56,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
         if (s.draw.clipped && !(p.x >= s.draw.clip.x && p.x <= s.draw.clip.xMax() && p.y >= s.draw.clip.y &&
                                 p.y <= s.draw.clip.yMax()))
             return;
-        if (!g.Raycast(p)) return;
+        // The graphic's rectangle, as placed by the walk.
+        if (!s.hasFrame) return;
+        const Rect box = s.frame.worldRect();
+        if (!(p.x >= box.x && p.x <= box.xMax() && p.y >= box.y && p.y <= box.yMax())) return;
         RaycastResult r;
         r.gameObject = g.gameObject();
         r.graphic = &g;

@@ -23,8 +23,9 @@ public:
 
     // Adds this element's commands. The default draws nothing.
     virtual void Populate(UiDrawList& list, const UiDrawState& state) const;
-    // Whether a screen point hits the element (inside its rectangle by default).
-    virtual bool Raycast(Vector2 screenPoint) const;
+    // Whether a screen point hits the element: inside its rectangle (the
+    // event system's raycast tests the same rectangle as its walk places it).
+    bool Raycast(Vector2 screenPoint) const;
     // Preferred size in canvas units for layout; negative: none.
     virtual Vector2 preferredSize() const { return {-1, -1}; }
 

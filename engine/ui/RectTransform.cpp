@@ -42,11 +42,11 @@ void RectTransform::ParentFrame(Rect& out) const {
 Rect RectTransform::rect() const {
     Vector2 s;
     const Canvas* c = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
-    if (c && !parentRect()) {
+    RectTransform* p = parentRect();
+    if (c && !p) {
         s = c->canvasSize();  // a root canvas covers the screen
     } else {
-        Rect pr;
-        ParentFrame(pr);
+        const Rect pr = p ? p->rect() : Rect{};
         s = {pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     }
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
@@ -111,26 +111,56 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     }
 }
 
-RectTransform::Placement RectTransform::World() const {
-    const Canvas* c = gameObject()->GetComponent<Canvas>();
-    RectTransform* p = parentRect();
-    if (!p) {
-        if (c) {
-            const float s = c->scaleFactor();
-            Rect r = rect();
-            return {Vector2{-r.x * s, -r.y * s}, Vector2{s, s}};
-        }
-        Vector2 ls = localScale();
-        return {anchoredPosition, ls};
+RectTransform::Frame RectTransform::FrameUnder(const Frame* parent, const Canvas* c) const {
+    Frame f;
+    // The same arithmetic as rect(), so a walked frame matches a computed one.
+    Vector2 s;
+    if (c && !parent) {
+        s = c->canvasSize();
+    } else {
+        const Rect pr = parent ? parent->rect : Rect{};
+        s = {pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     }
-    Placement pw = p->World();
-    Rect pr = p->rect();
+    f.rect = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    if (!parent) {
+        if (c) {
+            const float k = c->scaleFactor();
+            f.offset = {-f.rect.x * k, -f.rect.y * k};
+            f.scale = {k, k};
+        } else {
+            f.offset = anchoredPosition;
+            f.scale = localScale();
+        }
+        return f;
+    }
+    const Rect& pr = parent->rect;
     Vector2 ref{pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
                 pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
     ref += anchoredPosition;
     Vector2 ls = localScale();
-    return {Vector2{pw.offset.x + pw.scale.x * ref.x, pw.offset.y + pw.scale.y * ref.y},
-            Vector2{pw.scale.x * ls.x, pw.scale.y * ls.y}};
+    f.offset = {parent->offset.x + parent->scale.x * ref.x, parent->offset.y + parent->scale.y * ref.y};
+    f.scale = {parent->scale.x * ls.x, parent->scale.y * ls.y};
+    return f;
+}
+
+RectTransform::Frame RectTransform::frame() const {
+    const Canvas* c = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
+    if (RectTransform* p = parentRect()) {
+        const Frame pf = p->frame();
+        return FrameUnder(&pf, c);
+    }
+    return FrameUnder(nullptr, c);
+}
+
+Rect RectTransform::Frame::worldRect() const {
+    Vector2 a{offset.x + rect.x * scale.x, offset.y + rect.y * scale.y};
+    Vector2 b{offset.x + rect.xMax() * scale.x, offset.y + rect.yMax() * scale.y};
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+RectTransform::Placement RectTransform::World() const {
+    const Frame f = frame();
+    return {f.offset, f.scale};
 }
 
 Vector2 RectTransform::position() const { return World().offset; }
@@ -149,13 +179,7 @@ void RectTransform::SetPosition(Vector2 screen) {
 
 Vector2 RectTransform::lossyScale() const { return World().scale; }
 
-Rect RectTransform::worldRect() const {
-    Placement w = World();
-    Rect r = rect();
-    Vector2 a{w.offset.x + r.x * w.scale.x, w.offset.y + r.y * w.scale.y};
-    Vector2 b{w.offset.x + r.xMax() * w.scale.x, w.offset.y + r.yMax() * w.scale.y};
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-}
+Rect RectTransform::worldRect() const { return frame().worldRect(); }
 
 Vector2 RectTransform::LocalToWorld(Vector2 l) const {
     Placement w = World();

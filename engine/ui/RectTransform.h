@@ -66,6 +66,21 @@ public:
     // The canvas this element belongs to (nearest canvas up the tree, itself included).
     Canvas* canvas() const;
 
+    // Where an element sits on screen: its local rectangle, the screen
+    // position of its pivot and the scale from local units to pixels.
+    struct Frame {
+        Rect rect;
+        Vector2 offset;
+        Vector2 scale;
+        Rect worldRect() const;
+    };
+    // This element's frame, computed up the tree.
+    Frame frame() const;
+    // This element's frame from its parent's (null when the parent has no
+    // rectangle) and its own canvas (null when it has none). Tree walks use it
+    // to place each element once, from the frame of the element above.
+    Frame FrameUnder(const Frame* parent, const Canvas* ownCanvas) const;
+
 private:
     struct Placement {
         Vector2 offset;  // screen position of the pivot

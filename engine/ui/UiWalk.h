@@ -1,7 +1,9 @@
 #pragma once
 // Walks the interface trees in draw order (canvases by sorting order, then
 // depth first in sibling order), carrying canvas-group alpha and raycast
-// blocking and the intersected clip rectangles. Used to draw and to raycast.
+// blocking, the intersected clip rectangles and each element's screen frame
+// (placed once from its parent's, not recomputed up the tree per graphic).
+// Used to draw and to raycast.
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +18,9 @@ namespace engine::uiwalk {
 struct State {
     UiDrawState draw;
     bool raycasts = true;
+    // The frame of the object being visited, when it has a rectangle.
+    bool hasFrame = false;
+    RectTransform::Frame frame;
 };
 
 inline Rect Intersect(Rect a, Rect b) {
@@ -27,6 +32,15 @@ inline Rect Intersect(Rect a, Rect b) {
 template <typename F>
 void Visit(GameObject* g, State s, F& f) {
     if (!g->activeInHierarchy() || g->IsDestroying()) return;
+    // A child of an object without a rectangle is placed as a root.
+    const RectTransform::Frame* parentFrame = s.hasFrame ? &s.frame : nullptr;
+    if (auto* rt = g->GetComponent<RectTransform>()) {
+        // Only an element placed as a root takes its size from its own canvas.
+        s.frame = rt->FrameUnder(parentFrame, parentFrame ? nullptr : g->GetComponent<Canvas>());
+        s.hasFrame = true;
+    } else {
+        s.hasFrame = false;
+    }
     if (auto* group = g->GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) {
         if (group->ignoreParentGroups) {
             s.draw.alpha = group->alpha;
@@ -37,8 +51,8 @@ void Visit(GameObject* g, State s, F& f) {
         }
     }
     if (auto* mask = g->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
-        if (auto* rt = g->GetComponent<RectTransform>()) {
-            Rect r = rt->worldRect();
+        if (s.hasFrame) {
+            Rect r = s.frame.worldRect();
             s.draw.clip = s.draw.clipped ? Intersect(s.draw.clip, r) : r;
             s.draw.clipped = true;
         }
@@ -56,6 +70,11 @@ void WalkAll(F&& f) {
     for (Canvas* c : Canvas::ActiveRootCanvases()) {
         State s;
         s.draw.scale = c->scaleFactor();
+        GameObject* above = c->gameObject()->parent();
+        if (RectTransform* prt = above ? above->GetComponent<RectTransform>() : nullptr) {
+            s.frame = prt->frame();
+            s.hasFrame = true;
+        }
         Visit(c->gameObject(), s, f);
     }
 }
