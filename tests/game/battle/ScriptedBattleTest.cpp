@@ -137,6 +137,30 @@ TEST(ScriptedBattle, MenuBattlePlaysBothSidesForTenMinutesWithoutEnding) {
     std::remove(settings.c_str());
 }
 
+TEST(ScriptedBattle, AScriptedMissionClosesTheMainMenuOverTheBattle) {
+    // A returning player lands on the main menu; a battle started by the script
+    // leaves it closed, so its buttons can no longer be pressed.
+    const std::string settings = TempPath("units_menu_close_settings.db");
+    const std::string script = TempPath("units_menu_close.jsonl");
+    for (const bool mission : {false, true}) {
+        SCOPED_TRACE(mission ? "after a mission" : "on the menu");
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((settings + suffix).c_str());
+        {
+            engine::Settings s(settings);
+            s.SetInt("campaign_wins", 3);
+        }
+        {
+            std::ofstream out(script);
+            if (mission) out << "{\"t\": 12, \"do\": \"mission\", \"id\": 1}\n";
+            // Past the mission's loading window.
+            out << "{\"t\": 24, \"do\": \"press\", \"path\": \"LeaderboardButton\"}\n{\"t\": 25, \"do\": \"quit\"}\n";
+        }
+        // A press on a hidden element fails the run.
+        RunGame(script, 7, settings, "", mission ? 2 : 0);
+    }
+    std::remove(settings.c_str());
+}
+
 TEST(ScriptedBattle, WithoutTheOpponentTheStageSendsItsWaves) {
     // A development run switches the opponent decision maker off before the
     // first battle: mission 1's three waves come from the stage and are fought.
