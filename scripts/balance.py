@@ -100,11 +100,15 @@ def levels(level, units=(RIFLEMAN, OFFICER, MG, FLAMETHROWER, ASSAULT, SMG, BAZO
     return {"item_level_%d" % u: level for u in units}
 
 
+# Mission 1 as a player meets it after the introduction lesson (the lesson holds the
+# opponent back until the player has sent a squad on from its trench).
+PAST_INTRO = {"tutorial_112": 1}
+
 # name, stored settings, what starts the battle (None: the first mission starts by
 # itself), the deck (None: an idle player), quit time
 SCENARIOS = [
-    ("m1 steady", {}, None, [RIFLEMAN], 900),
-    ("m1 idle", {}, None, None, 900),
+    ("m1 steady", PAST_INTRO, {"do": "mission", "id": 1}, [RIFLEMAN], 900),
+    ("m1 idle", PAST_INTRO, {"do": "mission", "id": 1}, None, 900),
     ("m90 steady", dict(levels(6), campaign_wins=89, xp=20000), {"do": "mission", "id": 90}, LATE_DECK, 900),
     ("m97 steady", dict(levels(7), campaign_wins=96, dday_wins=96, xp=20000), {"do": "mission", "id": 97},
      LATE_DECK, 900),
