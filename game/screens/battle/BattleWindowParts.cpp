@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/BoosterPackItemData.h"
 #include "game/data/Items.h"
 #include "game/data/ResourceItemData.h"
 #include "game/data/SceneItemData.h"
@@ -16,6 +17,7 @@ std::string ItemThumbName(int itemId) {
     if (!Items::instance) return {};
     if (const Data::ResourceItemData* r = Items::instance->GetResourceItem(itemId)) return r->spriteName;
     if (const Data::SceneItemData* u = Items::instance->GetSceneItemById(itemId)) return u->renderData.thumbName;
+    if (const Data::BoosterPackItemData* b = Items::instance->GetBoosterPackItem(itemId)) return b->spriteName;
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "game/data/BossItemData.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/MissionLoadingWindowCtrl.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/screens/battle/PauseWindowCtrl.h"
@@ -165,6 +166,21 @@ TEST_F(BattleWindowsTest, VictoryShowsTheMissionsRewardsAndMissionOneLeadsIntoMi
     EXPECT_EQ(director->currentMission, 2);
     EXPECT_EQ(Opened("MissionLoadingWindow"), 1);
     EXPECT_EQ(ResultWindowCtrl::instance, nullptr);
+}
+
+// The result window and the map's details panel show a picture for every reward
+// and gift of the campaign (booster gifts showed an empty frame).
+TEST_F(BattleWindowsTest, EveryCampaignRewardAndGiftHasAPicture) {
+    ASSERT_GE(items->missionsCount, 168);
+    for (int m = 1; m <= 168; ++m) {
+        SCOPED_TRACE(m);
+        const auto rewards = items->GetRewardsFromMission(m, Data::MissionType::CAMPAIGN);
+        const Data::OrderedMap<int, int>* gifts = items->GetGiftsFromMission(m);
+        for (const Data::OrderedMap<int, int>* list : {rewards ? &*rewards : nullptr, gifts}) {
+            if (!list) continue;
+            for (const auto& [id, count] : *list) EXPECT_FALSE(ItemThumbName(id).empty()) << "item " << id;
+        }
+    }
 }
 
 TEST_F(BattleWindowsTest, LaterVictoryOpensTheMapAndDefeatOffersRetryForFuel) {
