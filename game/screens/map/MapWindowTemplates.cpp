@@ -103,8 +103,8 @@ void BuildMissionsWindow(GameObject& root) {
     next->gameObject()->GetComponent<RectTransform>()->pivot = {1, 0};
 
     Button *dDayButton = nullptr, *sommeButton = nullptr, *preregister = nullptr;
-    GameObject* dDay = MapPanel(map->gameObject(), "DDayUnlockPanel", "D-DAY",
-                                "Unlock the D-Day campaign to fight on the beaches and the hedgerows.", &dDayButton,
+    GameObject* dDay = MapPanel(map->gameObject(), "DDayUnlockPanel", "GALLIPOLI",
+                                "Unlock the Gallipoli campaign to fight on the straits and their beaches.", &dDayButton,
                                 "UNLOCK");
     GameObject* somme = MapPanel(map->gameObject(), "SommeUnlockPanel", "THE SOMME",
                                  "Unlock the Somme campaign for the long summer battles.", &sommeButton, "UNLOCK");
