@@ -124,7 +124,6 @@ void AddSummary(engine::Application& app) {
                            {"xp", store->xp()},
                            {"rank", store->currentRank()},
                            {"wins", {store->GetWins(0), store->GetWins(1), store->GetWins(2)}},
-                           {"wins_first_location", store->GetWins(int(Data::LocationType::LOCATION_1))},
                            {"language", store->GetSelectedLanguageIndex()},
                            {"daily_rewards_collected", store->GetCollectedDailyRewards()},
                            {"daily_reward_cycle", store->GetDailyRewardCycle()},

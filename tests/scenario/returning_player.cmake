@@ -45,7 +45,7 @@ function(expect summary what expected)
 endfunction()
 
 run(prep --env development --clock 2026-12-27T09:00:00Z --script ${FIXTURES}/returning_player_prep.jsonl)
-expect(prep "wins before the returning player's run" 3 player wins_first_location)
+expect(prep "first-location wins before the returning player's run" 3 player wins 0)
 string(JSON coins_before GET "${prep}" player coins)
 
 run(play --clock 2026-12-27T10:00:00Z --script ${FIXTURES}/returning_player.jsonl)
@@ -72,7 +72,7 @@ endif()
 
 run(restart --clock 2026-12-27T10:30:00Z --script ${FIXTURES}/returning_player_restart.jsonl)
 expect(restart "the first window after the restart" MainMenuWindow windows 0)
-foreach(key nickname coins cash xp rank wins_first_location language daily_rewards_collected daily_reward_cycle boosters)
+foreach(key nickname coins cash xp rank wins language daily_rewards_collected daily_reward_cycle boosters)
   value_of(kept play player ${key})
   expect(restart "${key} after the restart" "${kept}" player ${key})
 endforeach()
