@@ -154,7 +154,12 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     // A walking unit fires once it holds its line: at its guard line, or seated in
     // a trench (the line lies past the front trench, so a seated unit would
     // otherwise never fire at the enemy in the next trench).
-    if (r.isWalkable && !r.runAndHit && !u->guardPositionReached && !u->isInCover) return;
+    if (r.isWalkable && !r.runAndHit && !u->guardPositionReached && !u->isInCover) {
+        // Sent on while it reloaded, it sets out now (it would otherwise stand in
+        // the open, neither walking nor firing).
+        if (u->WalkHelper && u->WalkHelper->walkAfterReload) u->WalkHelper->StartWalk();
+        return;
+    }
 
     SceneItemPooler* pool = OpponentPool(*u);
     if (!pool) return;

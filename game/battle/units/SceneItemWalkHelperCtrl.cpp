@@ -26,7 +26,7 @@ void SceneItemWalkHelperCtrl::SetParent(SceneItemBaseCtrl* parent) {
 
 void SceneItemWalkHelperCtrl::Init() {
     StopWalkSound();
-    walkStarted = false;
+    walkStarted = walkAfterReload = false;
     guardPositionX = (_parent && _parent->isEnemy) ? 999999.f : -999999.f;
 }
 
@@ -39,7 +39,11 @@ void SceneItemWalkHelperCtrl::StartWalk() {
         u->_walkAfterEntry = true;
         return;
     }
-    if (u->AttackHelper && u->AttackHelper->onReload) return;
+    if (u->AttackHelper && u->AttackHelper->onReload) {
+        walkAfterReload = true;
+        return;
+    }
+    walkAfterReload = false;
     if (u->itemData->itemId == FIGHTER_JET) return;
     SceneItemWorld* w = SceneItemWorld::instance;
     if (!w) return;
@@ -75,7 +79,7 @@ void SceneItemWalkHelperCtrl::StartWalk() {
 }
 
 void SceneItemWalkHelperCtrl::StopWalk() {
-    walkStarted = false;
+    walkStarted = walkAfterReload = false;
     if (_parent && _parent->RenderHelper) _parent->RenderHelper->SetState(Data::State::IDLE);
     StopWalkSound();
 }

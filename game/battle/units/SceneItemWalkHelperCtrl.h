@@ -20,6 +20,8 @@ public:
     bool isWalking = false;  // template value, read by the damage rule
     float guardPositionX = -999999.f;
     bool walkStarted = false;
+    // A walk asked for while the unit reloaded starts once the reload is over.
+    bool walkAfterReload = false;
     engine::Ref<engine::AudioSource> walkSound;  // a source of the sound manager, not ours
 
     void SetParent(SceneItemBaseCtrl* parent);

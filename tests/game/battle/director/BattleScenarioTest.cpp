@@ -1,6 +1,8 @@
 // Battles on the shipped content: the shipped configuration and lane files, the
 // real unit template, the director's own world. Nothing is forced: units are
 // deployed as the player and the opponent deploy them and left to fight.
+#include <map>
+
 #include "../BattleFixture.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemTemplates.h"
@@ -113,6 +115,42 @@ TEST_F(BattleScenarioTest, TwoSquadsMeetingInOneTrenchFightItOut) {
     EXPECT_GT(r.shotsByEnemy, 0);
     EXPECT_GE(r.killsByUser + r.killsByEnemy, 3);
     EXPECT_TRUE(Live(true).empty() || Live(false).empty()) << "one side holds the trench";
+}
+
+TEST_F(BattleScenarioTest, ASquadSentOnInTheMiddleOfAFirefightSetsOut) {
+    // Seated riflemen in a fight are nearly always reloading when the order comes;
+    // each one still leaves, the moment its reload is done.
+    director->LoadCampaign(0);
+    ASSERT_TRUE(director->DropBunchUnit(Data::SceneItemIDs::RIFLEMAN, std::string(), false, 0));
+    director->DropBunchEnemy(Data::SceneItemIDs::RIFLEMAN, std::string(), 0);
+    const int enemyBunch = director->lastEnemyBunchId;
+    StepSeconds(40);
+    director->OpenTrench(0, 0);
+    director->OpenCoverForBunchEnemy(enemyBunch);
+    auto seatedIn = [&](bool enemy, int trench) {
+        int n = 0;
+        for (const SceneItemBaseCtrl* u : Live(enemy)) n += u->isInCover && u->currentCoverIndex == trench;
+        return n;
+    };
+    for (int s = 0; s < 20 && !(seatedIn(false, 1) && seatedIn(true, 1)); ++s) StepSeconds(1);
+    StepSeconds(2);
+    ASSERT_GT(Record().shotsByUser, 0);
+    ASSERT_GT(seatedIn(false, 1), 0);
+    director->OpenTrench(0, 1);
+    // Walking, or seated where it arrived: out in the open doing neither no longer
+    // than a reload takes.
+    const double reload = items->GetSceneItemById(Data::SceneItemIDs::RIFLEMAN)->hitSpeed;
+    std::map<const SceneItemBaseCtrl*, int> standing;
+    for (int f = 0; f < 60 * 12; ++f) {
+        Step(1, 1.0 / 60);
+        for (const SceneItemBaseCtrl* u : Live(false)) {
+            const bool idle = !u->WalkHelper->walkStarted && !u->isInCover && !u->guardPositionReached;
+            standing[u] = idle ? standing[u] + 1 : 0;
+            ASSERT_LE(standing[u], int(60 * (reload + 0.5)))
+                << "a rifleman at x " << u->GetPositionX() << " neither walks nor holds";
+        }
+    }
+    EXPECT_EQ(seatedIn(false, 1), 0) << "the whole squad left the middle trench";
 }
 
 TEST_F(BattleScenarioTest, APlayerStrikeOnTheEnemyTrenchKillsWithoutCostingMorale) {
