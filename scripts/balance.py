@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays headless battles with scripted players and prints what happened in each.
 
-    python3 scripts/balance.py [--game PATH] [--seeds 1,2,3] [--cadences 4,6,8] [--only NAME] [--jobs 4]
+    python3 scripts/balance.py [--game PATH] [--seeds 1,2,3] [--cadences 4,6,8] [--only m1,m90] [--jobs 4]
 
 Each scenario is a stored player (wins, experience, unit levels) and a script: a
 steady player deploys the squads of its deck in turn, lanes 0, 1, 2 in turn, each
@@ -109,6 +109,19 @@ PAST_INTRO = {"tutorial_112": 1}
 SCENARIOS = [
     ("m1 steady", PAST_INTRO, {"do": "mission", "id": 1}, [RIFLEMAN], 900),
     ("m1 idle", PAST_INTRO, {"do": "mission", "id": 1}, None, 900),
+    # Early and middle missions as a player meets them: the wins before, the experience
+    # their rewards gave (so the rank, which decides what the opponent may send too), and
+    # the units that rank unlocks, a level up now and then.
+    ("m2 steady", dict(PAST_INTRO, campaign_wins=1, xp=10, tutorial_117=1), {"do": "mission", "id": 2},
+     [RIFLEMAN, RIFLEMAN, RIFLEMAN, OFFICER], 900),
+    ("m3 steady", dict(levels(1), campaign_wins=2, xp=30, tutorial_118=1), {"do": "mission", "id": 3},
+     [RIFLEMAN, OFFICER], 900),
+    ("m10 steady", dict(levels(2), campaign_wins=9, xp=110), {"do": "mission", "id": 10}, [RIFLEMAN, MG, OFFICER],
+     900),
+    ("m28 steady", dict(levels(3), campaign_wins=27, xp=450), {"do": "mission", "id": 28},
+     [RIFLEMAN, MG, OFFICER, FLAMETHROWER], 900),
+    ("m50 steady", dict(levels(4), campaign_wins=49, xp=1090), {"do": "mission", "id": 50},
+     [RIFLEMAN, MG, OFFICER, FLAMETHROWER, ASSAULT, BAZOOKA], 900),
     ("m90 steady", dict(levels(6), campaign_wins=89, xp=20000), {"do": "mission", "id": 90}, LATE_DECK, 900),
     ("m97 steady", dict(levels(7), campaign_wins=96, dday_wins=96, xp=20000), {"do": "mission", "id": 97},
      LATE_DECK, 900),
@@ -149,8 +162,11 @@ def run(game, records, scenario, seed, cadence, work):
             f.write(json.dumps(line) + "\n")
     summary = os.path.join(work, tag + ".json")
     log = subprocess.run([game, "--headless", "--seed", str(seed), "--settings", settings, "--script", script,
-                          "--summary", summary], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True,
-                         text=True, errors="replace").stderr
+                          "--summary", summary], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         text=True, errors="replace")
+    if log.returncode != 0:
+        sys.exit("%s, seed %d: the game exited %d:\n%s" % (name, seed, log.returncode, log.stderr[-2000:]))
+    log = log.stderr
     refused = sum(": refused:" in line for line in log.splitlines())
     if refused:
         print("%s, seed %d: %d deployments refused (is the courage count off?)" % (name, seed, refused),
@@ -167,7 +183,7 @@ def main():
     ap.add_argument("--config", default=DEFAULT_CONFIG, help="the content the game was built with")
     ap.add_argument("--seeds", default="1,2,3")
     ap.add_argument("--cadences", default="4,6,8", help="least seconds between a steady player's deployments")
-    ap.add_argument("--only", default="")
+    ap.add_argument("--only", default="", help="scenarios by name or first word, comma-separated (m1,m90)")
     ap.add_argument("--jobs", type=int, default=4)
     args = ap.parse_args()
     records = load_config(args.config)
@@ -175,7 +191,8 @@ def main():
     cadences = [float(c) for c in args.cadences.split(",") if c]
     runs = []
     for scenario in SCENARIOS:
-        if args.only and args.only not in scenario[0]:
+        wanted = [w.strip() for w in args.only.split(",") if w.strip()]
+        if wanted and scenario[0] not in wanted and scenario[0].split()[0] not in wanted:
             continue
         for cadence in (cadences if scenario[3] else [None]):
             for seed in seeds:

@@ -190,7 +190,7 @@ def infantry():
              hs=0.25, ita=1, s=0.4, bc=2, ur=2, ist=2, ptn=8, asnd="mg_burst", af="muzzle_flash",
              npc=npc(2, 0.6)),
         unit(58, "Sniper", "Picks off soldiers from far away.", c=cost(COURAGE, 200), hc=cost(COINS, 400),
-             hr=pairs((XP, 15)), gr=g(2), h=25, hmx=50, hp=24, hpmx=48, ar=12, armx=14, hs=4.0, s=0.45,
+             hr=pairs((XP, 15)), gr=g(2), h=25, hmx=50, hp=14, hpmx=28, ar=10, armx=12, hs=4.5, s=0.45,
              ur=3, ist=2, ptn=10, asnd="sniper_shot", npc=npc(3, 0.3, 2)),
         unit(60, "Flamethrower", "Burns everything in a trench at close range.", c=cost(COURAGE, 220),
              hc=cost(COINS, 600), hr=pairs((XP, 20)), gr=g(2), h=45, hmx=90, hp=10, hpmx=20, ar=2.5,
@@ -230,8 +230,8 @@ def infantry():
              armx=3.5, hs=0.4, sar=1.0, s=0.4, ur=18, ist=2, ptn=16, asnd="flamethrower", af="flame_fx",
              npc=npc(18, 0.2)),
         unit(707, "Ghillie Man", "A hidden marksman with a very long rifle.", c=cost(COURAGE, 320),
-             hc=cost(COINS, 3500), hr=pairs((XP, 60)), gr=g(3), h=35, hmx=70, hp=60, hpmx=120, ar=13, armx=15,
-             hs=4.0, s=0.4, ur=20, ist=2, ptn=16, asnd="sniper_shot", npc=npc(20, 0.2, 1)),
+             hc=cost(COINS, 3500), hr=pairs((XP, 60)), gr=g(3), h=35, hmx=70, hp=30, hpmx=60, ar=13, armx=15,
+             hs=5.0, s=0.4, ur=20, ist=2, ptn=16, asnd="sniper_shot", npc=npc(20, 0.2, 1)),
         unit(264, "Granade Infantry", "Throws the squad's grenade.", h=20, hmx=20, hp=25, hpmx=50, ar=6, armx=6,
              hs=0.5, sar=1.0, iw=0, ur=1, asnd="grenade"),
     ]
@@ -464,12 +464,14 @@ def mission_item(record_id, name, m, trenches=3):
         if gifts:
             C["g"] = pairs(*gifts)
     T = {}
-    # Enemy garrisons in the enemy's own trenches (the last ones), growing with the
-    # campaign; in the first missions the opponent acts seldom, so the garrison is
-    # what the player has to fight through.
+    # Enemy garrisons in the enemy's own trenches (the last ones). In mission 1 the
+    # opponent acts seldom, so its garrison of five is what the player fights
+    # through; from mission 2 the opponent deploys as often as the player can, and
+    # two men in its trench are enough (the garrison is drawn from every unit up to
+    # the mission's number, so it soon brings units the player has not met yet).
     last = trenches - 1
     if m >= 1:
-        T["t%dsc" % last] = 5 if m < 20 else 2
+        T["t%dsc" % last] = 5 if m < 2 else 2
         T["t%du" % last] = pairs((56, 2), (59, 1)) if m < 60 else pairs((56, 2), (59, 1), (252, 1))
     if m >= 40 and trenches >= 3:
         T["t%dsc" % (last - 1)] = 1

@@ -43,9 +43,9 @@ TEST(ScriptedSpecials, EveryBoosterGasAndMasksAStrikeAndAMedicKitInOneBattle) {
     };
     const std::string script = std::string(TW_FIXTURES_DIR) + "/battle/boosters_gas_strike_medic.jsonl";
     player();
-    const auto first = RunGame(script, 6, settings);
+    const auto first = RunGame(script, 9, settings);
     player();
-    const auto second = RunGame(script, 6, settings);
+    const auto second = RunGame(script, 9, settings);
     ASSERT_TRUE(first.is_object());
     ASSERT_EQ(first["battles"].size(), 1u);
     const auto& battle = first["battles"][0];
