@@ -6,12 +6,15 @@
 // renderer plays ("Entry", "Idle", "Run", "Attack", "FallBack", "FallFront")
 // and the points "mask", "gun" and "head". The authoring tool turns each into
 // an atlas. A small gas-mask picture goes to art/units/gasmask.png.
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,6 +310,40 @@ std::vector<Part> Ghillie() {
     return g;
 }
 
+// ---- The enemy's uniform ---------------------------------------------------
+
+const std::set<std::string> kBosses = {"boss_grunt", "mad_marko", "mega_man", "whiskey_jack", "thunder_hunter"};
+// The base soldier's cloth: tunic, trousers, puttees, pack, bedroll, helmet.
+const char* const kCloth[] = {"#6b6a45", "#5e5d3c", "#55543a", "#4a4733", "#5c583d",
+                              "#4c4a33", "#4e4b34", "#6a6247", "#4f5535", "#454a2e"};
+
+int Channel(const std::string& hex, int i) { return std::stoi(hex.substr(size_t(1 + 2 * i), 2), nullptr, 16); }
+
+// The same lightness in a blue-grey.
+const char* FieldGrey(const std::string& hex) {
+    static std::deque<std::string> kept;  // parts hold plain pointers to their colours
+    const float l = 0.3f * float(Channel(hex, 0)) + 0.59f * float(Channel(hex, 1)) + 0.11f * float(Channel(hex, 2));
+    auto c = [&](float f) { return std::clamp(int(l * f + 0.5f), 0, 255); };
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", c(0.88f), c(0.96f), c(1.14f));
+    return kept.emplace_back(out).c_str();
+}
+
+// A look's cloth, and headgear that is not brightly coloured, in field grey.
+SoldierLook EnemyLook(SoldierLook look) {
+    for (const char* base : kCloth) {
+        const auto it = look.colors.find(base);
+        look.colors[base] = FieldGrey(it == look.colors.end() ? std::string(base) : it->second);
+    }
+    for (Part& p : look.hat) {
+        const std::string hex = p.color;
+        const int hi = std::max({Channel(hex, 0), Channel(hex, 1), Channel(hex, 2)});
+        const int lo = std::min({Channel(hex, 0), Channel(hex, 1), Channel(hex, 2)});
+        if (hi - lo < 60) p.color = FieldGrey(hex);
+    }
+    return look;
+}
+
 bool BakeSoldiers(const json& base, const std::function<bool(const std::string&, const json&)>& write) {
     std::map<std::string, SoldierLook> looks;
     looks["rifleman"] = {};
@@ -536,8 +573,12 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.flashColor = "#8fd0ff";
         l.scale = 0.72f;
     }
-    for (auto& [name, look] : looks)
+    for (auto& [name, look] : looks) {
         if (!write(name, Soldier(base, name, look))) return false;
+        // The other side wears field grey; a boss keeps the look it was drawn with.
+        if (!kBosses.count(name) && !write(name + "_enemy", Soldier(base, name + "_enemy", EnemyLook(look))))
+            return false;
+    }
     return true;
 }
 

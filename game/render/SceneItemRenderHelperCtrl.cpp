@@ -34,7 +34,11 @@ void SceneItemRenderHelperCtrl::Init() {
     GameObject* renderer = nullptr;
     if (rd && director && RenderContainer) {
         if (!rd->prefabPixelSpriteName.empty()) renderer = director->GetSceneItemPixelSpriteByName(rd->prefabPixelSpriteName);
-        else if (!rd->prefabSpriteName.empty()) renderer = director->GetSceneItemSpriteByName(rd->prefabSpriteName);
+        else if (!rd->prefabSpriteName.empty()) {
+            // The enemy wears its own uniform where its sheet has one.
+            if (_parent->isEnemy) renderer = director->GetSceneItemSpriteByName(rd->prefabSpriteName + "_enemy");
+            if (!renderer) renderer = director->GetSceneItemSpriteByName(rd->prefabSpriteName);
+        }
         else if (!rd->armaturePrefabName.empty()) renderer = director->GetSceneItemPrefabByName(rd->armaturePrefabName);
     }
     if (renderer) {

@@ -42,10 +42,12 @@ engine::SpritePtr MaskSprite() {
 }
 
 // A 40 x 40 frame with a 10 x 10 block at its centre; the gun point moves 2 px a frame,
-// the mask sits 12 px above the centre.
-void RegisterSheet() {
-    SpriteGroup g("test_sheet");
-    for (auto [name, colour] : kLooks) {
+// the mask sits 12 px above the centre. A dim sheet has its colours at half strength.
+void RegisterSheet(const std::string& templateName = "test_sheet", bool dim = false) {
+    SpriteGroup g(templateName);
+    for (auto [name, look] : kLooks) {
+        const Color32 colour = dim ? Color32{std::uint8_t(look.r / 2), std::uint8_t(look.g / 2), std::uint8_t(look.b / 2), 255}
+                                   : look;
         std::vector<Image> frames;
         std::vector<float> params;
         for (int f = 0; f < kFrames; ++f) {
@@ -60,7 +62,7 @@ void RegisterSheet() {
     auto atlas = std::make_shared<Atlas>(g);
     ASSERT_TRUE(atlas->PackTextures());
     auto material = engine::Material::Create(engine::Texture::FromImage(atlas->texture));
-    engine::Templates::Register("test_sheet", [atlas, material](GameObject& root) {
+    engine::Templates::Register(templateName, [atlas, material](GameObject& root) {
         auto* r = root.AddComponent<SceneItemSpriteCtrl>();
         r->CreateRenderPlane();
         r->material = material;
@@ -263,6 +265,18 @@ TEST_F(UnitRenderFixture, GunPointFollowsTheFrame) {
     e->RenderHelper->spriteInstance.Get()->SetFrame(0);
     EXPECT_NEAR(e->RenderHelper->GetGunPointPosition().x - e->transform().position().x, -0.1f, 1e-4);
     EXPECT_FLOAT_EQ(e->transform().localScale().x, -1.f);
+}
+
+TEST_F(UnitRenderFixture, EnemiesWearTheirSheetsEnemyUniformWhereThereIsOne) {
+    RegisterSheet("uniform_sheet"), RegisterSheet("uniform_sheet_enemy", true);
+    Rec(57).renderData.prefabSpriteName = "uniform_sheet";
+    SceneItemBaseCtrl* ours = Add(57, false, 2.f);
+    SceneItemBaseCtrl* theirs = Add(57, true, 4.f);
+    SceneItemBaseCtrl* plain = Add(56, true, 6.f);  // its sheet has no enemy uniform
+    Frames(1);
+    EXPECT_TRUE(Near(PixelAt(*ours, 0, 0), Look("Idle")));
+    EXPECT_TRUE(Near(PixelAt(*theirs, 0, 0), {127, 0, 0, 255}));
+    EXPECT_TRUE(Near(PixelAt(*plain, 0, 0), Look("Idle")));
 }
 
 TEST_F(UnitRenderFixture, AttackPlayedOnceRestsOnItsLastFrame) {
