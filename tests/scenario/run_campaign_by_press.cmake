@@ -18,9 +18,9 @@
 # where the result and new-rank windows keep their buttons. Outcomes, lessons
 # and windows are checked, not figures, so small balance changes leave it whole.
 # Script lines are due by time alone, so each step after a battle's end leaves
-# room: on the shipped content mission 1 is won at about 100 s, mission 2 at
-# last at about 1200 s and mission 3 lost at about 1850 s; a press on a window
-# not shown stops the run with the reason.
+# room: on the shipped content mission 1 is won at about 100 s; mission 2 has
+# until 1520 s (retries included) and mission 3, left to the opponent, is lost
+# before 2115 s; a press on a window not shown stops the run with the reason.
 # With SHOTS set, screenshots of the windows go there.
 set(script ${OUT}.jsonl)
 file(WRITE ${script} "")
