@@ -15,6 +15,7 @@
 #include "game/screens/army/BoosterContentsCtrl.h"
 #include "game/screens/army/DeckContentsCtrl.h"
 #include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/tutorials/TutorialTooltipCtrl.h"
 #include "game/ui/widgets/TabComponentCtrl.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/UIController.h"
@@ -284,6 +285,8 @@ void BuildTroopsWindow(GameObject& root) {
     stats->ActionButtonPanel = Ref<GameObject>(action->gameObject());
     window->UnitsStatsComponent = Ref<UnitsStatsComponentCtrl>(stats);
     window->BindButton(action, [stats] { stats->OnClickActionButton(); });
+    TutorialTooltipCtrl::Attach(*action, "units_upgrade_button", TutorialTooltipCtrl::Direction::TOP,
+                                "Hire and upgrade your soldiers here", TutorialTooltipCtrl::Types::Text);
     stats->LeftContainerTitleLabel = Ref<Text>(title);
     window->BindButton(left, [stats] { stats->OnClickLeftButton(); });
     window->BindButton(right, [stats] { stats->OnClickRightButton(); });

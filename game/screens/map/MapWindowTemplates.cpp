@@ -12,6 +12,7 @@
 #include "game/data/Items.h"
 #include "game/screens/map/MapPaths.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
+#include "game/screens/tutorials/TutorialTooltipCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -127,7 +128,7 @@ void BuildMissionsWindow(GameObject& root) {
     S::Panel(details, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
     S::Label(S::Node("RewardLabel", details->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {16, -8}, {200, 30}),
              "REWARDS", 20, S::kKhakiDim, TextAnchor::MiddleLeft, true);
-    RectTransform* rewards = S::Node("RewardsPanel", details->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {220, 0}, {330, -12});
+    RectTransform* rewards = S::Node("RewardsPanel", details->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {16, -20}, {330, -44});
     auto* row = rewards->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 10;
     row->childAlignment = TextAnchor::MiddleLeft;
@@ -139,8 +140,12 @@ void BuildMissionsWindow(GameObject& root) {
     S::Picture(battle->gameObject(), "FuelIcon", "fuel_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
     price = S::Label(S::Node("ResourceItem", battle->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {30, 30}),
                      "", 18, S::kKhaki, TextAnchor::MiddleRight, true);
-    Button* troops = S::MakeButton(details->gameObject(), "UpgradeTroopsButton", "TROOPS", {150, 56}, {-340, 42},
+    // Beside the start: the troops, and a start under a shield for watching an ad.
+    Button* troops = S::MakeButton(details->gameObject(), "UpgradeTroopsButton", "TROOPS", {150, 50}, {-340, 72},
                                    S::ButtonKind::Normal, {1, 0});
+    Button* shield = S::MakeButton(details->gameObject(), "ShieldButton", "SHIELD", {150, 50}, {-340, 16},
+                                   S::ButtonKind::Normal, {1, 0});
+    Button* watch = S::MakeButton(f, "WatchButton", "FREE COINS", {200, 40}, {120, -42}, S::ButtonKind::Normal, {0, 1});
     Button* finish = S::MakeButton(f, "FinishButton", "FINISH", {120, 40}, {-80, -40}, S::ButtonKind::Danger, {1, 1});
     Button* close = S::CloseButton(frame);
 
@@ -170,7 +175,12 @@ void BuildMissionsWindow(GameObject& root) {
     window->BattleButtonResourceItem = Ref<Text>(price);
     window->BindButton(previous, [window] { window->OnClickPreviousButton(); });
     window->BindButton(next, [window] { window->OnClickNextButton(); });
-    window->BindButton(battle, [window] { window->OnClickBattleButton(); });
+    window->BindButton(battle, [window] {
+        window->OnClickBattle();
+        window->OnClickBattleButton();
+    });
+    window->BindButton(shield, [window] { window->Onclickshield(); });
+    window->BindButton(watch, [window] { window->OnClickWatchButton(); });
     window->BindButton(troops, [window] { window->OnClickUpgradeTroopsButton(); });
     window->BindButton(preregister, [window] { window->OnClickPreregisterNowButton(); });
     window->BindButton(close, [window] { window->Close(); });
@@ -182,6 +192,8 @@ void BuildMissionsWindow(GameObject& root) {
         if (UIController::instance) UIController::instance->ShowPurchaseItemWindow(700);
     });
     finish->gameObject()->SetActive(false);
+    TutorialTooltipCtrl::Attach(*battle, "mission_play_button", TutorialTooltipCtrl::Direction::TOP, "",
+                                TutorialTooltipCtrl::Types::Arrow);
 }
 
 // A row of ten mission markers, or a pack's shop entry for the two pack sets.

@@ -27,6 +27,7 @@
 #include "game/data/UnitLevelItemData.h"
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
+#include "game/services/AdController.h"
 #include "game/sound/SoundController.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/UIController.h"
@@ -362,6 +363,25 @@ void MissionsWindowCtrl::LoadMissionDetails() {
     if (Wins(TypeOf(selectedMission)) < selectedMission)
         if (const auto* gifts = items->GetGiftsFromMission(selectedMission))
             for (const auto& [id, count] : *gifts) add(id, count);
+}
+
+void MissionsWindowCtrl::OnClickBattle() {
+    if (LocalStore::instance) LocalStore::instance->SetData("ShieldDamage", 0);
+}
+
+void MissionsWindowCtrl::Onclickshield() {
+    if (!AdController::instance) return;
+    AdController::instance->ShowRewardAd([] {
+        if (LocalStore::instance) LocalStore::instance->SetData("ShieldDamage", 1);
+        if (instance) instance->OnClickBattleButton();
+    });
+}
+
+void MissionsWindowCtrl::OnClickWatchButton() {
+    if (!AdController::instance) return;
+    AdController::instance->ShowRewardAd([] {
+        if (LocalStore* store = LocalStore::instance) store->SetCoinCount(store->coinCount() + kCoinsForAd);
+    });
 }
 
 void MissionsWindowCtrl::OnClickBattleButton() {

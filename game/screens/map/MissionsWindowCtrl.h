@@ -139,6 +139,13 @@ public:
     bool OnClickMissionItem(int mission);
     void LoadMissionDetails();
     void OnClickBattleButton();
+    // The plain start: the battle is fought without the ad's shield.
+    void OnClickBattle();
+    // A rewarded ad, then the start with the shield (the player's units take 1 less a hit).
+    void Onclickshield();
+    // A rewarded ad for coins.
+    void OnClickWatchButton();
+    static constexpr int kCoinsForAd = 15;
     void OnClickUpgradeTroopsButton();
     void OnClickPreregisterNowButton();
     void SelectMissionType(Data::MissionType type);

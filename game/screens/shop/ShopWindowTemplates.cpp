@@ -128,6 +128,9 @@ void BuildShopWindow(GameObject& root) {
     window->ShopSetItemMain = Ref<ShopSetItemCtrl>(mainSet);
     window->ShopSetItemSpecial = Ref<ShopSetItemCtrl>(specialSet);
     window->DataList = mainSet->DataList;
+    window->BindButton(S::MakeButton(frame->gameObject(), "WatchButton", "FREE COINS", {200, 44}, {-150, -44},
+                                     S::ButtonKind::Normal, {1, 1}),
+                       [window] { window->OnClickWatchButton(); });
     window->BindButton(S::CloseButton(frame), [window] { window->Close(); });
 }
 

@@ -85,6 +85,13 @@ void TutorialTooltipCtrl::OnClickThis() {
     }
 }
 
+void AttachTooltip(GameObject& window, const std::string& buttonName, const std::string& id,
+                   TutorialTooltipCtrl::Direction direction, const std::string& message, TutorialTooltipCtrl::Types type) {
+    GameObject* found = window.FindDeep(buttonName);
+    if (auto* button = found ? found->GetComponent<Button>() : nullptr)
+        TutorialTooltipCtrl::Attach(*button, id, direction, message, type);
+}
+
 void AttachMainMenuTooltips(GameObject& menuWindow) {
     const struct {
         const char* button;
@@ -98,10 +105,9 @@ void AttachMainMenuTooltips(GameObject& menuWindow) {
          TutorialTooltipCtrl::Types::Text},
         {"DailyRewardsButton", "daily_rewards_button", TutorialTooltipCtrl::Direction::LEFT, "A reward every day",
          TutorialTooltipCtrl::Types::Text},
+        {"TruckButton", "truck_button", TutorialTooltipCtrl::Direction::RIGHT, "Your supply truck",
+         TutorialTooltipCtrl::Types::Text},
     };
-    for (const auto& h : hints) {
-        GameObject* found = menuWindow.FindDeep(h.button);
-        if (auto* button = found ? found->GetComponent<Button>() : nullptr)
-            TutorialTooltipCtrl::Attach(*button, h.id, h.direction, h.message, h.type);
-    }
+    for (const auto& h : hints) AttachTooltip(menuWindow, h.button, h.id, h.direction, h.message, h.type);
 }
+

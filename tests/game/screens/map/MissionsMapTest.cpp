@@ -4,6 +4,7 @@
 
 #include "engine/core/Templates.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/BuildConfig.h"
@@ -16,6 +17,7 @@
 #include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/screens/shop/RewardWindows.h"
 #include "game/screens/shop/ShopWindows.h"
+#include "game/services/AdController.h"
 
 using namespace engine;
 
@@ -159,6 +161,60 @@ TEST_F(MissionsMapTest, MissionStartRefusesPaysOnceOrGoesThroughTheDeck) {
         if (alive && alive->IsActive()) alive->Close();
         StepSeconds(6);
     }
+}
+
+TEST_F(MissionsMapTest, ThePlainStartDropsTheShieldAndTheAdButtonsPayOnlyForAFinishedAd) {
+    const auto env = BuildConfig::env;
+    BuildConfig::env = Data::ENVIRONMENT::DEVELOPMENT;  // the game's own ad window stands in
+    RegisterRewardWindowTemplates();
+    GameObject::Create("Ads")->AddComponent<AdController>();
+    auto press = [](GameObject* root, const std::string& name) {
+        GameObject* button = root ? root->FindDeep(name) : nullptr;
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<Button>()->Press();
+    };
+    auto start = [&](const char* button) {
+        director->UnloadMission();
+        director->currentMission = -1;
+        MissionsWindowCtrl* map = Open();
+        EXPECT_TRUE(map && map->OnClickMissionItem(1));
+        if (map) press(map->gameObject(), button);
+        Step(2);
+        return map;
+    };
+    store->SetWins(0, 0);
+    store->SetFuelCount(10 * items->missionCost);
+    store->SetData("ShieldDamage", 1);
+    start("BattleButton");
+    EXPECT_EQ(store->GetDataInt("ShieldDamage", -1), 0);
+    EXPECT_EQ(director->currentMission, 1);
+    StepSeconds(6);
+
+    Ref<MissionsWindowCtrl> map(start("ShieldButton"));
+    GameObject* ad = GameObject::FindByName("adWindow");
+    ASSERT_NE(ad, nullptr);
+    press(ad, "CloseButton");  // closed early: no shield, no start
+    Step(2);
+    EXPECT_EQ(store->GetDataInt("ShieldDamage", -1), 0);
+    EXPECT_EQ(director->currentMission, -1);
+    ASSERT_TRUE(map && map->IsActive());
+    press(map->gameObject(), "ShieldButton");
+    press(GameObject::FindByName("adWindow"), "FinishButton");
+    Step(2);
+    EXPECT_EQ(store->GetDataInt("ShieldDamage", -1), 1);
+    EXPECT_EQ(director->currentMission, 1);
+    StepSeconds(6);
+
+    const int coins = store->coinCount();
+    map = Ref<MissionsWindowCtrl>(Open());
+    ASSERT_TRUE(map);
+    press(map->gameObject(), "WatchButton");
+    press(GameObject::FindByName("adWindow"), "FinishButton");
+    EXPECT_EQ(store->coinCount(), coins + MissionsWindowCtrl::kCoinsForAd);
+    map->Close();
+    Step(30);
+    AdController::hooks = {};
+    BuildConfig::env = env;
 }
 
 TEST_F(MissionsMapTest, TheTimedMapLockHoldsTheNextMissionAndUnlocksTheMapItLocked) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "game/data/BuildConfig.h"
 #include "game/data/ShopItemData.h"
 #include "game/screens/shop/ShopWindows.h"
+#include "game/services/AdController.h"
 #include "game/ui/windows/WindowController.h"
 
 using namespace engine;
@@ -85,6 +87,22 @@ TEST_F(ShopWindowsTest, TheCrateOpensWithItsOwnPair) {
     ASSERT_NE(CrateOpenWindowCtrl::instance, nullptr);
     EXPECT_EQ(CrateOpenWindowCtrl::instance->_options->crateId, 291);
     EXPECT_EQ(CrateOpenWindowCtrl::instance->_options->count, 1) << "two crates, one being opened";
+}
+
+TEST_F(ShopWindowsTest, WatchButtonPaysFifteenCoinsForAFinishedAd) {
+    const auto env = BuildConfig::env;
+    BuildConfig::env = Data::ENVIRONMENT::DEVELOPMENT;  // the game's own ad window stands in
+    GameObject::Create("Ads")->AddComponent<AdController>();
+    store->SetCoinCount(100);
+    auto* shop = dynamic_cast<ShopWindowCtrl*>(ui->ShowShopWindow(-1, nullptr, -1));
+    ASSERT_NE(shop, nullptr);
+    Press(shop->gameObject(), "WatchButton");
+    Press(GameObject::FindByName("adWindow"), "CloseButton");  // closed early: nothing
+    EXPECT_EQ(store->coinCount(), 100);
+    Press(shop->gameObject(), "WatchButton");
+    Press(GameObject::FindByName("adWindow"), "FinishButton");
+    EXPECT_EQ(store->coinCount(), 115);
+    BuildConfig::env = env;
 }
 
 TEST_F(ShopWindowsTest, TabsSetsAndTheBoosterRow) {
