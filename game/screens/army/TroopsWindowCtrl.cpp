@@ -80,8 +80,9 @@ void UnitsStatsComponentCtrl::Init(int list_) {
         entry->SetName("Unit_" + std::to_string(id));
         button->Setup(id);
         Ref<UnitsStatsComponentCtrl> self(this);
-        button->onClick = [self](int itemId) {
-            if (self) self->SelectItem(itemId);
+        Ref<UnitItemButtonCtrl> pressed(button);
+        button->onClick = [self, pressed](int) {
+            if (self && pressed) self->OnClickUnitItemButton(*pressed);
         };
         _buttons.push_back(Ref<UnitItemButtonCtrl>(button));
     }

@@ -53,6 +53,7 @@ public:
     void OnClickLeftButton() { _SwitchTroopType(); }
     void OnClickRightButton() { _SwitchTroopType(); }
     void SelectItem(int itemId);
+    void OnClickUnitItemButton(const UnitItemButtonCtrl& button) { SelectItem(button.itemId); }
     void Refresh();
     // Hires a unit that is not hired, otherwise upgrades it; false when refused.
     bool OnClickActionButton();

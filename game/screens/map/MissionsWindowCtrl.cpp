@@ -95,10 +95,7 @@ void LocationItemCtrl::Setup(int locationId) {
 }
 
 void LocationItemCtrl::OnClick() {
-    if (MissionsWindowCtrl* w = MissionsWindowCtrl::instance) {
-        if (LocalStore::instance) LocalStore::instance->SetSelectedLocation(itemId);
-        w->onLocationsMode = false;
-    }
+    if (MissionsWindowCtrl* w = MissionsWindowCtrl::instance) w->OnClickLocationItem(itemId);
 }
 
 void BossItemCtrl::Setup(int id) {
@@ -363,6 +360,11 @@ void MissionsWindowCtrl::LoadMissionDetails() {
     if (Wins(TypeOf(selectedMission)) < selectedMission)
         if (const auto* gifts = items->GetGiftsFromMission(selectedMission))
             for (const auto& [id, count] : *gifts) add(id, count);
+}
+
+void MissionsWindowCtrl::OnClickLocationItem(int locationId) {
+    if (LocalStore::instance) LocalStore::instance->SetSelectedLocation(locationId);
+    onLocationsMode = false;
 }
 
 void MissionsWindowCtrl::OnClickBattle() {

@@ -149,6 +149,8 @@ public:
     void OnClickUpgradeTroopsButton();
     void OnClickPreregisterNowButton();
     void SelectMissionType(Data::MissionType type);
+    // A location entry's tap: the location becomes the selected one; nothing is drawn again.
+    void OnClickLocationItem(int locationId);
     // Development only: credits every mission from the next one up to the selected one.
     void OnClickFinishButton();
     // The timed lock of the next map: pay now, or wait for its stopwatch.

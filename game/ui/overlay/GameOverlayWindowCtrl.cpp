@@ -593,6 +593,10 @@ void GameOverlayWindowCtrl::RefreshBoosterPackButtons() {
         if (auto* slot = BoosterPacksPanel->GetChild(i)->GetComponent<BoosterPackItemCtrl>()) slot->Refresh();
 }
 
+void GameOverlayWindowCtrl::OnClickTrenchActionButton(int pathIndex, int trenchIndex) {
+    if (SceneController::instance) SceneController::instance->OpenTrench(pathIndex, trenchIndex);
+}
+
 void GameOverlayWindowCtrl::ShowTrenchActionButton(int pathIndex, int trenchIndex) {
     trenchActionButtons.container = TrenchActionButtonsContainer;
     trenchActionButtons.ShowTrenchActionButton(pathIndex, trenchIndex);

@@ -138,6 +138,8 @@ public:
     void HideTrenchActionButton(int pathIndex, int trenchIndex) { trenchActionButtons.HideTrenchActionButton(pathIndex, trenchIndex); }
     void RefreshTreanchActionButtons() { trenchActionButtons.RefreshTreanchActionButtons(); }
     void ResetTrenchActionButtonPositions() { trenchActionButtons.ResetTrenchActionButtonPositions(); }
+    // The player's troops in that trench leave it and advance.
+    void OnClickTrenchActionButton(int pathIndex, int trenchIndex);
     // The tap point over a money-bonus box, under MiddleContainer.
     MoneyBonusItemTapPointCtrl* CreateMoneyBonusItemTapPoint(SceneItemBaseCtrl& box);
     void RefreshBoosterPackItemsCount();

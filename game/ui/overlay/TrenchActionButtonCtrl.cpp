@@ -17,6 +17,7 @@
 #include "game/data/BuildConfig.h"
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/overlay/OverlayTapPlacement.h"
 #include "game/ui/overlay/TrenchActionGroupItemButtonCtrl.h"
 
@@ -105,7 +106,7 @@ void TrenchActionButtonCtrl::Refresh() {
     const SceneController* director = SceneController::instance;
     const bool troops = director && director->GetUnitsCount(pathIndex, coverIndex) >= 1;
     if (UnitActionMoveButton) UnitActionMoveButton->gameObject()->SetActive(troops);
-    if (_isGroupOpen) _ShowGroupItems();
+    if (_isGroupOpen) ShowGroupItems();
 }
 
 void TrenchActionButtonCtrl::RefreshLockState() {
@@ -141,7 +142,8 @@ engine::Routine TrenchActionButtonCtrl::_HoldRoutine(int seconds) {
 void TrenchActionButtonCtrl::OnClickMoveAllButton() {
     if (isHolding) return;
     SceneController* director = SceneController::instance;
-    if (director) director->OpenTrench(pathIndex, coverIndex);
+    if (GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance) overlay->OnClickTrenchActionButton(pathIndex, coverIndex);
+    else if (director) director->OpenTrench(pathIndex, coverIndex);
     if (director && director->currentMission == 1 && BattleHooks::Get().TutorialPlaying())
         CallHook(BattleHooks::Get().tutorialOnClickUnitActionMoveButton);
     Refresh();
@@ -162,12 +164,12 @@ void TrenchActionButtonCtrl::OnClickMoveGroupButton() {
         return;
     }
     _isGroupOpen = true;
-    _ShowGroupItems();
+    ShowGroupItems();
 }
 
 int TrenchActionButtonCtrl::groupEntryCount() const { return GroupContainer ? GroupContainer->childCount() : 0; }
 
-void TrenchActionButtonCtrl::_ShowGroupItems() {
+void TrenchActionButtonCtrl::ShowGroupItems() {
     SceneController* director = SceneController::instance;
     GameObject* list = GroupContainer.Get();
     if (!director || !list) return;

@@ -44,11 +44,12 @@ public:
     void OnClickMoveAllButton();
     void OnClickLockOrUnlockTrenchButton();
     void OnClickMoveGroupButton();
+    // Opens the trench's list of squads, one entry a squad seated there.
+    void ShowGroupItems();
     bool isGroupOpen() const { return _isGroupOpen; }
     int groupEntryCount() const;
 
 private:
-    void _ShowGroupItems();
     engine::Routine _HoldRoutine(int seconds);
     bool _isGroupOpen = false;
 };
