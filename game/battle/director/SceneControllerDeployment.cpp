@@ -101,9 +101,14 @@ std::string DeployRefusal(const SceneController& director, const Data::SceneItem
         case SceneController::kCash: name = "cash", balance = store ? store->cashCount() : 0; break;
         default: break;
     }
-    if (name && balance < rec.cost.cost)
-        return std::string("not enough ") + name + " (it costs " + std::to_string(rec.cost.cost) + ", there is " +
-               std::to_string(balance) + ")";
+    if (name && balance < rec.cost.cost) {
+        std::string why = std::string("not enough ") + name + " (it costs " + std::to_string(rec.cost.cost) +
+                          ", there is " + std::to_string(balance) + ")";
+        // A lesson hands out courage a step at a time: a script has to play it.
+        if (BattleHooks::Get().TutorialPlaying())
+            why += "; a lesson is playing: play its steps, or start from settings that mark it played";
+        return why;
+    }
     if (!name) return "its cost type " + std::to_string(rec.cost.costType) + " cannot be paid in a battle";
     return "no free unit in the pool";
 }
