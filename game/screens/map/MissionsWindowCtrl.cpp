@@ -379,12 +379,7 @@ void MissionsWindowCtrl::Onclickshield() {
     });
 }
 
-void MissionsWindowCtrl::OnClickWatchButton() {
-    if (!AdController::instance) return;
-    AdController::instance->ShowRewardAd([] {
-        if (LocalStore* store = LocalStore::instance) store->SetCoinCount(store->coinCount() + kCoinsForAd);
-    });
-}
+void MissionsWindowCtrl::OnClickWatchButton() { WatchAdForCoins(); }
 
 void MissionsWindowCtrl::OnClickBattleButton() {
     if (isClosing || selectedMission <= 0) return;

@@ -143,9 +143,8 @@ public:
     void OnClickBattle();
     // A rewarded ad, then the start with the shield (the player's units take 1 less a hit).
     void Onclickshield();
-    // A rewarded ad for coins.
+    // A rewarded ad for coins (`WatchAdForCoins`).
     void OnClickWatchButton();
-    static constexpr int kCoinsForAd = 15;
     void OnClickUpgradeTroopsButton();
     void OnClickPreregisterNowButton();
     void SelectMissionType(Data::MissionType type);

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/MarketItemData.h"
 #include "game/screens/social/SocialServices.h"
+#include "game/screens/shop/ShopWindows.h"
 #include "game/services/AdController.h"
 #include "game/services/GameServicesController.h"
 #include "game/services/MediationController.h"
@@ -228,12 +229,7 @@ void MainMenuWindowCtrl::OnClickGPGLoginButton() {
     SocialServices::Track("tap_gpg_login_button");
 }
 
-void MainMenuWindowCtrl::OnClickWatchButton() {
-    if (!AdController::instance) return;
-    AdController::instance->ShowRewardAd([] {
-        if (LocalStore* store = LocalStore::instance) store->SetCoinCount(store->coinCount() + kCoinsForAd);
-    });
-}
+void MainMenuWindowCtrl::OnClickWatchButton() { WatchAdForCoins(); }
 
 void MainMenuWindowCtrl::OnClickAdButton() {
     if (AdController::instance) AdController::instance->ShowRewardAd([] { engine::Log::Info("Ad Show Success"); });

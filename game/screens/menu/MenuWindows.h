@@ -22,7 +22,6 @@ public:
     static constexpr int kTroopsButtonWins = 2;  // shown above this many first-location wins
     static constexpr int kRateButtonWins = 9;
     static constexpr int kOtherGamesList = 703;
-    static constexpr int kCoinsForAd = 15;
 
     bool isInitialized = false;
     engine::Ref<engine::GameObject> RateButton, DiscordButton, ProfilePanel, MenuPanel, UpgradeTroopsButton,
@@ -67,7 +66,7 @@ public:
     static int NextOtherGame();
     void OnClickLeaderboardButton();
     void OnClickGPGLoginButton();
-    void OnClickWatchButton();  // 15 coins for a rewarded ad
+    void OnClickWatchButton();  // coins for a rewarded ad (`WatchAdForCoins`)
     void OnClickAdButton();
     void OnClickPrivacyPolicyButton();
     void OnClickDiscordButton();

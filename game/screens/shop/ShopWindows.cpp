@@ -330,15 +330,17 @@ void ShopWindowCtrl::_SwitchShopSet() {
     RenderItems(currentShopSetId == sets[0] ? sets[1] : sets[0]);
 }
 
-void ShopWindowCtrl::OnClickWatchButton() {
+void WatchAdForCoins() {
     if (!AdController::instance) {
         Log::Info("Ads: no ad available");
         return;
     }
     AdController::instance->ShowRewardAd([] {
-        if (LocalStore* store = LocalStore::instance) store->SetCoinCount(store->coinCount() + 15);
+        if (LocalStore* store = LocalStore::instance) store->SetCoinCount(store->coinCount() + kCoinsForAd);
     });
 }
+
+void ShopWindowCtrl::OnClickWatchButton() { WatchAdForCoins(); }
 
 void ShopWindowCtrl::OnClickBackButton() { Close(); }
 

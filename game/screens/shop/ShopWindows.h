@@ -151,3 +151,8 @@ public:
 };
 
 void RegisterShopWindowTemplates();
+
+// FREE COINS, in the shop, the main menu and the missions map: a rewarded ad that
+// pays kCoinsForAd coins once it has been watched to its end.
+inline constexpr int kCoinsForAd = 15;
+void WatchAdForCoins();

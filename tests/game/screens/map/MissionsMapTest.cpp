@@ -210,7 +210,7 @@ TEST_F(MissionsMapTest, ThePlainStartDropsTheShieldAndTheAdButtonsPayOnlyForAFin
     ASSERT_TRUE(map);
     press(map->gameObject(), "WatchButton");
     press(GameObject::FindByName("adWindow"), "FinishButton");
-    EXPECT_EQ(store->coinCount(), coins + MissionsWindowCtrl::kCoinsForAd);
+    EXPECT_EQ(store->coinCount(), coins + kCoinsForAd);
     map->Close();
     Step(30);
     AdController::hooks = {};
