@@ -589,7 +589,7 @@ def shop():
                   linked=[(291, 1)]),
         shop_item(283, "Army Crate", "Coins, a booster and two surprises", "crate_medium", cost(CASH, 10),
                   linked=[(292, 1)], best=1),
-        shop_item(534, "General's Crate", "A pile of coins, boosters and surprises", "crate_big",
+        shop_item(534, "General's Crate", "Coins, boosters and surprises", "crate_big",
                   cost(CASH, 30), linked=[(535, 1)], hot=1),
         # Coins and fuel for cash.
         shop_item(2601, "Pouch of Coins", "1000 coins", "coins_small", cost(CASH, 5), rewards=[(COINS, 1000)]),

@@ -37,12 +37,12 @@ void BuildShopItem(GameObject& root, Vector2 size, bool countDown) {
     item->OfferPanel = Ref<GameObject>(offer->gameObject());
     item->OfferText = Ref<Text>(S::Label(S::Node("OfferText", offer->gameObject())->Stretch(), "", 16, S::kKhaki,
                                          TextAnchor::MiddleCenter, true));
-    RectTransform* best = S::Node("BestDealComponent", &root)->Set({1, 1}, {1, 1}, {1, 1}, {4, 6}, {96, 24});
+    RectTransform* best = S::Node("BestDealComponent", &root)->Set({1, 1}, {1, 1}, {1, 1}, {4, 13}, {96, 24});
     S::Panel(best, S::kBrass, 6, 0.2f);
     S::Label(S::Node("Text", best->gameObject())->Stretch(), "BEST DEAL", 14, S::kSlateDark, TextAnchor::MiddleCenter,
              true);
     item->BestDealComponent = Ref<GameObject>(best->gameObject());
-    RectTransform* hot = S::Node("HotDealComponent", &root)->Set({1, 1}, {1, 1}, {1, 1}, {4, 6}, {96, 24});
+    RectTransform* hot = S::Node("HotDealComponent", &root)->Set({1, 1}, {1, 1}, {1, 1}, {4, 13}, {96, 24});
     S::Panel(hot, S::kRust, 6, 0.2f);
     S::Label(S::Node("Text", hot->gameObject())->Stretch(), "HOT DEAL", 14, S::kKhaki, TextAnchor::MiddleCenter, true);
     item->HotDealComponent = Ref<GameObject>(hot->gameObject());
