@@ -79,6 +79,8 @@ struct BattleHooks {
     std::function<void()> tutorialOnClickUnitActionMoveButton;
     std::function<void()> tutorialPlayClickRegionHints;
     std::function<void()> tutorialStopClickRegionHints;
+    // A script's `deploy` line skips the lesson it finds playing.
+    std::function<void(const std::string& why)> tutorialSkip;
 
     std::function<void(int id)> showOtherGamesWindow;
 

@@ -101,14 +101,9 @@ std::string DeployRefusal(const SceneController& director, const Data::SceneItem
         case SceneController::kCash: name = "cash", balance = store ? store->cashCount() : 0; break;
         default: break;
     }
-    if (name && balance < rec.cost.cost) {
-        std::string why = std::string("not enough ") + name + " (it costs " + std::to_string(rec.cost.cost) +
-                          ", there is " + std::to_string(balance) + ")";
-        // A lesson hands out courage a step at a time: a script has to play it.
-        if (BattleHooks::Get().TutorialPlaying())
-            why += "; a lesson is playing: play its steps, or start from settings that mark it played";
-        return why;
-    }
+    if (name && balance < rec.cost.cost)
+        return std::string("not enough ") + name + " (it costs " + std::to_string(rec.cost.cost) + ", there is " +
+               std::to_string(balance) + ")";
     if (!name) return "its cost type " + std::to_string(rec.cost.costType) + " cannot be paid in a battle";
     return "no free unit in the pool";
 }
@@ -733,6 +728,11 @@ void SceneController::RegisterDeployScriptAction() {
         if (!WarStarted()) {
             engine::Log::Warning("deploy " + std::to_string(unit) + ": no battle is running");
             return true;
+        }
+        // The shortcut plays no lesson: one that is playing ends, unmarked, and the battle is fought.
+        if (BattleHooks::Get().TutorialPlaying()) {
+            engine::Log::Info("deploy " + std::to_string(unit) + ": the lesson that was playing is skipped");
+            CallHook(BattleHooks::Get().tutorialSkip, std::string("a script's deploy"));
         }
         const int before = director->_instanceIdCounter;
         if (rec->dragAndDrop) {

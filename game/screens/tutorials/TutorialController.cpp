@@ -119,6 +119,9 @@ void TutorialController::_SetHooks() {
         instance->StopClickRegionTutorialIfNeeded();
         instance->StopWaitClickRegionTutorialIfNeeded();
     };
+    h.tutorialSkip = [](const std::string& why) {
+        if (instance) instance->SkipTutorial(why);
+    };
 }
 
 void TutorialController::_ClearHooks() {
@@ -131,6 +134,7 @@ void TutorialController::_ClearHooks() {
     h.tutorialOnClickUnitActionMoveButton = nullptr;
     h.tutorialPlayClickRegionHints = nullptr;
     h.tutorialStopClickRegionHints = nullptr;
+    h.tutorialSkip = nullptr;
 }
 
 void TutorialController::OnMissionLoaded() {
@@ -155,6 +159,28 @@ void TutorialController::OnMissionUnloaded() {
     if (wasPlaying) _Step(std::to_string(_playingItemId) + " stopped at unload");
     _playingItemId = -1;
     _playingEvent.clear();
+}
+
+void TutorialController::SkipTutorial(const std::string& why) {
+    if (!isTutorialPlaying) return;
+    const bool swipe = _playingEvent == "TUTORIAL_SWIPE";
+    _CancelTimers();
+    StopWaitClickRegionTutorialIfNeeded();
+    _RemoveListeners();
+    _CloseMessage();
+    _HideArrow();
+    _ClearWindowClose();
+    if (TutorialWindowCtrl* w = _window.Get(); w && w->IsActive() && !w->isClosing) w->Close();  // unpauses
+    _window.Reset();
+    if (GameOverlayWindowCtrl* overlay = Overlay()) {
+        overlay->ShowTutorialScope(false);
+        overlay->ShowBottomContainer(true);
+        overlay->ShowAll(true);
+    }
+    // The swipe lesson holds the garrisons back until its card closes.
+    if (swipe)
+        if (StageItemBaseCtrl* stage = Stage()) stage->InitUnits();
+    _EndScript("skipped: " + why);
 }
 
 bool TutorialController::IsTutorialPlayed(int itemId) {

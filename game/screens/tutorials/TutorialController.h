@@ -47,6 +47,10 @@ public:
     // The director's calls.
     void OnMissionLoaded();
     void OnMissionUnloaded();
+    // Ends the lesson that plays as its last step would, without marking it played:
+    // its window, hints and listeners go, the battle's controls come back, the
+    // garrisons it held back are placed and the opponent joins.
+    void SkipTutorial(const std::string& why);
     bool CheckTutorialNeededAndPlay(int mission);
     // Every id counts as played in a development run.
     static bool IsTutorialPlayed(int itemId);

@@ -82,6 +82,22 @@ TEST(ScriptedBattle, MissionOneIsWonTheSameWayForTheSameSeed) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((settings + suffix).c_str());
 }
 
+TEST(ScriptedBattle, ANewPlayersDeployLinesSkipTheIntroductionAndFightMissionOne) {
+    // Fresh settings: mission 1 opens with the introduction, whose card pauses the
+    // battle. The shortcut plays no lesson, so the first `deploy` ends it unmarked.
+    const auto out = RunGame(PlayerScript(600), 1);
+    ASSERT_TRUE(out.is_object());
+    ASSERT_EQ(out["battles"].size(), 1u);
+    const auto& battle = out["battles"][0];
+    EXPECT_EQ(battle["mission"], 1);
+    EXPECT_NE(battle["result"], "running");
+    EXPECT_GT(battle["shots_by_user"], 0);
+    EXPECT_GT(battle["deploys_by_enemy"], 0) << "the opponent joined when the lesson ended";
+    EXPECT_EQ(out["tutorials"]["started"], nlohmann::json::array({112}));
+    EXPECT_EQ(out["tutorials"]["marked"], nlohmann::json::array());
+    EXPECT_EQ(out["errors"], 0);
+}
+
 TEST(ScriptedBattle, MissionOneIsLostByAVeteranWhoSendsNobody) {
     // Forty wins and a high rank give the opponent its whole roster at higher
     // levels; its assault troops walk through the empty trenches and flank.
