@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../battle/BattleFixture.h"
+#include "../../ui/WindowCanvas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -50,14 +51,7 @@ public:
         RegisterDecorTemplates();
         RegisterCustomBattleTemplates();
         director->dynamicsItemPrefabs = DecorTemplateNames();
-        GameObject* root = GameObject::Create("WindowCanvas");
-        root->SetActive(false);
-        root->AddComponent<Canvas>()->referenceResolution = {1280, 720};
-        GameObject* layer = RectTransform::Create("Overlay", root)->Stretch()->gameObject();
-        windows = root->AddComponent<WindowController>();
-        windows->Overlay = Ref<GameObject>(layer);
-        windows->PopupOverlay = Ref<GameObject>(layer);
-        root->SetActive(true);
+        windows = MakeWindowCanvas();
         InitDirector();
     }
 

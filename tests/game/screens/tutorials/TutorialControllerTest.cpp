@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "../../battle/BattleFixture.h"
+#include "../../ui/WindowCanvas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -46,14 +47,7 @@ public:
         UiSystem::Install(*engine).SetScreenSize({1280, 720});
         RegisterOverlayTemplates();
         RegisterTutorialTemplates();
-        GameObject* root = GameObject::Create("WindowCanvas");
-        root->SetActive(false);
-        root->AddComponent<Canvas>()->referenceResolution = {1280, 720};
-        GameObject* layer = RectTransform::Create("Overlay", root)->Stretch()->gameObject();
-        auto* windows = root->AddComponent<WindowController>();
-        windows->Overlay = Ref<GameObject>(layer);
-        windows->PopupOverlay = Ref<GameObject>(layer);
-        root->SetActive(true);
+        MakeWindowCanvas();
         InitDirector();
         GameObject::Create("UIController")->AddComponent<UIController>();
         tutorials = GameObject::Create("TutorialController")->AddComponent<TutorialController>();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "../../battle/BattleFixture.h"
+#include "../WindowCanvas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -31,14 +32,7 @@ public:
         Input::SetScreenSize(1280, 720);
         UiSystem::Install(*engine).SetScreenSize({1280, 720});
         RegisterOverlayTemplates();
-        GameObject* root = GameObject::Create("WindowCanvas");
-        root->SetActive(false);
-        root->AddComponent<Canvas>()->referenceResolution = {1280, 720};
-        GameObject* layer = RectTransform::Create("Overlay", root)->Stretch()->gameObject();
-        windows = root->AddComponent<WindowController>();
-        windows->Overlay = Ref<GameObject>(layer);
-        windows->PopupOverlay = Ref<GameObject>(layer);
-        root->SetActive(true);
+        windows = MakeWindowCanvas();
         InitDirector();
         director->LoadCustomCampaign(Data::Difficulty::HARD, Data::MapLength::MEDIUM, Data::AISetting::BALANCED, 3, {56},
                                      false, false, 100, "BG_1");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../battle/BattleFixture.h"
+#include "../WindowCanvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -41,14 +42,7 @@ public:
         Input::SetScreenSize(1280, 720);
         UiSystem::Install(*engine).SetScreenSize({1280, 720});
         RegisterOverlayTemplates();
-        GameObject* root = GameObject::Create("WindowCanvas");
-        root->SetActive(false);
-        root->AddComponent<Canvas>()->referenceResolution = {1280, 720};
-        GameObject* layer = RectTransform::Create("Overlay", root)->Stretch()->gameObject();
-        auto* windows = root->AddComponent<WindowController>();
-        windows->Overlay = Ref<GameObject>(layer);
-        windows->PopupOverlay = Ref<GameObject>(layer);
-        root->SetActive(true);
+        MakeWindowCanvas();
         InitDirector();
         GameObject::Create("UIController")->AddComponent<UIController>();
         RegisterOverlayTemplates();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../../battle/BattleFixture.h"
+#include "../WindowCanvas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -35,15 +36,7 @@ public:
         Input::SetScreenSize(1280, 720);
         UiSystem::Install(*engine).SetScreenSize({1280, 720});
         RegisterOverlayTemplates();
-        GameObject* root = GameObject::Create("WindowCanvas");
-        root->SetActive(false);
-        auto* canvas = root->AddComponent<Canvas>();
-        canvas->referenceResolution = {1280, 720};
-        GameObject* layer = RectTransform::Create("Overlay", root)->Stretch()->gameObject();
-        windows = root->AddComponent<WindowController>();
-        windows->Overlay = Ref<GameObject>(layer);
-        windows->PopupOverlay = Ref<GameObject>(layer);
-        root->SetActive(true);
+        windows = MakeWindowCanvas();
         InitDirector();
     }
 
