@@ -147,8 +147,15 @@ void TutorialController::OnMissionLoaded() {
 void TutorialController::OnMissionUnloaded() {
     const bool wasPlaying = isTutorialPlaying || _scriptRoutine;
     _StopTutorial();
-    // What a script left waiting goes with the battle: delayed drops, the
-    // delayed hint, every listener, the window it opened.
+    _ClearLeftovers();
+    if (wasPlaying) _Step(std::to_string(_playingItemId) + " stopped at unload");
+    _playingItemId = -1;
+    _playingEvent.clear();
+}
+
+// What a script left waiting: delayed drops, the delayed hint, every listener,
+// the window it opened (closing it ends the pause it holds).
+void TutorialController::_ClearLeftovers() {
     _CancelTimers();
     StopWaitClickRegionTutorialIfNeeded();
     _RemoveListeners();
@@ -156,22 +163,12 @@ void TutorialController::OnMissionUnloaded() {
     _HideArrow();
     if (TutorialWindowCtrl* w = _window.Get(); w && w->IsActive() && !w->isClosing) w->Close();
     _window.Reset();
-    if (wasPlaying) _Step(std::to_string(_playingItemId) + " stopped at unload");
-    _playingItemId = -1;
-    _playingEvent.clear();
 }
 
 void TutorialController::SkipTutorial(const std::string& why) {
     if (!isTutorialPlaying) return;
     const bool swipe = _playingEvent == "TUTORIAL_SWIPE";
-    _CancelTimers();
-    StopWaitClickRegionTutorialIfNeeded();
-    _RemoveListeners();
-    _CloseMessage();
-    _HideArrow();
-    _ClearWindowClose();
-    if (TutorialWindowCtrl* w = _window.Get(); w && w->IsActive() && !w->isClosing) w->Close();  // unpauses
-    _window.Reset();
+    _ClearLeftovers();
     if (GameOverlayWindowCtrl* overlay = Overlay()) {
         overlay->ShowTutorialScope(false);
         overlay->ShowBottomContainer(true);

@@ -100,6 +100,7 @@ private:
     void _ClearHooks();
     void _PlayTutorial(const Data::TutorialItemData& item);
     void _StopTutorial();
+    void _ClearLeftovers();
     void _StartScript(engine::Routine routine);
     void _RoutineDone();
     void _EndScript(const std::string& why = {});
