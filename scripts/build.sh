@@ -14,4 +14,4 @@ dir=build/$config
 if [[ ! -f $dir/build.ninja ]] || ! grep -q '^TW_WERROR:BOOL=ON$' "$dir/CMakeCache.txt"; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type -DTW_WERROR=ON "${extra[@]}" >/dev/null
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${TW_JOBS:-$(nproc)}"

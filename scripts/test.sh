@@ -10,5 +10,5 @@ configs=(${TW_CONFIGS:-release sanitize})
 for c in "${configs[@]}"; do
   echo "== $c"
   scripts/build.sh "$c"
-  ctest --test-dir "build/$c" --output-on-failure -j "$(nproc)" --timeout 600
+  ctest --test-dir "build/$c" --output-on-failure -j "${TW_JOBS:-$(nproc)}" --timeout 600
 done
