@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -39,6 +40,7 @@
 
 class BattleTest : public ::testing::Test {
 public:
+    static constexpr std::uint64_t kSeed = 1;
     static engine::TimePoint Start() { return std::chrono::sys_days{std::chrono::December / 27 / 2026} + std::chrono::hours(11); }
 
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(Start());
@@ -59,6 +61,8 @@ public:
 
     void SetUp() override {
         engine::Log::SetEcho(false);
+        // Every test draws the same numbers, whichever tests ran before it.
+        engine::Random::SeedAll(kSeed);
         engine::Clock::Set(clock);
         engine::Input::Reset();
         BattleHooks::Reset();

@@ -1,5 +1,8 @@
 // The trench action button: it appears when a run-and-hit squad reaches a
 // trench, sits over the trench as the camera pans and sends the troops on.
+#include <algorithm>
+#include <initializer_list>
+
 #include "../../battle/BattleFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -45,11 +48,15 @@ public:
         director->LoadCampaign(0);  // three trenches, no garrison
         Step();
     }
-    int Seated(int trench) const {
+    // Player units in the trench; with `bunches`, only those of these squads.
+    int Seated(int trench, std::initializer_list<int> bunches = {}) const {
         int n = 0;
         for (int i = 0; i < director->userUnitsPooler.Count(); ++i)
             if (SceneItemBaseCtrl* u = director->userUnitsPooler.At(i); u && u->IsLive() && u->isInCover &&
-                                                                           u->currentCoverIndex == trench)
+                                                                           u->currentCoverIndex == trench &&
+                                                                           (bunches.size() == 0 ||
+                                                                            std::find(bunches.begin(), bunches.end(),
+                                                                                      u->bunchId) != bunches.end()))
                 ++n;
         return n;
     }
@@ -102,8 +109,9 @@ TEST_F(TrenchActionButtonTest, AGroupEntrySendsItsOwnSquadOut) {
     const int first = director->lastDroppedUnit->bunchId;
     ASSERT_TRUE(director->DropBunchUnit(RIFLEMAN, std::string(), false, 0));
     const int second = director->lastDroppedUnit->bunchId;
-    for (int s = 0; s < 80 && Seated(0) < 6; ++s) StepSeconds(0.5);
-    ASSERT_EQ(Seated(0), 6);
+    const int squads = items->GetSceneItemById(ASSAULT_GUY)->bunchCount + items->GetSceneItemById(RIFLEMAN)->bunchCount;
+    for (int s = 0; s < 80 && Seated(0, {first, second}) < squads; ++s) StepSeconds(0.5);
+    ASSERT_EQ(Seated(0, {first, second}), squads);
     TrenchActionButtonCtrl* button = buttons.GetTrenchActionButton(0, 0);
     ASSERT_NE(button, nullptr);
     button->OnClickMoveGroupButton();
@@ -114,13 +122,8 @@ TEST_F(TrenchActionButtonTest, AGroupEntrySendsItsOwnSquadOut) {
             entry = e;
     ASSERT_NE(entry, nullptr);
     entry->OnClickThis();
-    EXPECT_EQ(Seated(0), 3) << "only the first squad left";
-    for (int i = 0; i < director->userUnitsPooler.Count(); ++i) {
-        SceneItemBaseCtrl* u = director->userUnitsPooler.At(i);
-        if (u && u->IsLive() && u->isInCover) {
-            EXPECT_EQ(u->bunchId, second);
-        }
-    }
+    EXPECT_EQ(Seated(0, {first}), 0) << "the first squad left";
+    EXPECT_EQ(Seated(0, {second}), items->GetSceneItemById(RIFLEMAN)->bunchCount) << "the second stayed";
     button->OnClickMoveGroupButton();
     EXPECT_FALSE(button->GroupContainer->activeSelf());
 }
