@@ -97,12 +97,15 @@ void MediationController::DestroyBannerAd() {
 }
 
 void MediationController::RequestInterstitial() {
-    engine::Log::Info("RequestInterstitial");
+    // The first request says so; the retries of an unfilled ad are details.
+    if (retryAttemptInterstitial == 0) engine::Log::Info("RequestInterstitial");
+    else engine::Log::Debug("RequestInterstitial (retry " + std::to_string(retryAttemptInterstitial) + ")");
     if (platform::AdProvider* p = Provider()) p->LoadInterstitial(interstitialId);
 }
 
 void MediationController::RequestRewarded() {
-    engine::Log::Info("RequestRewarded");
+    if (retryAttemptRewarded == 0) engine::Log::Info("RequestRewarded");
+    else engine::Log::Debug("RequestRewarded (retry " + std::to_string(retryAttemptRewarded) + ")");
     if (platform::AdProvider* p = Provider()) p->LoadRewarded(rewardedVideoId);
 }
 

@@ -343,7 +343,7 @@ void LocalStore::_WriteDeck(const std::vector<int>& deck) {
 }
 
 bool LocalStore::AddToDeck(int id) {
-    engine::Log::Info("AddToDeck " + std::to_string(id));
+    engine::Log::Debug("AddToDeck " + std::to_string(id));
     if (!IsTroopUnlocked(id) || !IsTroopHired(id)) return false;
     std::vector<int> deck = GetDeck();
     if (int(deck.size()) >= catalog_->troopsSlots() || Contains(deck, id)) return false;
@@ -498,7 +498,7 @@ void LocalStore::LoadUserData(const std::string* /*data*/, const std::function<v
     isMusicOn_ = isMissing("is_music_on") || GetDataInt("is_music_on", 0) == 1;
     auto holdsOne = [this](const char* key) { return GetDataInt(key, 0) == 1; };
     popAdsRemoved = holdsOne("popupads_removed");
-    engine::Log::Info(std::string("popupads_removed: ") + (popAdsRemoved ? "True" : "False"));
+    engine::Log::Debug(std::string("popupads_removed: ") + (popAdsRemoved ? "True" : "False"));
     isPillboxUnlocked = holdsOne("pillbox_unlocked");
     isSpyGirlUnlocked = holdsOne("spygirl_unlocked");
     isCommandoUnlocked = holdsOne("commando_unlocked");

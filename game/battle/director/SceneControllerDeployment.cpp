@@ -274,7 +274,7 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
 }
 
 void SceneController::DropBunchUnit(int itemId, int pathwayIndex) {
-    engine::Log::Info("DropBunchUnit");
+    engine::Log::Debug("DropBunchUnit");
     lastPathwayIndex = pathwayIndex;
     ReadyDragAndDropUnit(-1);
     if (itemId == MASK) {

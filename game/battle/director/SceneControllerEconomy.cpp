@@ -212,17 +212,11 @@ SceneItemBaseCtrl* SceneController::CreateMoneyBonusItem(engine::Vector3 positio
 // ---- Earned rewards ----
 
 void SceneController::AddToEarnedRewards(const Rewards* rewards) {
-    engine::Log::Info("Here");
     if (!rewards) return;
     if (!earnedRewards) earnedRewards.emplace();
     for (const auto& [id, count] : *rewards) {
-        if (int* pending = earnedRewards->Find(id)) {
-            engine::Log::Info("Here1");
-            *pending += count;
-        } else {
-            engine::Log::Info("Here2");
-            earnedRewards->Add(id, count);
-        }
+        if (int* pending = earnedRewards->Find(id)) *pending += count;
+        else earnedRewards->Add(id, count);
     }
 }
 
@@ -236,7 +230,6 @@ void SceneController::AddToEarnedGifts(const Rewards* gifts) {
 }
 
 void SceneController::CheckAndUpdateEarnedRewards() {
-    engine::Log::Info("Here as well");
     const BattleHooks& hooks = BattleHooks::Get();
     const bool none = (!earnedRewards || earnedRewards->empty()) && (!earnedGifts || earnedGifts->empty());
     if (none) {

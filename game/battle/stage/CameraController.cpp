@@ -111,7 +111,7 @@ void CameraController::_ProcessTap() {
     const Vector2 pos = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
     const Vector3 hit = RaycastGround(pos);
     if (!std::isfinite(hit.x)) return;
-    engine::Log::Info("Ground tap at y " + std::to_string(hit.y));
+    engine::Log::Debug("Ground tap at y " + std::to_string(hit.y));
     OnTapGround.Invoke(CameraEvent{hit});
 }
 

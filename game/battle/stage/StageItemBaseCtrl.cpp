@@ -392,7 +392,7 @@ void StageItemBaseCtrl::OnOccuppiedNewCoverEnemy(int t) {
     occuppiedCoverEnemy = t;
     if (SceneController::instance && SceneController::instance->isOnMultiplayerMode) {
         ForEachLive(true, [](SceneItemBaseCtrl& u) { u.OnOccuppiedNewCoverEnemy(); });
-        engine::Log::Info("occuppiedTrenchEnemy : " + std::to_string(t));
+        engine::Log::Debug("occuppiedTrenchEnemy : " + std::to_string(t));
     }
 }
 

@@ -291,7 +291,7 @@ void StageItemBaseCtrl::InstantiateLinkedBoss() {
             if (UtilsCommon::IsBossUnlocked(id)) candidates.push_back(id);
     if (candidates.empty()) return;
     bossId = candidates[size_t(engine::Random::Sim().Range(0, int(candidates.size())))];
-    engine::Log::Info("init boss");
+    engine::Log::Debug("init boss");
     InitBoss();
     bossInited = true;
     CallOverlay(BattleHooks::Get().overlayShowBossScope);
