@@ -29,7 +29,6 @@ int RemoteValues::DifficultySystemValue() {
 }
 
 void RemoteValues::Start() {
-    engine::Log::Info("Starging");
     platform::RemoteConfig* c = _Config();
     s_config = config;
     if (!c || !c->Available()) {
@@ -53,10 +52,20 @@ void RemoteValues::_OnFetched(bool ok) {
     engine::Log::Info(ok ? "Fetch completed successfully!" : "Fetch encountered an error.");
     const platform::FetchInfo& info = c->LastFetch();
     switch (info.status) {
-        case platform::FetchStatus::Success:
-            // The fetched values count only once active: read them after activation.
+        case platform::FetchStatus::Success: {
+            engine::Log::Info("Remote data loaded and ready (last fetch time " + info.fetchTime + ").");
+            if (auto other = c->GetInt(kOtherDifficultyKey))
+                engine::Log::Info("DifficultySystemValue " + std::to_string(*other));
+            // The value active now (the default 1, or what an earlier activation left)
+            // serves until the fetched one is activated.
+            DifficultyValue = DifficultySystemValue();
+            if (LocalStore* store = LocalStore::instance) {
+                store->SetData("RemoteConfigCutscene", 0);
+                store->SetData("RemoteConfigRadio", 0);
+            }
             c->Activate(alive_.Guard([this](bool) { _OnActivated(); }));
             return;
+        }
         case platform::FetchStatus::Failure:
             if (info.failure == platform::FetchFailure::Throttled)
                 engine::Log::Info("Fetch throttled until " + info.throttledUntil);
@@ -66,21 +75,12 @@ void RemoteValues::_OnFetched(bool ok) {
         case platform::FetchStatus::Pending: engine::Log::Info("Latest Fetch call still pending."); break;
         case platform::FetchStatus::NoFetchYet: break;
     }
-    // Offline: the last activated value, when there is one.
-    if (auto last = c->GetActive(kDifficultyKey)) DifficultyValue = ToInt(*last);
+    // A failed fetch leaves DifficultyValue as it was (5 from the start of the process).
     finished_ = true;
 }
 
 void RemoteValues::_OnActivated() {
-    platform::RemoteConfig* c = _Config();
-    engine::Log::Info("Remote data loaded and ready (last fetch time " + c->LastFetch().fetchTime + ").");
-    if (auto other = c->GetInt(kOtherDifficultyKey))
-        engine::Log::Info("DifficultySystemValue " + std::to_string(*other));
     DifficultyValue = DifficultySystemValue();
     engine::Log::Info("Difficulty Value is: " + std::to_string(DifficultyValue));
-    if (LocalStore* store = LocalStore::instance) {
-        store->SetData("RemoteConfigCutscene", 0);
-        store->SetData("RemoteConfigRadio", 0);
-    }
     finished_ = true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Two remote values: the first mission of the remotely gated interstitial and
-// the battle's difficulty factor. Fetched once per start of the component;
-// the fetched values are read only after they were activated. Offline, the
-// last activated values serve, else the defaults.
+// the battle's difficulty factor. Fetched once per start of the component.
+// After a successful fetch DifficultyValue is the value active at that moment
+// (the default 1 on a first fetch) until the fetched one is activated; a
+// failed fetch leaves it as it was (5 from the start of the process).
+// InterValue() reads the active value at each call.
 #include "engine/core/Component.h"
 #include "game/services/Liveness.h"
 #include "platform/RemoteConfig.h"

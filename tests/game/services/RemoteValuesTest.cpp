@@ -70,14 +70,15 @@ TEST_F(RemoteValuesTest, StaleOfflineAndRefusedReplies) {
         int difficulty, inter;
     };
     const Case cases[] = {
-        {"stale: the backend fails, the last values serve", true, {500, "oops"}, false, 3, 12},
+        // A failed fetch leaves the difficulty at 5; the interstitial level reads the active value.
+        {"stale: the backend fails", true, {500, "oops"}, false, 5, 12},
         {"offline with nothing stored: the defaults", false, {}, true, 5, 8},
-        {"offline with stored values", true, {}, true, 3, 12},
+        {"offline with stored values", true, {}, true, 5, 12},
         {"a value that is no integer refuses the reply", false,
          {200, R"({"status":"success","data":{"GPS318_difficulty_system":"9"}})"}, false, 5, 8},
         {"a reply that is not a success", false, {200, R"({"status":"error","data":{"GPS318_difficulty_system":9}})"},
          false, 5, 8},
-        {"not JSON", true, {200, "<html>"}, false, 3, 12},
+        {"not JSON", true, {200, "<html>"}, false, 5, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,9 +112,11 @@ TEST_F(RemoteValuesTest, NothingIsFetchedWithoutConsentOrOverPlainHttp) {
     EXPECT_EQ(RemoteValues::DifficultyValue, 5);
 }
 
-// A service that answers only when told to, with a difficulty of 3 fetched.
+// A service that answers only when told to, with a difficulty of 3 fetched;
+// until `active` is set the default 1 is the active value.
 struct HeldConfig : platform::RemoteConfig {
     std::function<void(bool)> fetched, activated;
+    bool active = false;
     platform::FetchInfo info{platform::FetchStatus::Success, {}, {}, {}};
     bool Available() override { return true; }
     void SetDefaults(Values) override {}
@@ -121,10 +124,31 @@ struct HeldConfig : platform::RemoteConfig {
     const platform::FetchInfo& LastFetch() const override { return info; }
     void Activate(std::function<void(bool)> done) override { activated = std::move(done); }
     std::optional<long long> GetInt(const std::string& key) const override {
-        return key == RemoteValues::kDifficultyKey ? std::optional<long long>(3) : std::nullopt;
+        return key == RemoteValues::kDifficultyKey ? std::optional<long long>(active ? 3 : 1) : std::nullopt;
     }
-    std::optional<long long> GetActive(const std::string& key) const override { return GetInt(key); }
+    std::optional<long long> GetActive(const std::string& key) const override {
+        return active ? GetInt(key) : std::nullopt;
+    }
 };
+
+TEST_F(RemoteValuesTest, TheDefaultServesUntilTheFetchedValueIsActivated) {
+    HeldConfig config;
+    engine::GameObject* go = engine::GameObject::Create("RemoteValues");
+    go->SetActive(false);
+    go->AddComponent<RemoteValues>()->config = &config;
+    go->SetActive(true);
+    engine.Step(1.0 / 60);
+    ASSERT_TRUE(config.fetched);
+    EXPECT_EQ(RemoteValues::DifficultyValue, 5);  // nothing fetched yet
+    config.fetched(true);
+    ASSERT_TRUE(config.activated);
+    EXPECT_EQ(RemoteValues::DifficultyValue, 1);  // fetched, not yet active: the default
+    config.active = true;
+    config.activated(true);
+    EXPECT_EQ(RemoteValues::DifficultyValue, 3);
+    engine::Destroy(go);
+    engine.Step(1.0 / 60);
+}
 
 TEST_F(RemoteValuesTest, AnswersAfterTheComponentIsGoneChangeNothing) {
     for (bool lateActivation : {false, true}) {
@@ -142,10 +166,12 @@ TEST_F(RemoteValuesTest, AnswersAfterTheComponentIsGoneChangeNothing) {
         }
         engine::Destroy(go);
         engine.Step(1.0 / 60);
+        config.active = true;
         if (lateActivation) config.activated(true);
         else config.fetched(true);
         EXPECT_FALSE(!lateActivation && config.activated) << "a fetch answered late asks for no activation";
-        EXPECT_EQ(RemoteValues::DifficultyValue, 5);
+        // The fetch answered in time gave the active default; the late activation changes nothing.
+        EXPECT_EQ(RemoteValues::DifficultyValue, lateActivation ? 1 : 5);
     }
 }
 
