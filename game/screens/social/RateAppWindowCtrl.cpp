@@ -32,6 +32,8 @@ void RateAppWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
 void RateAppWindowCtrl::_Pay() {
     if (SocialServices::Flag(kFlag)) return;  // rated before: paid then
     SocialServices::EarnCoins(_rewardCount);
+    // Stored with the payment: a window gone before its delayed close pays no second time.
+    SocialServices::SetFlag(kFlag, true);
 }
 
 void RateAppWindowCtrl::OnClickRateButton() {

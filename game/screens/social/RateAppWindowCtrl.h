@@ -3,7 +3,8 @@
 // the stars up to it, asks for the review flow from four stars up and closes
 // the window a second later. The reward is paid once: presses after the
 // first (and the Later button) are ignored while the window closes, and a
-// player who has rated is not paid again.
+// player who has rated ("rated_app", stored with the payment) is not paid
+// again.
 #include "engine/core/Scheduler.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 #include "game/ui/windows/WindowOptions.h"

@@ -35,10 +35,7 @@ void ShareAppWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     UtilsCommon::ChangeText(RewardCountText.Get(), std::to_string(_rewardCount));
 }
 
-void ShareAppWindowCtrl::OnApplicationFocus(bool focused) {
-    isFocus = focused;
-    if (!focused && isProcessing) _lostFocus = true;
-}
+void ShareAppWindowCtrl::OnApplicationFocus(bool focused) { isFocus = focused; }
 
 void ShareAppWindowCtrl::OnClickShareButton() {
     if (isClosing) return;
@@ -48,16 +45,21 @@ void ShareAppWindowCtrl::OnClickShareButton() {
     SocialServices::Track("share_button_inside_window");
     if (isProcessing) return;
     isProcessing = true;
-    _lostFocus = false;
     _payOnReturn = !sharedBefore;
-    SocialServices::Share(kSubject, std::string(kText) + SocialServices::links().webPage);
+    if (SocialServices::Share(kSubject, std::string(kText) + SocialServices::links().webPage)) return;
+    // Nothing was shared: no reward, the window stays, and a first share is offered again.
+    isProcessing = false;
+    _payOnReturn = false;
+    if (!sharedBefore) {
+        SocialServices::ClearFlag(kFlag);
+        SocialServices::RefreshMainMenu();
+    }
 }
 
 void ShareAppWindowCtrl::Update() {
-    // The share ends when the player has been away and is back.
-    if (!isProcessing || !_lostFocus || !isFocus) return;
+    // The share ends once the game has the focus.
+    if (!isProcessing || !isFocus) return;
     isProcessing = false;
-    _lostFocus = false;
     if (_payOnReturn) SocialServices::EarnCoins(_rewardCount);
     _payOnReturn = false;
     SocialServices::RefreshMainMenu();

@@ -1,8 +1,11 @@
 #pragma once
 // Share the game: the share button hands the share text to the platform (on
-// the desktop: the clipboard). The reward is paid once, when the game has
-// lost the focus and got it back after a share (the player went to paste it
-// somewhere), and never again once "shared_app" is stored.
+// the desktop: the clipboard). The share ends as soon as the game has the
+// focus (at once on a desktop, after the share sheet on a phone): the reward
+// is paid and the window closes. The reward is paid for the first share only
+// ("shared_app" not yet stored), since the menu offers sharing again and
+// again. A share that could not be handed over (no clipboard) pays nothing
+// and leaves the window open.
 #include "game/ui/windows/ClosableWindowCtrl.h"
 #include "game/ui/windows/WindowOptions.h"
 
@@ -36,6 +39,5 @@ public:
 
 private:
     int _focusToken = 0;
-    bool _lostFocus = false;  // since the share began
     bool _payOnReturn = false;
 };

@@ -81,14 +81,13 @@ void SocialServices::OpenUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning(std::string("Link not opened: ") + SDL_GetError());
 }
 
-void SocialServices::Share(const std::string& subject, const std::string& text) {
-    if (hooks().share) {
-        hooks().share(subject, text);
-        return;
-    }
+bool SocialServices::Share(const std::string& subject, const std::string& text) {
+    if (hooks().share) return hooks().share(subject, text);
     const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+    if (!copied) engine::Log::Warning(std::string("Share: the text could not be copied: ") + SDL_GetError());
     if (UIController::instance)
         UIController::instance->ShowMessageWindow(copied ? "Copied to the clipboard!" : "Could not copy the text", 2);
+    return copied;
 }
 
 bool SocialServices::Flag(const std::string& key) {
@@ -99,6 +98,10 @@ void SocialServices::SetFlag(const std::string& key, bool cloudSave) {
     if (!LocalStore::instance) return;
     LocalStore::instance->SetData(key, 1);
     if (cloudSave) RequestCloudSave();
+}
+
+void SocialServices::ClearFlag(const std::string& key) {
+    if (LocalStore::instance) LocalStore::instance->SetData(key, 0);
 }
 
 void SocialServices::RequestCloudSave() {

@@ -15,8 +15,9 @@ struct SocialServices {
         std::function<void(const std::string& eventName)> track;  // none: the analytics controller
         std::function<void()> requestReview;                      // none: the review controller
         std::function<void(const std::string& url)> openUrl;      // default: the desktop's browser
-        // Hands the text to the platform's share sheet; default: the clipboard, with a message.
-        std::function<void(const std::string& subject, const std::string& text)> share;
+        // Hands the text to the platform's share sheet (false: it could not); default:
+        // the clipboard, with a message.
+        std::function<bool(const std::string& subject, const std::string& text)> share;
     };
     static Hooks& hooks();
 
@@ -39,11 +40,14 @@ struct SocialServices {
     static void Track(const std::string& eventName);
     static void RequestReview();
     static void OpenUrl(const std::string& url);
-    static void Share(const std::string& subject, const std::string& text);
+    // False when the text could not be handed over (no clipboard).
+    static bool Share(const std::string& subject, const std::string& text);
     // The stored flag: 1 once the act was done.
     static bool Flag(const std::string& key);
     // Stores the flag = 1; with cloudSave, asks for a cloud save.
     static void SetFlag(const std::string& key, bool cloudSave);
+    // Stores the flag = 0 again.
+    static void ClearFlag(const std::string& key);
     static void RequestCloudSave();
     static void RefreshMainMenu();
 };

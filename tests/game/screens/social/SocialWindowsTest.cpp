@@ -1,6 +1,6 @@
 // The social and promotion windows over the game's own configuration: each
 // reward is paid once (pressed twice, closed and opened again), its flag is
-// stored, and the share reward waits for the game to lose and regain focus.
+// stored, and the share reward waits until the game has the focus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +55,10 @@ protected:
         SocialServices::hooks() = {[this](const std::string& e) { events.push_back(e); },
                                    [this] { ++reviews; },
                                    [this](const std::string& url) { opened.push_back(url); },
-                                   [this](const std::string&, const std::string& text) { shared.push_back(text); }};
+                                   [this](const std::string&, const std::string& text) {
+                                       shared.push_back(text);
+                                       return shareWorks;
+                                   }};
     }
     void TearDown() override {
         SocialServices::hooks() = {};
@@ -78,6 +81,7 @@ protected:
     int paid = 0;
     int menuRefreshes = 0;
     int reviews = 0;
+    bool shareWorks = true;
     std::vector<std::string> events, opened, shared;
 };
 
@@ -154,7 +158,8 @@ TEST_F(SocialWindowsTest, AStarPressClosesOnceASecondLaterAndLaterWaitsForIt) {
     EXPECT_EQ(Count("low_rate_button_click"), 1);
 }
 
-TEST_F(SocialWindowsTest, TheShareRewardWaitsForTheFocusToGoAndComeBack) {
+TEST_F(SocialWindowsTest, TheShareEndsOnceTheGameHasTheFocusAndPaysOnlyTheFirstTime) {
+    // A desktop: the text goes to the clipboard and the game keeps the focus.
     auto share = Window<ShareAppWindowCtrl>(ui->ShowShareAppWindow());
     Step();
     EXPECT_TRUE(ShareAppWindowCtrl::IsOffered());
@@ -164,27 +169,66 @@ TEST_F(SocialWindowsTest, TheShareRewardWaitsForTheFocusToGoAndComeBack) {
     EXPECT_EQ(Count("share_button_inside_window"), 2);
     EXPECT_TRUE(shared[0].starts_with(ShareAppWindowCtrl::kText));
     EXPECT_FALSE(ShareAppWindowCtrl::IsOffered());  // the menu stops offering it
-    StepSeconds(3);
-    EXPECT_EQ(paid, 0);  // the game never lost focus
-    EXPECT_TRUE(Open(share));
+    Step();
+    EXPECT_EQ(paid, 50);
+    EXPECT_FALSE(Open(share));
+
+    // A share sheet that takes the focus: the share ends when the game has it back.
+    store->SetData("shared_app", 0);
+    paid = 0;
+    share = Window<ShareAppWindowCtrl>(ui->ShowShareAppWindow());
+    Step();
+    share->OnClickShareButton();
     Input::InjectFocus(false);
     StepSeconds(1);
     EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(Open(share));
     Input::InjectFocus(true);
     Step(2);
     EXPECT_EQ(paid, 50);
     EXPECT_FALSE(Open(share));
 
-    // Shared before: a new share pays nothing.
+    // Shared before: a new share closes the window and pays nothing.
     share = Window<ShareAppWindowCtrl>(ui->ShowShareAppWindow());
     Step();
     share->OnClickShareButton();
-    Input::InjectFocus(false);
-    Step();
-    Input::InjectFocus(true);
     Step(2);
     EXPECT_EQ(paid, 50);
+    EXPECT_FALSE(Open(share));
+    EXPECT_EQ(shared.size(), 3u);
     EXPECT_EQ(store->GetDataInt("shared_app", 0), 1);
+}
+
+TEST_F(SocialWindowsTest, AShareThatCouldNotBeHandedOverPaysNothingAndIsOfferedAgain) {
+    shareWorks = false;  // no clipboard
+    auto share = Window<ShareAppWindowCtrl>(ui->ShowShareAppWindow());
+    Step();
+    share->OnClickShareButton();
+    Step(2);
+    EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(Open(share));
+    EXPECT_TRUE(ShareAppWindowCtrl::IsOffered());
+    shareWorks = true;
+    share->OnClickShareButton();
+    Step(2);
+    EXPECT_EQ(paid, 50);
+    EXPECT_FALSE(Open(share));
+}
+
+TEST_F(SocialWindowsTest, ARatingCountsEvenWhenTheWindowGoesBeforeItsDelayedClose) {
+    auto rate = Window<RateAppWindowCtrl>(ui->ShowRateAppWindow());
+    Step();
+    rate->OnClickRateStar(4);
+    EXPECT_EQ(paid, 100);
+    Destroy(rate->gameObject());  // the scene changes, or the game quits, within the second
+    StepSeconds(1.5);
+    EXPECT_EQ(store->GetDataInt("rated_app", 0), 1);
+    EXPECT_FALSE(RateAppWindowCtrl::IsOffered());
+    rate = Window<RateAppWindowCtrl>(ui->ShowRateAppWindow());
+    Step();
+    rate->OnClickRateStar(4);
+    StepSeconds(1.5);
+    EXPECT_EQ(paid, 100);
 }
 
 TEST_F(SocialWindowsTest, SocialButtonsGoOnceUsedAndTheWindowClosesWhenAllAre) {
