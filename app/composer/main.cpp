@@ -4,6 +4,8 @@
 // this program, writing ASSETS_DIR/streaming/<figure>/Texture.png and
 // TextureData.json.
 // Usage: sheet_composer ASSETS_DIR [--force] [figure ...]
+// Exits 1, saying why, when there are no figures, a named figure does not
+// exist or any atlas could not be written.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -50,15 +52,30 @@ int main(int argc, char** argv) {
     engine::io::SetAssetsPath(assets.string());
     std::error_code ec;
     const auto self = fs::last_write_time(fs::canonical("/proc/self/exe", ec), ec);
+    const fs::path units = assets / "anim" / "units";
+    std::vector<std::string> all;
+    for (const auto& e : fs::directory_iterator(units, ec))
+        if (e.path().extension() == ".json") all.push_back(e.path().stem().string());
+    if (ec || all.empty()) {
+        std::fprintf(stderr, "sheet_composer: no skeletal figures in \"%s\"%s%s\n", units.string().c_str(),
+                     ec ? ": " : "", ec ? ec.message().c_str() : "");
+        return 1;
+    }
+    bool unknown = false;
+    for (const std::string& name : asked)
+        if (std::find(all.begin(), all.end(), name) == all.end()) {
+            std::fprintf(stderr, "sheet_composer: there is no figure \"%s\" in \"%s\"\n", name.c_str(),
+                         units.string().c_str());
+            unknown = true;
+        }
+    if (unknown) return 1;
     std::vector<std::string> figures;
-    for (const auto& e : fs::directory_iterator(assets / "anim" / "units", ec)) {
-        if (e.path().extension() != ".json") continue;
-        const std::string name = e.path().stem().string();
+    for (const std::string& name : all) {
         if (!asked.empty() && std::find(asked.begin(), asked.end(), name) == asked.end()) continue;
         const fs::path out = assets / "streaming" / name / "TextureData.json";
         std::error_code e1, e2;
         const auto outTime = fs::last_write_time(out, e1);
-        const bool stale = force || e1 || outTime < fs::last_write_time(e.path(), e2) || outTime < self;
+        const bool stale = force || e1 || outTime < fs::last_write_time(units / (name + ".json"), e2) || outTime < self;
         if (stale) figures.push_back(name);
     }
     if (figures.empty()) {
@@ -90,6 +107,7 @@ int main(int argc, char** argv) {
         int status = 0;
         ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
     }
-    std::printf("sheet_composer: %zu atlases composed%s\n", figures.size(), ok ? "" : ", with failures");
+    std::fprintf(ok ? stdout : stderr, "sheet_composer: %zu atlases composed%s\n", figures.size(),
+                 ok ? "" : ", with failures");
     return ok ? 0 : 1;
 }

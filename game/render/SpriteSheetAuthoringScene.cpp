@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/anim/Armature.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -58,6 +59,11 @@ private:
             for (const auto& e : std::filesystem::directory_iterator(dir, ec))
                 if (e.path().extension() == ".json") figures.push_back(e.path().stem().string());
             std::sort(figures.begin(), figures.end());
+            if (figures.empty()) {
+                engine::Log::Error("Sprite sheets: no skeletal figures in \"" + dir.string() + "\"" +
+                                   (ec ? " (" + ec.message() + ")" : std::string()));
+                ++g_failed;
+            }
         }
         for (const auto& name : figures) {
             // A baked figure, else a skeletal template registered under the name.
@@ -70,6 +76,7 @@ private:
             }
             auto* prefab = figure ? figure->GetComponent<SceneItemPrefabCtrl>() : nullptr;
             if (!prefab || !prefab->Armature || !prefab->Armature->hasSkeleton()) {
+                engine::Log::Error("Sprite sheet \"" + name + "\": the figure has no skeleton");
                 ++g_failed;
                 if (figure) engine::Destroy(figure);
                 continue;
@@ -89,13 +96,19 @@ private:
             composer->outputFolder = job.outputFolder;
             while (!composer->finished()) co_await engine::NextFrame{};
             (composer->succeeded() ? g_written : g_failed)++;
+            if (!composer->succeeded()) engine::Log::Error("Sprite sheet \"" + name + "\": not written");
             engine::Destroy(host);
             engine::Destroy(figure);
             co_await engine::NextFrame{};
         }
-        engine::Log::Info("Sprite sheets: " + std::to_string(g_written) + " written, " + std::to_string(g_failed) +
-                          " failed");
-        if (job.quitWhenDone) engine::Engine::Current().RequestQuit();
+        const std::string tally =
+            "Sprite sheets: " + std::to_string(g_written) + " written, " + std::to_string(g_failed) + " failed";
+        if (g_failed > 0) engine::Log::Error(tally);
+        else engine::Log::Info(tally);
+        if (!job.quitWhenDone) co_return;
+        // Run by the game (--scene): its exit code tells a failure from a success.
+        if (auto* app = engine::Application::Current()) app->Quit(g_failed > 0 ? 1 : 0);
+        engine::Engine::Current().RequestQuit();
     }
 };
 

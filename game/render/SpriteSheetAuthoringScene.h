@@ -3,7 +3,9 @@
 // after another, each skeletal unit template of the job list with its
 // composer. `sheet_composer` (app/composer) runs it at build time; the game
 // runs it too with `trenchwork --headless --scene SpriteSheetAuthoringScene`
-// (every baked figure). When the list is done the engine is asked to quit.
+// (every baked figure). When the list is done the engine is asked to quit;
+// the game's run then exits with 1 when any figure failed (each failure is an
+// error line naming the figure).
 #include <string>
 #include <vector>
 
