@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using engine::Image;
 using engine::Vector3;
@@ -110,7 +111,10 @@ bool SpriteSet::FromJson(const nlohmann::ordered_json& j, SpriteSet& out, std::s
     if (!integer("fps", fps)) return fail("sprite set \"" + s.name + "\" has no number \"fps\"");
     s.fps = float(fps);
     if (s.frames < 1) return fail("sprite set \"" + s.name + "\" has no frames");
-    if (s.rows < 1 || s.columns < 1 || s.rows * s.columns < s.frames)
+    // A set's sheet lies inside the atlas image: a cell is at least a pixel wide and high.
+    if (s.rows > kMaxGridSide || s.columns > kMaxGridSide || s.frames > kMaxGridSide * kMaxGridSide)
+        return fail("sprite set \"" + s.name + "\" has more cells than an atlas holds");
+    if (s.rows < 1 || s.columns < 1 || std::int64_t(s.rows) * s.columns < s.frames)
         return fail("sprite set \"" + s.name + "\" has a grid too small for its frames");
     if (s.width < 1 || s.height < 1 || s.originalWidth < 1 || s.originalHeight < 1)
         return fail("sprite set \"" + s.name + "\" has an empty block");

@@ -14,6 +14,9 @@
 class SpriteSet {
 public:
     static constexpr int kParametersPerFrame = 7;
+    // Most frames side by side (rows) or lines (columns) a read set may have:
+    // the atlas image's size in pixels.
+    static constexpr int kMaxGridSide = 2048;
 
     std::string name;
     int originalWidth = 0, originalHeight = 0;

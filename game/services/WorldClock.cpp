@@ -63,14 +63,21 @@ engine::TimePoint WorldClock::GetWorldTime() const {
     return timeStamp + (engine::Clock::Current().UtcNow() - fetchedTime);
 }
 
-std::optional<engine::TimePoint> WorldClock::ParseCurrentDateTime(std::string_view text) {
-    if (text.size() < 16) return std::nullopt;
+std::optional<engine::TimePoint> WorldClock::ParseCurrentDateTime(std::string_view text, std::string* why) {
+    auto refuse = [why](const char* reason) {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (text.size() < 16) return refuse("shorter than a date and time");
     const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
     const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || hour > 23 || minute > 59) return std::nullopt;
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || hour > 23 || minute > 59)
+        return refuse("not a date and time");
+    // Outside these years the time point (nanoseconds since 1970) would overflow.
+    if (year < kFirstYear || year > kLastYear) return refuse("the year is outside 1678 to 2261");
     const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok()) return std::nullopt;
+    if (!date.ok()) return refuse("no such day");
     return engine::TimePoint(std::chrono::sys_days(date)) + std::chrono::hours(hour) + std::chrono::minutes(minute);
 }
 
@@ -86,6 +93,8 @@ engine::Routine WorldClock::_Fetch() {
         request.url = address;
         request.maxBodyBytes = 64u << 10;
         request.totalTimeout = std::chrono::seconds(30);
+        // Plain HTTP: a redirect could send the request anywhere; only the service's own reply counts.
+        request.followRedirects = false;
         client->Send(std::move(request), [exchange](const engine::net::HttpResponse& response) {
             exchange->done = true;
             exchange->ok = response.Finished() && response.status >= 200 && response.status < 300;
@@ -98,8 +107,9 @@ engine::Routine WorldClock::_Fetch() {
             const auto parsed = nlohmann::json::parse(exchange->body, nullptr, false);
             const auto it = parsed.is_object() ? parsed.find("currentDateTime") : parsed.end();
             std::optional<engine::TimePoint> stamp;
+            std::string why = "no text \"currentDateTime\"";
             if (parsed.is_object() && it != parsed.end() && it->is_string())
-                stamp = ParseCurrentDateTime(it->get<std::string>());
+                stamp = ParseCurrentDateTime(it->get<std::string>(), &why);
             if (stamp) {
                 engine::Log::Info("world time fetched!");
                 engine::Log::Info(ForLog(it->get<std::string>(), 64));  // outside text: bounded, escaped
@@ -108,7 +118,7 @@ engine::Routine WorldClock::_Fetch() {
                 timeFetched = true;
                 co_return;
             }
-            engine::Log::Warning("World time: the reply holds no readable \"currentDateTime\"; refused");
+            engine::Log::Warning("World time: the reply is refused: " + why);
         }
         if (attempts >= maxAttempts) {
             engine::Log::Warning("World time: giving up");

@@ -2,7 +2,8 @@
 // Asks a public time service for the current UTC time once, then keeps it:
 // GetWorldTime() is that time advanced by the device's UTC clock since. The
 // service's host is the setting TRENCHWORK_TIME_HOST ("host[:port]", plain
-// HTTP unless a scheme is given); without it nothing is asked.
+// HTTP unless a scheme is given); without it nothing is asked. Redirects are
+// not followed.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -37,9 +38,13 @@ public:
     // The smallest time point while nothing was read.
     engine::TimePoint GetWorldTime() const;
 
-    // "YYYY-MM-DDTHH:MM..." -> that minute (UTC, 0 seconds); nullopt when the
-    // text is shorter than 16 characters or the fields are no valid date and time.
-    static std::optional<engine::TimePoint> ParseCurrentDateTime(std::string_view text);
+    // The years a reply may name: the range of the time point.
+    static constexpr int kFirstYear = 1678, kLastYear = 2261;
+
+    // "YYYY-MM-DDTHH:MM..." -> that minute (UTC, 0 seconds); nullopt (and the
+    // reason in `why`) when the text is shorter than 16 characters, the fields
+    // are no valid date and time or the year lies outside kFirstYear..kLastYear.
+    static std::optional<engine::TimePoint> ParseCurrentDateTime(std::string_view text, std::string* why = nullptr);
     static std::string HostFromEnvironment();
 
 private:

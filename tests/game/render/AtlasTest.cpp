@@ -194,6 +194,8 @@ TEST(Atlas, MalformedSheetsAreRefused) {
         {"key missing", [](json& j) { j["spriteGroup"]["spriteSets"][0].erase("width"); }},
         {"text for a number", [](json& j) { j["spriteGroup"]["spriteSets"][0]["rows"] = "5"; }},
         {"grid too small", [](json& j) { j["spriteGroup"]["spriteSets"][0]["rows"] = 1, j["spriteGroup"]["spriteSets"][0]["columns"] = 1; }},
+        {"grid overflowing", [](json& j) { j["spriteGroup"]["spriteSets"][0]["rows"] = 65537, j["spriteGroup"]["spriteSets"][0]["columns"] = 65536; }},
+        {"grid wider than an atlas", [](json& j) { j["spriteGroup"]["spriteSets"][0]["rows"] = 4096; }},
         {"parameters short", [](json& j) { j["spriteGroup"]["spriteSets"][0]["parameters"].erase(0); }},
         {"set twice", [](json& j) { j["spriteGroup"]["spriteSets"].push_back(j["spriteGroup"]["spriteSets"][0]); }},
     };

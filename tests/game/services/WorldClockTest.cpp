@@ -33,6 +33,13 @@ TEST(WorldClockParse, ReadsTheMinuteAndIgnoresTheRest) {
         {"2026-12-27T12:60", std::nullopt},
         {"2O26-12-27T13:45", std::nullopt},  // a letter for a digit
         {"", std::nullopt},
+        // Only the years a time point holds: beyond them the sum would overflow.
+        {"1678-01-01T00:00", At(1678, 1, 1, 0, 0)},
+        {"2261-12-31T23:59", At(2261, 12, 31, 23, 59)},
+        {"1677-12-31T23:59", std::nullopt},
+        {"2262-04-12T00:00", std::nullopt},
+        {"9999-12-31T23:59", std::nullopt},
+        {"0000-01-01T00:00", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(WorldClock::ParseCurrentDateTime(c.text), c.want) << c.text;
 }
@@ -105,6 +112,30 @@ TEST_F(WorldClockTest, TheServicesTimeTextIsLoggedBoundedAndEscaped) {
         logged |= line.starts_with("2026-06-30T21:17\\x0a[error] forged\\x1b[2J");
     }
     EXPECT_TRUE(logged);
+}
+
+TEST_F(WorldClockTest, ARedirectIsNotFollowed) {
+    // The time service's host speaks plain HTTP: a redirect is not taken, wherever it points.
+    server.Redirect("/api/json/utc/now", server.base() + "/elsewhere");
+    server.Reply("/elsewhere", {R"({"currentDateTime":"2026-06-30T21:17"})"});
+    WorldClock* wc = Create("127.0.0.1:" + server.base().substr(server.base().rfind(':') + 1));
+    Run(1);
+    EXPECT_FALSE(wc->timeFetched);
+    EXPECT_EQ(server.Count("/elsewhere"), 0);
+}
+
+TEST_F(WorldClockTest, AYearBeyondTheClocksRangeIsRefusedWithALogLine) {
+    std::vector<std::string> warnings;
+    const int token = engine::Log::AddListener([&](const engine::LogMessage& m) {
+        if (m.kind == engine::LogKind::Warning) warnings.push_back(m.text);
+    });
+    server.Reply("/api/json/utc/now", {R"({"currentDateTime":"9999-12-31T23:59"})"});
+    WorldClock* wc = Create("127.0.0.1:" + server.base().substr(server.base().rfind(':') + 1));
+    Run(1);
+    engine::Log::RemoveListener(token);
+    EXPECT_FALSE(wc->timeFetched);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("the year is outside"), std::string::npos) << warnings.back();
 }
 
 TEST_F(WorldClockTest, NoHostAsksNothing) {
