@@ -101,7 +101,8 @@ bool Slackbot::Send(const std::string& message, bool isFeedback, Done done) {
         return false;
     }
     const std::string json = BuildMessage(message);
-    engine::Log::Info("Webhook message: " + ForLog(json, 400));
+    // What the player wrote, their nickname and their system stay out of the log.
+    engine::Log::Info(std::string("Webhook: posting a ") + (isFeedback ? "feedback" : "report") + " message");
     engine::net::HttpRequest request;
     request.method = "POST";
     request.url = address;

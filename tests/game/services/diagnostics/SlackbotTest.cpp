@@ -99,6 +99,15 @@ TEST_F(SlackbotTest, FeedbackReachesTheWebhookWithItsDetailsAndTheTokenOnlyInIts
     }
     EXPECT_NE(details.back(), '\n');  // the engine version closes it, without a line break
     ExpectTokenNeverLogged();
+    // The log says a post went out, not what it said nor whose it was.
+    std::lock_guard lock(logMutex);
+    bool told = false;
+    for (const std::string& line : logged) {
+        told |= line.find("Webhook: posting a feedback message") != std::string::npos;
+        for (const char* part : {"tanks are too slow", "Sergeant Pepper", "user_name", "sdk_ver"})
+            EXPECT_EQ(line.find(part), std::string::npos) << line;
+    }
+    EXPECT_TRUE(told);
 }
 
 TEST_F(SlackbotTest, TheOtherWebhookTakesTheRest) {
