@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/services/LogText.h"
 #include "game/multiplayer/LocalTransport.h"
 #include "game/multiplayer/MultiplayerController.h"
 
@@ -91,18 +92,35 @@ bool ServerDiscovery::ValidName(const std::string& name) {
     return true;
 }
 
+void ServerDiscovery::_Dropped(const std::string& sender, const std::string& why) {
+    const double now = engine::Time::realtimeSinceStartup();
+    if (auto it = _dropLoggedAt.find(sender); it != _dropLoggedAt.end()) {
+        if (now - it->second < kDropLogInterval) return;
+        it->second = now;
+    } else {
+        if (_dropLoggedAt.size() >= kDropLogSenders)
+            std::erase_if(_dropLoggedAt, [now](const auto& e) { return now - e.second >= kDropLogInterval; });
+        if (_dropLoggedAt.size() >= kDropLogSenders) return;
+        _dropLoggedAt.emplace(sender, now);
+    }
+    engine::Log::Warning("Host announcement dropped: " + why + " (further drops of this sender go unlogged for " +
+                         std::to_string(int(kDropLogInterval)) + " s)");
+}
+
 bool ServerDiscovery::AddHost(const std::string& address, int port, const std::string& name, double expiresAt) {
     ENetAddress parsed{};
+    // The sender's key: its address as given, bounded (an unparseable one is not repeated in the log).
+    const std::string sender = address.substr(0, 64);
     if (address.empty() || address.size() > 64 || enet_address_set_host_ip(&parsed, address.c_str()) != 0) {
-        engine::Log::Warning("Host announcement dropped: the address is not an address");
+        _Dropped(sender, "the address is not an address");
         return false;
     }
     if (port < 1 || port > 65535) {
-        engine::Log::Warning("Host announcement dropped: port " + std::to_string(port) + " is out of range");
+        _Dropped(sender, "port " + std::to_string(port) + " of " + address + " is out of range");
         return false;
     }
     if (!ValidName(name)) {
-        engine::Log::Warning("Host announcement dropped: the name is empty, too long or not printable");
+        _Dropped(sender, "the name sent by " + address + " is empty, too long or not printable");
         return false;
     }
     auto found = addressToConnectionInfoMap.find(address);
@@ -127,9 +145,11 @@ bool ServerDiscovery::AddHost(const std::string& address, int port, const std::s
 
 bool ServerDiscovery::OnAnnouncement(const std::string& address, const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || j.value("game", std::string()) != kGameTag || !j.contains("port") ||
-        !j["port"].is_number_integer() || !j.contains("name") || !j["name"].is_string()) {
-        engine::Log::Warning("Host announcement dropped: not one of this game's");
+    // Every key's type is checked before it is read: a datagram is anyone's.
+    if (j.is_discarded() || !j.is_object() || !j.contains("game") || !j["game"].is_string() ||
+        j["game"].get<std::string>() != kGameTag || !j.contains("port") || !j["port"].is_number_integer() ||
+        !j.contains("name") || !j["name"].is_string()) {
+        _Dropped(address.substr(0, 64), "a datagram from " + ForLog(address, 64) + " is not one of this game's");
         return false;
     }
     const std::int64_t port = j["port"].get<std::int64_t>();
@@ -189,12 +209,12 @@ void ServerDiscovery::Pump() {
         buffer.dataLength = sizeof data;
         const int got = enet_socket_receive(_listenSocket, &from, &buffer, 1);
         if (got <= 0) break;
-        if (std::size_t(got) > kMaxDatagram) {
-            engine::Log::Warning("Host announcement dropped: too large");
-            continue;
-        }
         char ip[64] = {0};
         if (enet_address_get_host_ip(&from, ip, sizeof ip) != 0) continue;
+        if (std::size_t(got) > kMaxDatagram) {
+            _Dropped(ip, std::string("a datagram from ") + ip + " is too large");
+            continue;
+        }
         OnAnnouncement(ip, std::string(data, std::size_t(got)));
     }
 }

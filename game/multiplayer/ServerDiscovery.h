@@ -3,8 +3,10 @@
 // a datagram ({"game": "trenchwork", "name": host name, "port": game port})
 // to the announce address every half second; a client listens on the announce
 // port and lists each host for a while after it was last heard. Entries that
-// fail their checks (address, port, name) never reach the list. Expired
-// entries go at the next cleanup, every `_timeout` seconds of game time.
+// fail their checks (address, port, name) never reach the list; a dropped
+// announcement is logged once per sender and minute (of real time), however
+// many datagrams it sends. Expired entries go at the next cleanup, every
+// `_timeout` seconds of game time.
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +28,10 @@ public:
 
     static ServerDiscovery* instance;
     static constexpr std::size_t kMaxNameLength = 32;
+    // A sender's dropped announcements are logged at most once in this many seconds.
+    static constexpr double kDropLogInterval = 60;
+    // Senders remembered for that; past them, further senders' drops go unlogged for the minute.
+    static constexpr std::size_t kDropLogSenders = 64;
 
     double _timeout = 1;
     std::map<Entry, double> connections;  // entry -> game time it expires
@@ -61,6 +67,9 @@ public:
 private:
     engine::Routine _Cleanup();
     void _CloseSockets();
+    // Logs why an announcement from `sender` was dropped, unless that sender's was logged this minute.
+    void _Dropped(const std::string& sender, const std::string& why);
+    std::map<std::string, double> _dropLoggedAt;  // sender -> real time of its last logged drop
     void _RebuildList();
     engine::RoutineHandle _cleanupRoutine{};
     int _announceSocket = -1, _listenSocket = -1;

@@ -188,6 +188,28 @@ TEST_F(SessionTest, HostListExpiresWithinASecondAndRefusesBadEntries) {
     discovery->StopClient();
 }
 
+TEST_F(SessionTest, BadAnnouncementsAreLoggedOncePerSenderAndMinute) {
+    auto* discovery = engine::GameObject::Create("Lobby")->AddComponent<ServerDiscovery>();
+    int warnings = 0;
+    const int token = engine::Log::AddListener([&](const engine::LogMessage& m) {
+        if (m.kind == engine::LogKind::Warning && m.text.starts_with("Host announcement dropped")) ++warnings;
+    });
+    const char* bad[] = {R"({"game":"other","name":"x","port":1})", R"({"game":5,"name":"x","port":1})", "not json",
+                         R"({"game":"trenchwork","name":"","port":4000})", R"({"game":"trenchwork","name":"x","port":0})"};
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(discovery->OnAnnouncement("10.0.0.7", bad[i % 5]));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(discovery->OnAnnouncement("10.0.0.8", bad[0]));  // another sender
+    EXPECT_EQ(warnings, 2);
+    StepSeconds(30);
+    EXPECT_FALSE(discovery->OnAnnouncement("10.0.0.7", bad[1]));
+    EXPECT_EQ(warnings, 2);
+    StepSeconds(31);
+    EXPECT_FALSE(discovery->OnAnnouncement("10.0.0.7", bad[1]));  // a minute on
+    EXPECT_EQ(warnings, 3);
+    EXPECT_TRUE(discovery->connectionList.empty());
+    engine::Log::RemoveListener(token);
+}
+
 namespace {
 // A bare ENet client for the loopback tests.
 struct RawClient {
