@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -119,6 +120,21 @@ bool Application::ScriptInteger(const Json& line, const char* key, std::int64_t 
 
 double Application::ScriptClock() { return Time::unscaledTime(); }
 
+double Application::ScriptReach() const {
+    // Lines run before each frame's step: the last frame sees the clock at (frames - 1) steps.
+    // A windowed frame advances the clock by at most the engine's largest step.
+    if (options_.frames >= 0)
+        return double(options_.frames - 1) * (options_.headless ? options_.dt : Time::kMaxDelta);
+    // Past this a step of dt no longer changes the clock (a double holds 52 bits of fraction).
+    return std::ldexp(options_.dt, 52);
+}
+
+std::string Application::Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", seconds);
+    return text;
+}
+
 bool Application::LoadScript(std::string& error) {
     if (options_.scriptPath.empty()) return true;
     std::error_code ec;
@@ -173,9 +189,21 @@ bool Application::ReadScriptLine(ScriptLine& out, std::string& error) {
             error = where + "\"t\" must be a finite number of seconds";
             return false;
         }
+        // A line that never comes due would hold back every line after it.
+        if (const double reach = ScriptReach(); t > reach + 1e-9) {
+            error = where + "\"t\" " + Seconds(t) + " never comes: " +
+                    (options_.frames >= 0 ? "the run ends at " + Seconds(std::max(reach, 0.0)) + " s (--frames " +
+                                                std::to_string(options_.frames) + ")"
+                                          : "the run's clock stops advancing at " + Seconds(reach) + " s");
+            return false;
+        }
         const std::string action = j["do"].get<std::string>();
         if (action != "quit" && action != "screenshot" && !Actions().count(action)) {
             error = where + "unknown action \"" + action.substr(0, 40) + "\"";
+            return false;
+        }
+        if (action == "screenshot" && (!j.contains("path") || !j["path"].is_string() || j["path"].get<std::string>().empty())) {
+            error = where + "screenshot needs a \"path\"";
             return false;
         }
         out = ScriptLine{t, scriptLineNumber_, std::move(json)};
@@ -199,11 +227,7 @@ bool Application::RunScriptLines(std::string& error) {
             return true;
         }
         if (action == "screenshot") {
-            if (!j.contains("path") || !j["path"].is_string()) {
-                error = where + "screenshot needs a \"path\"";
-                return false;
-            }
-            RequestScreenshot(j["path"].get<std::string>());
+            RequestScreenshot(j["path"].get<std::string>());  // checked when the script was read
             continue;
         }
         std::string actionError;
@@ -306,7 +330,8 @@ int Application::Run() {
     WarnOfMissedScreenshots();
     if (!options_.summaryPath.empty()) {
         std::ofstream out(options_.summaryPath, std::ios::trunc);
-        out << BuildSummary().dump(2) << "\n";
+        // Log lines may carry bytes from files (a mission file, a script) that are no UTF-8: replaced.
+        out << BuildSummary().dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
         if (!out.good()) {
             Log::Error("Could not write the summary \"" + options_.summaryPath + "\"");
             if (exitCode_ == 0) exitCode_ = 1;

@@ -87,6 +87,10 @@ private:
         int lineNumber = 0;
         std::unique_ptr<Json> json;
     };
+    // The latest script time this run's clock shows before a frame: (frames - 1)
+    // steps with --frames, else where a step no longer advances the clock.
+    double ScriptReach() const;
+    static std::string Seconds(double seconds);
     bool LoadScript(std::string& error);
     // Reads the script's next non-blank line into `line`; false at the end or on
     // an error (then `error` is set).

@@ -160,6 +160,13 @@ TEST(Application, ScriptsThatCannotBeReadAreRefusedBeforeTheRun) {
         {::testing::TempDir() + "no_such_script.jsonl", "cannot read"},
         {TempFile("script_long.jsonl", "{\"t\": 0, \"do\": \"quit\"}\n" + longLine), ":2: a line may hold at most"},
         {TempFile("script_text.jsonl", "quit at once\n"), ":1: a line must be a JSON object"},
+        // Lines that would wait for ever, holding back the ones after them; ten frames reach 0.15 s.
+        {TempFile("script_late.jsonl", "{\"t\": 0.2, \"do\": \"quit\"}\n{\"t\": 0, \"do\": \"quit\"}\n"),
+         ":1: \"t\" 0.2 never comes: the run ends at 0.15 s (--frames 10)"},
+        {TempFile("script_shot.jsonl", "{\"t\": 0, \"do\": \"quit\"}\n{\"t\": 0.1, \"do\": \"screenshot\"}\n"),
+         ":2: screenshot needs a \"path\""},
+        {TempFile("script_shot_empty.jsonl", "{\"t\": 0.1, \"do\": \"screenshot\", \"path\": \"\"}\n"),
+         ":1: screenshot needs a \"path\""},
     };
     for (const Case& c : cases) {
         Problems problems;
@@ -171,6 +178,18 @@ TEST(Application, ScriptsThatCannotBeReadAreRefusedBeforeTheRun) {
         EXPECT_EQ(Time::frameCount(), 0) << c.path;
         EXPECT_TRUE(problems.Mention(c.mentions)) << c.path << ": " << ::testing::PrintToString(problems.lines);
     }
+}
+
+TEST(Application, AScriptTimeBeyondTheClocksReachIsRefusedBeforeTheRun) {
+    // No --frames: the clock runs on until a step of dt no longer moves it.
+    Problems problems;
+    LaunchOptions o = Headless();
+    o.scriptPath = TempFile("script_far.jsonl", "{\"t\": 1e300, \"do\": \"quit\"}\n{\"t\": 1, \"do\": \"quit\"}\n");
+    Application app(o);
+    EXPECT_EQ(app.Run(), 2);
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_TRUE(problems.Mention(":1: \"t\" 1e+300 never comes: the run's clock stops advancing at"))
+        << ::testing::PrintToString(problems.lines);
 }
 
 TEST(Application, ScriptIntegersOutsideTheirRangeAreRefusedNotWrapped) {
@@ -199,6 +218,28 @@ TEST(Application, ScriptIntegersOutsideTheirRangeAreRefusedNotWrapped) {
         if (c.ok) EXPECT_EQ(out, c.value) << c.line;
         else EXPECT_NE(error.find("\"id\""), std::string::npos) << c.line << ": " << error;
     }
+}
+
+TEST(Application, TheSummaryIsWrittenWhenALogLineIsNoUtf8) {
+    Problems problems;
+    Application::RegisterScriptAction("warn_bytes", [](const Application::Json&, std::string&) {
+        Log::Warning("Mission file line \"--C1\xff\xfe-\" is odd");  // bytes as a file held them
+        return true;
+    });
+    LaunchOptions o = Headless();
+    o.scriptPath = TempFile("script_bytes.jsonl", "{\"t\": 0, \"do\": \"warn_bytes\"}\n{\"t\": 0.1, \"do\": \"quit\"}\n");
+    o.summaryPath = ::testing::TempDir() + "bytes_summary.json";
+    std::filesystem::remove(o.summaryPath);
+    {
+        Application app(o);
+        EXPECT_EQ(app.Run(), 0);
+    }
+    std::ifstream in(o.summaryPath);
+    ASSERT_TRUE(in) << "no summary";
+    const auto summary = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(summary.is_discarded());
+    ASSERT_FALSE(summary["messages"].empty());
+    EXPECT_EQ(summary["messages"][0]["text"], "Mission file line \"--C1\xef\xbf\xbd\xef\xbf\xbd-\" is odd");
 }
 
 TEST(Application, ScreenshotsAreTakenBeforeAQuitOrReportedAsMissed) {
