@@ -143,8 +143,9 @@ MultiplayerEventHelperCtrl::MultiplayerEventHelperCtrl() {
             why = "not sent by the peer";
             return false;
         }
-        (void)data;
-        if (!SceneController::instance || !SceneController::instance->warEnded) engine::Log::Info("SyncDataAction");
+        (void)data;  // the peer's units are not shown: each side plays its own battle
+        // One every 3 s while the battle runs: a detail.
+        if (!SceneController::instance || !SceneController::instance->warEnded) engine::Log::Debug("SyncDataAction");
         return true;
     };
 }

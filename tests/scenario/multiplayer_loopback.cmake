@@ -1,7 +1,9 @@
 # Two headless games on this machine: one hosts over loopback and announces
 # itself to 127.0.0.1, the other finds it and joins; the host starts the battle
-# once the client is in. Both play mission 101 to its end and their summaries
-# must agree on the result. A third run plays the bot opponent to an end.
+# once the client is in. Both play mission 101 to its end. Each plays its own
+# battle against the computer opponent (no shared battle): with no deployments
+# and the host's seed on both sides the two battles play alike, so their
+# summaries agree on the result. A third run plays the bot opponent to an end.
 string(MD5 hash "${WORKDIR}")
 string(SUBSTRING ${hash} 0 4 hex)
 math(EXPR announce "40000 + 0x${hex} % 20000")
