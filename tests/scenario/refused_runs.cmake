@@ -69,6 +69,12 @@ run(deploy_wrapped_unit 2 "\"unit\" must be an integer from 0 to 2147483647, got
 run(mission_wrapped_id 2 "\"id\" must be an integer from 1 to 2147483647, got 4294967298" ARGS --frames 60
     SCRIPT "{\"t\": 0, \"do\": \"mission\", \"id\": 4294967298}\n")
 
+# A line that would never come due, holding back the lines after it, and a
+# screenshot without a path are refused before the run.
+run(script_line_never_due 2 "\"t\" 100 never comes: the run ends at 9.983333333 s (--frames 600)" ARGS --frames 600
+    SCRIPT "{\"t\": 100, \"do\": \"pause\"}\n{\"t\": 5, \"do\": \"quit\"}\n")
+run(script_shot_no_path 2 "screenshot needs a \"path\"" ARGS SCRIPT "{\"t\": 5, \"do\": \"screenshot\"}\n")
+
 # A pause with no end: the lines after it still come due, and a run left
 # paused with nothing to resume it ends with an error instead of hanging.
 # The deployments beyond what the courage pays for are refused, naming it.
