@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,7 @@
 #include "game/render/SpriteSheetAuthoringScene.h"
 #include "game/render/UnitGalleryScene.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/SaveProblem.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/screens/menu/MenuWindows.h"
 #include "game/multiplayer/MultiplayerScriptActions.h"
@@ -132,6 +134,8 @@ void AddSummary(engine::Application& app) {
                            {"levels", levels},
                            {"truck", store->GetSelectedTruck()}};
         }
+        // Whether the player's progress was kept (README, "Headless runs").
+        s["storage"] = {{"kept", !SaveProblem::Any()}, {"problem", SaveProblem::Reason()}};
         s["tutorials"] = {{"started", TutorialController::StartedIds()},
                           {"marked", TutorialController::MarkedIds()},
                           {"steps", TutorialController::StepLog()}};
@@ -231,6 +235,8 @@ void RegisterBattleScriptActions() {
 }  // namespace
 
 int RunTrenchwork(const engine::LaunchOptions& options) {
+    // A network peer that goes away must not end the game (writes fail with EPIPE instead).
+    std::signal(SIGPIPE, SIG_IGN);
     if (SDL_Init(0) != 0) {
         engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
@@ -238,6 +244,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
     if (options.environment == "development") BuildConfig::env = Data::ENVIRONMENT::DEVELOPMENT;
     else if (options.environment == "production") BuildConfig::env = Data::ENVIRONMENT::PRODUCTION;
     Main::paths.settings = options.settingsPath;
+    SaveProblem::Reset();
     int code = 0;
     {
         engine::Application app(options);
@@ -259,6 +266,8 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         } else {
             app.engine().scenes().LoadScene(first);
             code = app.Run();
+            // Progress that could not be kept is a failed run, told by its own code.
+            if (code == 0 && SaveProblem::Any()) code = 3;
         }
     }
     PlatformServices::Reset();  // before the process stores they may point at

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -53,6 +54,23 @@ std::string DefaultPersistentPath() {
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
+
+// The data folder holds the player's save: it and every folder made for it
+// belong to the user alone (0700). A folder of the user's that is open to
+// others is closed; folders of other owners are left as they are.
+void CreatePrivateFolder(const std::string& path) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = fs::path(path); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) ::mkdir(it->c_str(), 0700);
+    CreateDirectories(path);  // tells why when the folder is still not there
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::chmod(path.c_str(), st.st_mode & 0700);
+}
 
 template <typename Container>
 std::optional<Container> ReadAll(const std::string& path) {
@@ -153,7 +171,7 @@ std::string PersistentDataPath() {
         path = s.persistent;
     }
     if (path.empty()) path = DefaultPersistentPath();
-    CreateDirectories(path);
+    CreatePrivateFolder(path);
     return path;
 }
 

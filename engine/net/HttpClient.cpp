@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <csignal>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -309,6 +310,11 @@ struct HttpClient::Impl {
 HttpClient::HttpClient() : HttpClient(Options{}) {}
 
 HttpClient::HttpClient(Options options) : impl_(std::make_unique<Impl>()) {
+    // A peer that resets the connection, or a quit during a transfer, makes
+    // the TLS layer write to a closed socket: that write must fail with EPIPE
+    // (an Error for the request), not raise SIGPIPE and end the process.
+    static std::once_flag ignorePipe;
+    std::call_once(ignorePipe, [] { std::signal(SIGPIPE, SIG_IGN); });
     impl_->options = std::move(options);
     impl_->Start();
 }

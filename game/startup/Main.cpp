@@ -19,6 +19,7 @@
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/StoreProgress.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/SaveProblem.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 
 Main* Main::instance = nullptr;
@@ -44,9 +45,11 @@ ProcessStores& Stores() {
 
 engine::Settings& Main::ProcessSettings() {
     ProcessStores& s = Stores();
-    if (!s.settings)
+    if (!s.settings) {
         s.settings = std::make_unique<engine::Settings>(paths.settings.empty() ? engine::Settings::DefaultPath()
                                                                                : paths.settings);
+        SaveProblem::Watch(*s.settings);
+    }
     return *s.settings;
 }
 
@@ -61,6 +64,7 @@ void Main::ResetForTests() {
     s.catalog.reset();
     s.items.reset();
     s.settings.reset();
+    SaveProblem::Reset();
     instance = nullptr;
     created = false;
     appLoaded = false;
@@ -96,9 +100,6 @@ void Main::_StartUp() {
     // 60 frames a second and a screen that never sleeps.
     if (auto* app = engine::Application::Current()) app->SetTargetFrameRate(60);
     SDL_DisableScreenSaver();
-
-    if (!s.settings->Ok())
-        engine::Log::Error("The stored settings could not be opened; progress will not be kept this run");
 
     const std::string asset =
         paths.configAsset.empty() ? engine::io::Join(engine::io::AssetsPath(), "config/AppConfig.json")

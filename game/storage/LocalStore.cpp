@@ -527,6 +527,8 @@ void LocalStore::_KeepPurchasedUnitsHired() {
 
 void LocalStore::ResetLocalStore() {
     LoadingScope loading(isLoadingUser);
+    // One commit: a quit half-way leaves the progress as it was.
+    engine::Settings::Transaction reset(*settings_);
     SetNickname(defaultName);
     SetXp(0);
     SetFuelCount(20);
@@ -555,4 +557,5 @@ void LocalStore::ResetLocalStore() {
     for (const char* key : {"facebook_subscribed", "youtube_subscribed", "instagram_subscribed", "pvp_button_clicked",
                             "shared_app", "rated_app"})
         SetData(key, 0);
+    reset.Commit();
 }

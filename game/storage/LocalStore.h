@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -27,6 +28,10 @@
 
 namespace engine {
 class Settings;
+}
+namespace Data {
+template <class K, class V>
+class OrderedMap;
 }
 
 class LocalStore {
@@ -168,6 +173,20 @@ public:
     void UnlockLocation(int locationId, bool unlocked);
     void FinishAchievement(int productId);
 
+    // Credits rewards and gifts (coins, experience, fuel, cash, the bomber,
+    // boosters; other ids are skipped) in one transaction of the settings;
+    // true when the player's rank rose.
+    bool CreditRewards(const Data::OrderedMap<int, int>& rewards, const Data::OrderedMap<int, int>& gifts);
+    // One crate piece (boosters 106 to 108, coins, experience, fuel, cash).
+    void CreditCratePiece(int itemId, int count);
+
+    // Crates paid for and not opened yet ("pending_crates": "id:count" pairs
+    // joined by ","), stored with the payment and offered again at start-up.
+    std::vector<std::pair<int, int>> GetPendingCrates() const;
+    void AddPendingCrate(int crateId, int count);
+    // One crate of that kind opened; false when none was pending.
+    bool TakePendingCrate(int crateId);
+
     // Asks the cloud-save flow to save (unless loading or resetting).
     void OnChangedUserData();
 
@@ -229,6 +248,7 @@ private:
     std::vector<int> _MapPages() const;     // page numbers of list 350's shop records
     static int _ParseInt(std::string_view text);
     void _WriteDeck(const std::vector<int>& deck);
+    void _WritePendingCrates(const std::vector<std::pair<int, int>>& crates);
     void _Unlock(bool& flag, const char* key, int unitId);
     // Units bought through an unlock flag stay hired through a reset or an import.
     void _KeepPurchasedUnitsHired();

@@ -352,6 +352,8 @@ bool LocalStore::SetUserData(const Json& document) {
     engine::Log::Info("SetUserData");
     engine::Log::Info(doc.dump());
 
+    // The import is one commit: a quit half-way keeps the old progress whole.
+    engine::Settings::Transaction import(*settings_);
     SetXp(IntAt(doc, "xp", -1));
     // No name in the document: the default name (below).
     const auto name = doc.find("nickname");
@@ -413,6 +415,7 @@ bool LocalStore::SetUserData(const Json& document) {
     if (cashCount_ == -1) SetCashCount(_ResourceInitialCount(272));
     if (coinCount_ == -1) SetCoinCount(_ResourceInitialCount(148));
     if (fuelCount_ == -1) SetFuelCount(_ResourceInitialCount(257));
+    import.Commit();
     _ChangeRequest();
     return true;
 }

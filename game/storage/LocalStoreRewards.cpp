@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
+#include "game/data/OrderedMap.h"
 #include "game/storage/LocalStore.h"
 
 namespace {
@@ -11,7 +12,12 @@ namespace {
 constexpr const char* kLastCollectedKey = "daily_reward_last_collected_time";
 constexpr const char* kCycleKey = "daily_reward_cycle";
 constexpr const char* kDealIndexKey = "last_showed_deal_index";
+constexpr const char* kPendingCratesKey = "pending_crates";
 constexpr int kDay = 86400;
+constexpr int kCoin = 148, kXp = 155, kFuel = 257, kCash = 272, kBomber = 545;
+
+// All six boosters: offers and daily gifts hand out 106-108 as well as 649-651.
+bool IsBooster(int id) { return (id >= 106 && id <= 108) || (id >= 649 && id <= 651); }
 
 std::string RewardKey(int id) { return "daily_reward_" + std::to_string(id); }
 
@@ -133,4 +139,77 @@ int LocalStore::GetCurrentDealIndex() {
     }
     SetData(kDealIndexKey, i);
     return i;
+}
+
+// ---- Credits ----
+
+bool LocalStore::CreditRewards(const Data::OrderedMap<int, int>& rewards, const Data::OrderedMap<int, int>& gifts) {
+    engine::Settings::Transaction tx(*settings_);
+    const int rankBefore = currentRank();
+    for (const auto& [id, count] : rewards) {
+        if (id == kCoin) SetCoinCount(coinCount() + count);
+        else if (id == kXp) SetXp(xp() + count);
+        else if (id == kFuel) SetFuelCount(fuelCount() + count);
+        else if (id == kCash) SetCashCount(cashCount() + count);
+        else if (id == kBomber) UnlockBomber();
+        else if (IsBooster(id)) AddBoosterCount(id, count);
+    }
+    for (const auto& [id, count] : gifts)
+        if (IsBooster(id)) AddBoosterCount(id, count);
+    tx.Commit();
+    return currentRank() > rankBefore;
+}
+
+void LocalStore::CreditCratePiece(int itemId, int count) {
+    if (itemId >= 106 && itemId <= 108) AddBoosterCount(itemId, count);
+    else if (itemId == kCoin) SetCoinCount(coinCount() + count);
+    else if (itemId == kXp) SetXp(xp() + count);
+    else if (itemId == kFuel) SetFuelCount(fuelCount() + count);
+    else if (itemId == kCash) SetCashCount(cashCount() + count);
+}
+
+// ---- Crates paid for ----
+
+std::vector<std::pair<int, int>> LocalStore::GetPendingCrates() const {
+    std::vector<std::pair<int, int>> crates;
+    const std::string text = GetDataString(kPendingCratesKey, "");
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string_view pair = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const size_t colon = pair.find(':');
+        if (colon == std::string_view::npos) continue;
+        const int id = _ParseInt(pair.substr(0, colon));
+        const int count = _ParseInt(pair.substr(colon + 1));
+        if (id > 0 && count > 0) crates.emplace_back(id, count);
+    }
+    return crates;
+}
+
+void LocalStore::_WritePendingCrates(const std::vector<std::pair<int, int>>& crates) {
+    std::string text;
+    for (const auto& [id, count] : crates) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(id) + ":" + std::to_string(count);
+    }
+    SetData(kPendingCratesKey, text);
+}
+
+void LocalStore::AddPendingCrate(int crateId, int count) {
+    if (crateId <= 0 || count <= 0) return;
+    auto crates = GetPendingCrates();
+    auto it = std::find_if(crates.begin(), crates.end(), [&](const auto& c) { return c.first == crateId; });
+    if (it != crates.end()) it->second += count;
+    else crates.emplace_back(crateId, count);
+    _WritePendingCrates(crates);
+}
+
+bool LocalStore::TakePendingCrate(int crateId) {
+    auto crates = GetPendingCrates();
+    auto it = std::find_if(crates.begin(), crates.end(), [&](const auto& c) { return c.first == crateId; });
+    if (it == crates.end()) return false;
+    if (--it->second <= 0) crates.erase(it);
+    _WritePendingCrates(crates);
+    return true;
 }

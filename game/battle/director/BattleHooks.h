@@ -29,7 +29,9 @@ struct BattleHooks {
     std::function<void(const std::string& text, float seconds)> showMessageWindow;
     std::function<void(const std::string& text, engine::Color color, bool topPriority)> showMessageLog;
     std::function<void(int rank)> showNewRankWindow;
-    std::function<void(const Rewards& rewards, const Rewards& gifts)> showCollectRewardsWindow;
+    // credited: the rewards are in the player store already; the window only shows them.
+    std::function<void(const Rewards& rewards, const Rewards& gifts, bool credited)> showCollectRewardsWindow;
+    std::function<void(int crateId, int count)> showCrateOpenWindow;
     std::function<void()> uiOnMissionLoaded;
     std::function<void()> uiOnMissionUnloaded;
     std::function<void(SceneItemBaseCtrl& unit)> uiOnUnitReachedTrench;

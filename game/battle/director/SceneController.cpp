@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +28,7 @@
 #include "game/data/Items.h"
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
+#include "engine/storage/Settings.h"
 #include "game/storage/LocalStore.h"
 
 using engine::GameObject;
@@ -117,6 +119,10 @@ void SceneController::Init() {
     } else {
         LoadCampaign(1);
     }
+    // A crate paid for and not opened in an earlier run is offered again.
+    if (store && hooks.showCrateOpenWindow && (hasWins || tutorialPlayed))
+        if (const auto crates = store->GetPendingCrates(); !crates.empty())
+            hooks.showCrateOpenWindow(crates.front().first, crates.front().second);
     lastDroppedUnit.Reset();
     CheckFuel();
     engine::Log::Info("Battle director initialised");
@@ -216,6 +222,8 @@ void SceneController::InitLoadMission() {
     userSniperPresence = enemySniperPresence = false;
     earnedRewards.reset();
     earnedGifts.reset();
+    creditedRewards = {};
+    creditedGifts = {};
     _gainedMoneyFromUnits = (Items::instance ? Items::instance->moneyBonusThresholdLimit : 0) - 1;
     ReadyDragAndDropUnit(-1);
     bunchBehaviours.clear();
@@ -369,6 +377,10 @@ void SceneController::_CancelBattleTimers() {
 void SceneController::Victory() {
     if (warEnded || currentMissionType == Data::MissionType::LIVE_MAIN_MENU) return;
     LocalStore* store = LocalStore::instance;
+    // Everything a victory stores (the streak, the rewards, the wins or the
+    // boss level) is one commit: a quit at any point keeps all of it or none.
+    std::optional<engine::Settings::Transaction> commit;
+    if (store) commit.emplace(store->settings());
     // The stored bonus of enemy damage ends with a real victory only, so the
     // menu battle cannot wipe one the player earned.
     if (store) store->SetData("RewardDamage", 0);
@@ -384,9 +396,9 @@ void SceneController::Victory() {
     _PlayAfter("victory", 0.7f, 2);
     if (Items::instance) {
         // Asked before the wins change: a first win pays rewards, a replay subRewards.
+        // Credited with the wins; the collect window shows them when the battle is unloaded.
         const auto rewards = Items::instance->GetRewardsFromMission(currentMission, currentMissionType);
-        AddToEarnedRewards(rewards ? &*rewards : nullptr);
-        AddToEarnedGifts(Items::instance->GetGiftsFromMission(currentMission));
+        CreditEarnedRewards(rewards ? &*rewards : nullptr, Items::instance->GetGiftsFromMission(currentMission));
     }
     if (!store) return;
     if (currentMissionType == Data::MissionType::CAMPAIGN) {
@@ -396,11 +408,14 @@ void SceneController::Victory() {
         const int levels = Items::instance ? int(Items::instance->GetBossLevels().size()) : 1;
         store->SetBossLevel(currentMission, std::clamp(store->GetBossLevel(currentMission) + 1, 1, std::max(1, levels)));
     }
+    commit->Commit();
 }
 
 void SceneController::Defeated() {
     if (warEnded || currentMissionType == Data::MissionType::LIVE_MAIN_MENU) return;
     LocalStore* store = LocalStore::instance;
+    std::optional<engine::Settings::Transaction> commit;
+    if (store) commit.emplace(store->settings());
     warEnded = true;
     warPassed = false;
     _CloseRecord("defeat");
@@ -409,6 +424,7 @@ void SceneController::Defeated() {
     CallHook(BattleHooks::Get().showResultWindow, false);
     if (store && currentMissionType == Data::MissionType::CAMPAIGN && currentMission == GetCurrentLocationWins() + 1)
         store->SetCurrentCampaignDefeatCount(store->GetCurrentCampaignDefeatCount() + 1);
+    if (commit) commit->Commit();
 }
 
 void SceneController::OnUnitKilled(SceneItemBaseCtrl& unit) {

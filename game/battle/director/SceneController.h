@@ -188,6 +188,7 @@ public:
     std::vector<std::pair<int, int>> usedItems;  // item id -> uses, in first-use order
     bool fuelRefilling = false;
     std::optional<Rewards> earnedRewards, earnedGifts;
+    Rewards creditedRewards, creditedGifts;  // the parts of the pending maps already in the player store
     bool rankChanged = false;
     int gainedMoneyFromUnits() const { return _gainedMoneyFromUnits; }
     int moneyBoxesCreated = 0;
@@ -202,6 +203,9 @@ public:
     SceneItemBaseCtrl* CreateMoneyBonusItem(engine::Vector3 position, std::function<void()> callback);
     void AddToEarnedRewards(const Rewards* rewards);
     void AddToEarnedGifts(const Rewards* gifts);
+    // Credits to the player store now (inside the caller's transaction) and
+    // adds them to the pending maps, which then only show them.
+    void CreditEarnedRewards(const Rewards* rewards, const Rewards* gifts);
     void CheckAndUpdateEarnedRewards();
     bool UpgradeItem(int itemId);
     bool UpgradeBooster(int itemId);

@@ -20,6 +20,7 @@
 #include "game/data/ResourceItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/UnitLevelItemData.h"
+#include "engine/storage/Settings.h"
 #include "game/storage/LocalStore.h"
 
 namespace {
@@ -229,10 +230,34 @@ void SceneController::AddToEarnedGifts(const Rewards* gifts) {
     }
 }
 
+void SceneController::CreditEarnedRewards(const Rewards* rewards, const Rewards* gifts) {
+    LocalStore* store = LocalStore::instance;
+    if (!store) {
+        AddToEarnedRewards(rewards);
+        AddToEarnedGifts(gifts);
+        return;
+    }
+    const Rewards none;
+    if (store->CreditRewards(rewards ? *rewards : none, gifts ? *gifts : none)) rankChanged = true;
+    AddToEarnedRewards(rewards);
+    AddToEarnedGifts(gifts);
+    auto add = [](Rewards& into, const Rewards* from) {
+        if (!from) return;
+        for (const auto& [id, count] : *from) {
+            if (int* have = into.Find(id)) *have += count;
+            else into.Add(id, count);
+        }
+    };
+    add(creditedRewards, rewards);
+    add(creditedGifts, gifts);
+}
+
 void SceneController::CheckAndUpdateEarnedRewards() {
     const BattleHooks& hooks = BattleHooks::Get();
     const bool none = (!earnedRewards || earnedRewards->empty()) && (!earnedGifts || earnedGifts->empty());
     if (none) {
+        creditedRewards = {};
+        creditedGifts = {};
         if (rankChanged) {
             if (LocalStore::instance) CallHook(hooks.showNewRankWindow, LocalStore::instance->currentRank());
             rankChanged = false;
@@ -243,7 +268,25 @@ void SceneController::CheckAndUpdateEarnedRewards() {
     const Rewards gifts = earnedGifts ? *earnedGifts : Rewards();
     earnedRewards.reset();
     earnedGifts.reset();
-    CallHook(hooks.showCollectRewardsWindow, rewards, gifts);
+    const bool partlyCredited = !creditedRewards.empty() || !creditedGifts.empty();
+    if (partlyCredited) {
+        // What is not in the store yet goes there now, so the window only shows.
+        auto remainder = [](const Rewards& pending, const Rewards& credited) {
+            Rewards rest;
+            for (const auto& [id, count] : pending) {
+                const int* done = credited.Find(id);
+                const int left = count - (done ? *done : 0);
+                if (left != 0) rest.Add(id, left);
+            }
+            return rest;
+        };
+        const Rewards restRewards = remainder(rewards, creditedRewards), restGifts = remainder(gifts, creditedGifts);
+        if (LocalStore* store = LocalStore::instance; store && (!restRewards.empty() || !restGifts.empty()))
+            if (store->CreditRewards(restRewards, restGifts)) rankChanged = true;
+        creditedRewards = {};
+        creditedGifts = {};
+    }
+    CallHook(hooks.showCollectRewardsWindow, rewards, gifts, partlyCredited);
 }
 
 // ---- Upgrades and hiring ----
@@ -254,9 +297,12 @@ bool SceneController::UpgradeItem(int itemId) {
     const int level = store->GetItemLevel(itemId);
     if (level >= int(Items::instance->GetUnitLevels().size())) return false;
     const Data::UnitLevelItemData* next = Items::instance->GetUnitLevelItem(level + 1);
+    // The price, the level and its rewards are one commit.
+    engine::Settings::Transaction purchase(store->settings());
     if (!next || !UseCost(next->cost.costType, next->cost.cost)) return false;
     store->SetItemLevel(itemId, level + 1);
-    AddToEarnedRewards(&next->rewards);
+    CreditEarnedRewards(&next->rewards, nullptr);
+    purchase.Commit();
     CheckAndUpdateEarnedRewards();
     CallHook(BattleHooks::Get().track, "units_upgrade");
     PlayUpgradeSound();
@@ -275,8 +321,10 @@ bool SceneController::UpgradeBooster(int itemId) {
         case 108: next = Items::instance->GetBooster2XAttackLevelItem(level + 1); break;
         default: return false;
     }
+    engine::Settings::Transaction purchase(store->settings());
     if (!next || !UseCost(next->cost.costType, next->cost.cost)) return false;
     store->SetBoosterLevel(itemId, level + 1);
+    purchase.Commit();
     const Data::BoosterPackItemData* booster = Items::instance->GetBoosterPackItem(itemId);
     CallHook(BattleHooks::Get().track, (booster ? booster->name : std::to_string(itemId)) + "_upgrade");
     PlayUpgradeSound();
@@ -286,9 +334,12 @@ bool SceneController::UpgradeBooster(int itemId) {
 bool SceneController::HireTroop(int itemId) {
     LocalStore* store = LocalStore::instance;
     const Data::SceneItemData* unit = Items::instance ? Items::instance->GetSceneItemById(itemId) : nullptr;
-    if (!store || !unit || !UseCost(unit->hireCost.costType, unit->hireCost.cost)) return false;
+    if (!store || !unit) return false;
+    engine::Settings::Transaction purchase(store->settings());
+    if (!UseCost(unit->hireCost.costType, unit->hireCost.cost)) return false;
     store->HireTroop(itemId, true);
-    AddToEarnedRewards(&unit->hireRewards);
+    CreditEarnedRewards(&unit->hireRewards, nullptr);
+    purchase.Commit();
     CheckAndUpdateEarnedRewards();
     return true;
 }

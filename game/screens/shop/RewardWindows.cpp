@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/storage/Settings.h"
 #include "game/battle/director/SceneController.h"
 #include "game/common/UtilsCommon.h"
 #include "game/data/BuildConfig.h"
@@ -33,9 +34,6 @@ namespace {
 // The half circle of revealed crate pieces, in window canvas units.
 constexpr float kPieceRadius = 250;
 constexpr int kCoin = 148, kXp = 155, kFuel = 257, kCash = 272, kBomber = 545, kBomberUnit = 411;
-
-// All six boosters: offers and daily gifts hand out 106-108 as well as 649-651.
-bool IsBooster(int id) { return (id >= 106 && id <= 108) || (id >= 649 && id <= 651); }
 
 std::shared_ptr<const Sprite> SpriteByName(const std::string& name) {
     if (name.empty() || !UIController::instance) return nullptr;
@@ -81,28 +79,11 @@ void PlaySound(const char* name, float volume) {
 void RewardCredit::CreditRewards(const RewardMap& rewards, const RewardMap& gifts) {
     LocalStore* store = LocalStore::instance;
     if (!store) return;
-    const int rankBefore = store->currentRank();
-    for (const auto& [id, count] : rewards) {
-        if (id == kCoin) store->SetCoinCount(store->coinCount() + count);
-        else if (id == kXp) store->SetXp(store->xp() + count);
-        else if (id == kFuel) store->SetFuelCount(store->fuelCount() + count);
-        else if (id == kCash) store->SetCashCount(store->cashCount() + count);
-        else if (id == kBomber) store->UnlockBomber();
-        else if (IsBooster(id)) store->AddBoosterCount(id, count);
-    }
-    if (store->currentRank() > rankBefore && SceneController::instance) SceneController::instance->rankChanged = true;
-    for (const auto& [id, count] : gifts)
-        if (IsBooster(id)) store->AddBoosterCount(id, count);
+    if (store->CreditRewards(rewards, gifts) && SceneController::instance) SceneController::instance->rankChanged = true;
 }
 
 void RewardCredit::CreditCratePiece(int itemId, int count) {
-    LocalStore* store = LocalStore::instance;
-    if (!store) return;
-    if (itemId >= 106 && itemId <= 108) store->AddBoosterCount(itemId, count);
-    else if (itemId == kCoin) store->SetCoinCount(store->coinCount() + count);
-    else if (itemId == kXp) store->SetXp(store->xp() + count);
-    else if (itemId == kFuel) store->SetFuelCount(store->fuelCount() + count);
-    else if (itemId == kCash) store->SetCashCount(store->cashCount() + count);
+    if (LocalStore* store = LocalStore::instance) store->CreditCratePiece(itemId, count);
 }
 
 std::string RewardCredit::CratePieceSprite(int itemId) {
@@ -326,12 +307,14 @@ void DailyRewardsWindowCtrl::OnClickClaimButton() {
     cycle = store->GetDailyRewardCycle();
     const RewardMap rewards = GetConvertedReward(record->rewards);
     const RewardMap gifts = GetConvertedReward(record->gifts);
-    // The claim is stored together with its credit, so quitting while the
-    // collect window shows them loses nothing.
+    // The claim and its credit are one commit: quitting at any point stores
+    // both or neither, so a reward is never paid twice nor lost.
+    engine::Settings::Transaction claim(store->settings());
     RewardCredit::CreditRewards(rewards, gifts);
     for (int linked : record->linkedRewards)
         if (linked == kBomber) store->UnlockBomber();
     store->SetDailyRewardCollected(ready);
+    claim.Commit();
     if (UIController::instance) UIController::instance->ShowCollectRewardsWindow(rewards, gifts, true);
     _LoadRewardItems();
 }
@@ -340,8 +323,10 @@ void DailyRewardsWindowCtrl::ClaimDailyReward(int rewardId) {
     LocalStore* store = LocalStore::instance;
     const Data::DailyRewardItemData* record = Items::instance ? Items::instance->GetDailyRewardItem(rewardId) : nullptr;
     if (!store || !record) return;
+    engine::Settings::Transaction claim(store->settings());
     RewardCredit::CreditRewards(record->rewards, {});
     store->SetRewardCollected(rewardId, DateTime::UtcNow());
+    claim.Commit();
     if (UIController::instance) UIController::instance->ShowCollectRewardsWindow(record->rewards, {}, true);
     _LoadRewardItems();
 }
@@ -488,8 +473,14 @@ void CrateOpenWindowCtrl::OnClickCrate() {
     if (crate) contents = crate->GenerateRewards();
     else Log::Error("Crate " + std::to_string(_options->crateId) + " is not in the configuration");
     // The contents are paid for: they go to the store before any animation,
-    // so closing the window or quitting mid-way keeps them.
-    for (const auto& [id, count] : contents) RewardCredit::CreditCratePiece(id, count);
+    // in one commit with the crate leaving the pending ones, so closing the
+    // window or quitting mid-way keeps them and the crate is not offered again.
+    if (LocalStore* store = LocalStore::instance) {
+        engine::Settings::Transaction open(store->settings());
+        for (const auto& [id, count] : contents) store->CreditCratePiece(id, count);
+        store->TakePendingCrate(_options->crateId);
+        open.Commit();
+    }
     StartRoutine(_Open(contents));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/storage/Settings.h"
 #include "game/battle/director/SceneController.h"
 #include "game/common/UtilsCommon.h"
 #include "game/data/CrateItemData.h"
@@ -81,26 +83,35 @@ bool IAPController::FinishBuy(int shopItemId) {
     if (shopItemId == -1 || !Items::instance) return false;
     const Data::ShopItemData* item = Items::instance->GetShopItem(shopItemId);
     SceneController* sc = SceneController::instance;
+    LocalStore* store = LocalStore::instance;
     if (!item || !sc) return false;
     Log::Info("Purchase: " + item->id);
+    // The price and everything it buys are one commit: a quit at any point
+    // keeps both or neither. A crate is stored as pending with the payment
+    // and leaves that list only when it is opened.
+    std::optional<engine::Settings::Transaction> purchase;
+    if (store) purchase.emplace(store->settings());
     if (!sc->UseCost(item->cost.costType, item->cost.cost)) return false;
-    if (!item->analyticsEventName.empty() && AnalyticsController::instance)
-        AnalyticsController::instance->Track(item->analyticsEventName);
-    // The paid contents go to the store with the payment; the collect window only shows them.
-    if (!item->rewards.empty() || !item->gifts.empty()) {
-        RewardCredit::CreditRewards(item->rewards, item->gifts);
-        if (UIController::instance) UIController::instance->ShowCollectRewardsWindow(item->rewards, item->gifts, true);
-    }
-    if (item->linkedRewardItems.empty()) return true;
-    // The crate opens with its own pair, wherever it stands in the map.
-    for (const auto& [id, count] : item->linkedRewardItems) {
-        if (std::find(std::begin(kCrates), std::end(kCrates), id) == std::end(kCrates)) continue;
-        if (UIController::instance) UIController::instance->ShowCrateOpenWindow(id, count);
-        break;
-    }
-    if (LocalStore* store = LocalStore::instance)
+    int crateId = -1, crateCount = 0;
+    for (const auto& [id, count] : item->linkedRewardItems)
+        if (std::find(std::begin(kCrates), std::end(kCrates), id) != std::end(kCrates)) {
+            crateId = id;
+            crateCount = count;
+            break;
+        }
+    const bool hasGoods = !item->rewards.empty() || !item->gifts.empty();
+    if (hasGoods) RewardCredit::CreditRewards(item->rewards, item->gifts);
+    if (store) {
+        if (crateId != -1) store->AddPendingCrate(crateId, crateCount);
         for (int product : kLinkedProducts)
             if (item->linkedRewardItems.Find(product)) store->FinishAchievement(product);
+    }
+    if (purchase) purchase->Commit();
+    if (!item->analyticsEventName.empty() && AnalyticsController::instance)
+        AnalyticsController::instance->Track(item->analyticsEventName);
+    if (hasGoods && UIController::instance) UIController::instance->ShowCollectRewardsWindow(item->rewards, item->gifts, true);
+    // The crate opens with its own pair, wherever it stands in the map.
+    if (crateId != -1 && UIController::instance) UIController::instance->ShowCrateOpenWindow(crateId, crateCount);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/windows/AlertWindowCtrl.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/UtilsCommon.h"
 
@@ -24,6 +25,11 @@ void AlertWindowCtrl::_SetOptions(const std::shared_ptr<AlertWindowOptions>& o) 
     UtilsCommon::ChangeText(Button1Text.Get(), o->button1String);
     UtilsCommon::ChangeText(Button2Text.Get(), o->button2String);
     if (CloseButton) CloseButton->SetActive(o->enableCloseButton);
+    // A notice with a single answer: no empty second button, the first one centred.
+    const bool single = o->button2String.empty();
+    if (engine::GameObject* b2 = gameObject()->FindDeep("Button2")) b2->SetActive(!single);
+    if (engine::GameObject* b1 = gameObject()->FindDeep("Button1"))
+        if (auto* rt = b1->GetComponent<engine::RectTransform>()) rt->anchoredPosition.x = single ? 0.f : -140.f;
 }
 
 void AlertWindowCtrl::OnClickButton1() {

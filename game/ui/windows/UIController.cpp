@@ -29,6 +29,7 @@
 #include "game/ui/windows/WindowOptions.h"
 #include "game/ui/windows/WindowStyle.h"
 #include "game/ui/windows/WindowTemplates.h"
+#include "game/storage/SaveProblem.h"
 
 using namespace engine;
 
@@ -101,8 +102,12 @@ void UIController::_WireHooks() {
         if (instance) instance->ShowOtherGamesWindow(id);
     };
     WireBattleWindowHooks();
-    hooks.showCollectRewardsWindow = [](const BattleHooks::Rewards& rewards, const BattleHooks::Rewards& gifts) {
-        if (instance) instance->ShowCollectRewardsWindow(rewards, gifts);
+    hooks.showCollectRewardsWindow = [](const BattleHooks::Rewards& rewards, const BattleHooks::Rewards& gifts,
+                                        bool credited) {
+        if (instance) instance->ShowCollectRewardsWindow(rewards, gifts, credited);
+    };
+    hooks.showCrateOpenWindow = [](int crateId, int count) {
+        if (instance) instance->ShowCrateOpenWindow(crateId, count);
     };
     // The default back and home step: the loading curtain, then the main menu.
     if (WindowController* wc = WindowController::instance) {
@@ -131,6 +136,7 @@ void UIController::OnDestroy() {
     hooks.showOtherGamesWindow = nullptr;
     ClearBattleWindowHooks();
     hooks.showCollectRewardsWindow = nullptr;
+    hooks.showCrateOpenWindow = nullptr;
     Main::hooks.showMainMenuWindow = nullptr;
     if (WindowController* wc = WindowController::instance) {
         wc->showLoadingCurtain = nullptr;
@@ -139,8 +145,23 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Update() {
+    // Once a run: the player learns that progress is not being kept, and why;
+    // over the first screen (the menu or a battle), once start-up has shown it.
+    if (SaveProblem::Any() && WindowController::instance && SceneController::instance &&
+        SceneController::instance->initialised() && !LoadingWindowCtrl::instance && SaveProblem::TakeUntold())
+        _ShowSaveProblem();
     if (BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT && Input::GetKeyDown('a'))
         ShowOverlayMessageWindow("Please wait...", 3);
+}
+
+ClosableWindowCtrl* UIController::_ShowSaveProblem() {
+    // On the pop-up layer, above the menu and the battle overlay.
+    auto o = _Options<AlertWindowOptions>("O P");
+    o->alerttitle = "PROGRESS NOT SAVED";
+    o->message = SaveProblem::Message();
+    o->button1String = "OK";
+    o->enableCloseButton = true;
+    return _Show(AlertWindow, o);
 }
 
 ClosableWindowCtrl* UIController::_Show(const std::string& windowPrefab, ClosableWindowOptionsPtr options) {

@@ -196,6 +196,7 @@ public:
 
 private:
     ClosableWindowCtrl* _Show(const std::string& windowPrefab, ClosableWindowOptionsPtr options);
+    ClosableWindowCtrl* _ShowSaveProblem();  // progress cannot be kept this run
     template <typename T>
     std::shared_ptr<T> _Options(const char* flags, std::string singleton = {}, std::string title = {});
     engine::Routine _ShowTutorialMessageAfter(std::string message, float delay);

@@ -9,8 +9,13 @@
 #include <unistd.h>
 
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <optional>
 
@@ -245,4 +250,117 @@ TEST(HttpClientTls, CertificatesAreVerified) {
     }
     std::filesystem::remove(pem);
     engine::Log::SetEcho(true);
+}
+
+namespace {
+
+// An https server on loopback that completes the handshake, reads `readBytes`
+// of the request and then resets the connection (SO_LINGER 0) without a reply.
+class ResettingTlsServer {
+public:
+    ResettingTlsServer(SelfSigned& id, std::size_t readBytes) : readBytes_(readBytes) {
+        ctx_ = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate(ctx_, id.cert);
+        SSL_CTX_use_PrivateKey(ctx_, id.key);
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+        ::listen(fd_, 4);
+        socklen_t len = sizeof(addr);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~ResettingTlsServer() {
+        ::shutdown(fd_, SHUT_RDWR);
+        thread_.join();
+        ::close(fd_);
+        SSL_CTX_free(ctx_);
+    }
+    int Port() const { return port_; }
+
+private:
+    void Serve() {
+        for (;;) {
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            SSL* ssl = SSL_new(ctx_);
+            SSL_set_fd(ssl, c);
+            if (SSL_accept(ssl) == 1) {
+                std::vector<char> buf(16384);
+                std::size_t got = 0;
+                while (got < readBytes_) {
+                    int n = SSL_read(ssl, buf.data(), int(buf.size()));
+                    if (n <= 0) break;
+                    got += std::size_t(n);
+                }
+            }
+            linger reset{1, 0};
+            ::setsockopt(c, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+            ::close(c);
+            SSL_free(ssl);
+        }
+    }
+
+    SSL_CTX* ctx_;
+    int fd_;
+    int port_ = 0;
+    std::size_t readBytes_;
+    std::thread thread_;
+};
+
+}  // namespace
+
+// A reset connection is an error for the request, never the end of the
+// process: the TLS layer's writes to the dead socket must not raise SIGPIPE.
+// Each case runs in a child process with the signal at its default.
+TEST(HttpClientTls, AResetConnectionIsAnErrorNotAKilledProcess) {
+    struct Case {
+        const char* name;
+        const char* method;
+        std::size_t body;
+        std::size_t serverReads;
+    } cases[] = {{"reset after the request", "GET", 0, 1},
+                 {"reset while a large body is sent", "POST", 8u << 20, 1},
+                 {"reset right after the handshake", "GET", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGPIPE, SIG_DFL);
+            engine::Log::SetEcho(false);
+            SelfSigned id;
+            ResettingTlsServer server(id, c.serverReads);
+            auto pem = std::filesystem::temp_directory_path() /
+                       ("tw-test-reset-" + std::to_string(::getpid()) + ".pem");
+            FILE* f = std::fopen(pem.c_str(), "w");
+            if (!f) _exit(10);
+            PEM_write_X509(f, id.cert);
+            std::fclose(f);
+            int code = 0;
+            {
+                HttpClient client(HttpClient::Options{1, pem.string()});
+                for (int round = 0; round < 5; ++round) {
+                    HttpRequest r = Get("https://127.0.0.1:" + std::to_string(server.Port()) + "/x");
+                    r.method = c.method;
+                    r.body.assign(c.body, 'b');
+                    if (Exchange(client, r).state == RequestState::Finished) code = 11;
+                }
+                // Quitting with a transfer under way tears the connection down as well.
+                HttpRequest last = Get("https://127.0.0.1:" + std::to_string(server.Port()) + "/x");
+                last.method = c.method;
+                last.body.assign(c.body, 'b');
+                client.Send(last, [](const HttpResponse&) {});
+            }
+            std::filesystem::remove(pem);
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_FALSE(WIFSIGNALED(status)) << "the process was killed by signal " << WTERMSIG(status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
 }

@@ -93,7 +93,7 @@ TEST_F(DirectorTest, KillsAndFlanksMoveMoraleInOrder) {
 
 TEST_F(DirectorTest, VictoryAndDefeatBookkeeping) {
     std::vector<BattleHooks::Rewards> shown;
-    BattleHooks::Get().showCollectRewardsWindow = [&](const BattleHooks::Rewards& r, const BattleHooks::Rewards&) {
+    BattleHooks::Get().showCollectRewardsWindow = [&](const BattleHooks::Rewards& r, const BattleHooks::Rewards&, bool) {
         shown.push_back(r);
     };
     store->SetWins(0, 11);

@@ -168,7 +168,7 @@ TEST_F(EconomyTest, KillRewardsAndPendingRewards) {
 
     BattleHooks::Rewards shown;
     int windows = 0;
-    BattleHooks::Get().showCollectRewardsWindow = [&](const BattleHooks::Rewards& r, const BattleHooks::Rewards&) {
+    BattleHooks::Get().showCollectRewardsWindow = [&](const BattleHooks::Rewards& r, const BattleHooks::Rewards&, bool) {
         shown = r;
         ++windows;
     };

@@ -80,6 +80,13 @@ protected:
         store->LoadUserData(nullptr, nullptr);
         LocalStore::instance = store.get();
     }
+    // Moves the fixture's player store onto the settings file `path`.
+    void UseFile(const std::string& path) {
+        progress.reset();
+        store.reset();
+        settings = std::make_unique<Settings>(path);
+        MakeStore();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.0 / 60.0);
     }

@@ -48,7 +48,7 @@ protected:
         director = obj->AddComponent<SceneController>();
         obj->SetActive(false);  // only its earned rewards are used
         BattleHooks::Get().showCollectRewardsWindow = [this](const SceneController::Rewards& r,
-                                                             const SceneController::Rewards&) {
+                                                             const SceneController::Rewards&, bool) {
             if (const int* coins = r.Find(SocialServices::kCoins)) paid += *coins;
         };
         BattleHooks::Get().refreshMainMenu = [this] { ++menuRefreshes; };
