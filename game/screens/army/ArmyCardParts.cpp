@@ -91,7 +91,14 @@ CostItemCtrl* AddCost(Button* button) {
     cost->Icon = Ref<UiImage>(icon);
     cost->CountText = Ref<Text>(S::Label(S::Node("CountText", rt->gameObject())->Stretch(0, 0, 38, 0), "", 20,
                                          S::kKhaki, TextAnchor::MiddleRight, true));
-    if (GameObject* caption = b->FindDeep("Text")) caption->GetComponent<RectTransform>()->Stretch(12, 4, 124, 4);
+    if (GameObject* caption = b->FindDeep("Text")) {
+        caption->GetComponent<RectTransform>()->Stretch(14, 4, 124, 4);
+        if (auto* text = caption->GetComponent<Text>()) {
+            text->resizeTextForBestFit = true;  // "MAX LEVEL" and "UPGRADE" stay clear of the price
+            text->resizeTextMinSize = 14;
+            text->resizeTextMaxSize = 24;
+        }
+    }
     return cost;
 }
 

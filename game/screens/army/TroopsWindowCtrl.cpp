@@ -340,10 +340,6 @@ UnitsStatsComponentCtrl* BuildStatsCard(ClosableWindowCtrl* window, RectTransfor
     Text* label = nullptr;
     Button* action = S::MakeButton(c, "ActionButton", "HIRE", {280, 64}, {-40, 22}, S::ButtonKind::Primary, {0.5f, 0},
                                    &label);
-    label->fontSize = 24;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 14;
-    label->resizeTextMaxSize = 24;
     stats->CostItem = Ref<CostItemCtrl>(ArmyCard::AddCost(action));
     stats->ActionLabel = Ref<Text>(label);
     stats->ActionButton = Ref<Button>(action);

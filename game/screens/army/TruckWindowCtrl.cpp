@@ -97,9 +97,16 @@ void TruckWindowCtrl::Init() {
             RectTransform* cell = S::Node("Truck" + std::to_string(id), ButtonsList.Get());
             cell->sizeDelta = {120, 84};
             S::Panel(cell, S::kSlate, 10, 0.2f, 2, S::kSlateLight, 0, true);
-            S::Label(S::Node("NameText", cell->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8}),
-                     truck ? truck->name : std::to_string(id), 14, S::kKhaki, TextAnchor::MiddleCenter, true)
-                ->wrap = true;
+            // The truck's portrait over its name.
+            UiImage* thumb = S::Picture(cell->gameObject(), "Thumb", truck ? truck->renderData.thumbName : "", {54, 54},
+                                        {0, -4}, {0.5f, 1});
+            thumb->rectTransform()->pivot = {0.5f, 1};
+            thumb->raycastTarget = false;
+            Text* name = S::Label(S::Node("NameText", cell->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {-8, 22}),
+                                  truck ? truck->name : std::to_string(id), 14, S::kKhaki, TextAnchor::MiddleCenter, true);
+            name->resizeTextForBestFit = true;
+            name->resizeTextMinSize = 9;
+            name->resizeTextMaxSize = 14;
             BindButton(cell->gameObject()->AddComponent<Button>(), [this, id] { OnSelectTruck(id); });
             _buttons.push_back(cell->gameObject());
         }
@@ -296,8 +303,9 @@ void RegisterTruckWindowTemplates() {
     if (!Templates::Has("PopupComponent")) Templates::Register("PopupComponent", BuildPopupComponent);
     Templates::Register("ColorPicker", BuildColorPicker);
     Templates::Register("TruckWindow", BuildTruckWindow);
-    // {"do": "army", "window": "troops" | "truck" | "deck" | "mini"}: opens the window as the game does;
-    // "deck" takes the mission it starts ("mission", default 5), "mini" the unit it shows ("unit").
+    // {"do": "army", "window": "troops" | "truck" | "deck" | "mini" | "new_rank"}: opens the window as the
+    // game does; "deck" takes the mission it starts ("mission", default 5), "mini" the unit it shows
+    // ("unit"), "new_rank" the rank reached ("rank").
     Application::RegisterScriptAction("army", [](const Application::Json& line, std::string& error) {
         UIController* ui = UIController::instance;
         if (!ui) {
@@ -315,11 +323,14 @@ void RegisterTruckWindowTemplates() {
         else if (window == "deck") {
             if (!number("mission", 5, value)) return false;
             ui->ShowDeckWindow(int(value));
+        } else if (window == "new_rank") {
+            if (!number("rank", 2, value)) return false;
+            ui->ShowNewRankWindow(int(value));
         } else if (window == "mini") {
             if (!number("unit", 56, value)) return false;
             ui->ShowTroopsWindowMini(int(value));
         } else {
-            error = "army needs a \"window\": troops, truck, deck or mini";
+            error = "army needs a \"window\": troops, truck, deck, mini or new_rank";
             return false;
         }
         return true;

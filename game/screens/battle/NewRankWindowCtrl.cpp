@@ -41,6 +41,7 @@ std::string UnlockedUnitItemCtrl::StatusFor(UnlockedUnitItemOptions::Result resu
         case UnlockedUnitItemOptions::Result::JOINED_DECK: return "IN YOUR DECK";
         case UnlockedUnitItemOptions::Result::TO_HIRE: return "HIRE IN TROOPS";
         case UnlockedUnitItemOptions::Result::DECK_FULL: return "DECK IS FULL";
+        case UnlockedUnitItemOptions::Result::UNLOCKED: return "UNLOCKED";
     }
     return "";
 }
@@ -90,10 +91,11 @@ void NewRankWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     int joined = 0, toHire = 0;
     for (int id : _shown) {
         using R = UnlockedUnitItemOptions::Result;
-        R r = R::DECK_FULL;
+        R r = R::UNLOCKED;
         if (store && store->AddToDeck(id)) r = R::JOINED_DECK;
         else if (store && !store->IsTroopHired(id)) r = R::TO_HIRE;
         else if (store && Contains(store->GetDeck(), id)) r = R::JOINED_DECK;
+        else if (store && Items::instance && int(store->GetDeck().size()) >= Items::instance->troopsSlots) r = R::DECK_FULL;
         joined += r == R::JOINED_DECK;
         toHire += r == R::TO_HIRE;
         results.push_back(r);

@@ -18,8 +18,8 @@ struct NewLevelWindowOptions : ClosableWindowOptions {
 
 struct UnlockedUnitItemOptions {
     // What the new rank did with the unit: put it in the deck, or left it to be
-    // hired first, or found the deck full.
-    enum class Result { JOINED_DECK, TO_HIRE, DECK_FULL };
+    // hired first, or found the deck full (UNLOCKED: none of these).
+    enum class Result { JOINED_DECK, TO_HIRE, DECK_FULL, UNLOCKED };
     int itemId = -1;
     Result result = Result::JOINED_DECK;
 };
