@@ -192,3 +192,22 @@ TEST_F(TroopsWindowTest, ButtonsMarkNewUnitsAndUpgrades) {
 }
 
 }  // namespace
+
+#include "game/screens/shop/ShopWindows.h"
+
+namespace {
+
+// The card's shop shortcut opens the coin shop, or refreshes the one already open.
+TEST_F(TroopsWindowTest, TheShopShortcutOpensTheShopOnce) {
+    RegisterShopWindowTemplates();
+    auto* window = dynamic_cast<TroopsWindowCtrl*>(ui->ShowTroopsWindow("main_menu"));
+    ASSERT_NE(window, nullptr);
+    MarkLog();
+    window->UnitsStatsComponent->_ShowShopWindow();
+    EXPECT_EQ(Opened("ShopWindow"), 1);
+    ASSERT_NE(ShopWindowCtrl::instance, nullptr);
+    window->UnitsStatsComponent->_ShowShopWindow();
+    EXPECT_EQ(Opened("ShopWindow"), 1) << "the open shop is refreshed, not opened again";
+}
+
+}  // namespace
