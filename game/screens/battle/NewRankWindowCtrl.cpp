@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/Items.h"
@@ -111,6 +112,14 @@ void NewRankWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
                                         : nullptr;
                 if (auto* item = entry ? entry->GetComponent<UnlockedUnitItemCtrl>() : nullptr)
                     item->SetData({_shown[i], results[i]});
+            }
+            // Many units at once (a jump of several ranks) share the row's width.
+            if (auto* row = UnlockedUnitsPanel->GetComponent<RectTransform>()) {
+                const int n = UnlockedUnitsPanel->childCount();
+                const float gap = 14, room = row->size().x;
+                for (int i = 0; i < n; ++i)
+                    if (auto* rt = UnlockedUnitsPanel->GetChild(i)->GetComponent<RectTransform>(); rt && n > 0 && room > 0)
+                        rt->sizeDelta.x = std::min(rt->sizeDelta.x, (room - gap * float(n - 1)) / float(n));
             }
         }
     }
