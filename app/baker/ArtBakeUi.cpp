@@ -587,6 +587,13 @@ void IconNotice(Pic& p) {
     p.Disc(64, 28, 9, kSlate);
 }
 
+// A tick on a brass disc: chosen (a unit in the deck).
+void IconTick(Pic& p) {
+    p.ShadedDisc(64, 64, 56, kBrass, 0.25f);
+    p.Line(34, 66, 56, 42, 16, kSlate);
+    p.Line(56, 42, 96, 88, 16, kSlate);
+}
+
 void ButtonFrame(Pic& p, Color face, Color rim) {
     p.Round(2, 0, float(p.w()) - 2, float(p.h()) - 6, 16, Hex(0x000000, 0.35f));
     p.Round(2, 6, float(p.w()) - 2, float(p.h()) - 2, 16, rim, 0.2f);
@@ -725,6 +732,7 @@ bool BakeUi(const baker::BakeContext& ctx) {
         {"icon_back", kSize, kSize, IconBack},
         {"icon_home", kSize, kSize, IconHome},
         {"icon_notice", kSize, kSize, IconNotice},
+        {"icon_tick", kSize, kSize, IconTick},
         {"frame_button", 240, 80, [](Pic& p) { ButtonFrame(p, Hex(0x3a4226), kBrass); }},
         {"frame_button_primary", 240, 80, [](Pic& p) { ButtonFrame(p, kOlive, kBrassLight); }},
         {"frame_button_danger", 240, 80, [](Pic& p) { ButtonFrame(p, kRust, kBrassLight); }},

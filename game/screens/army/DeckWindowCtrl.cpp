@@ -211,7 +211,7 @@ void BuildDeckContentItem(GameObject& root) {
     name->resizeTextMaxSize = 11;
     RectTransform* toggle = S::Node("ToggleGraphic", &root)->Stretch();
     S::Panel(toggle, Color::Rgba8(0, 0, 0, 0), 10, 0, 3, S::kBrassLight);
-    S::Picture(toggle->gameObject(), "Tick", "icon_notice", {26, 26}, {-4, -4}, {1, 1}, S::kBrassLight)
+    S::Picture(toggle->gameObject(), "Tick", "icon_tick", {26, 26}, {-4, -4}, {1, 1}, S::kBrassLight)
         ->rectTransform()
         ->pivot = {1, 1};
     // A locked unit keeps its face, dimmed, with a small lock in the corner.
