@@ -1,8 +1,9 @@
 // Bakes the interface art into art/ui/: resource and booster icons, crates,
-// unit portraits (infantry rendered from the soldier figure, vehicles,
-// aircraft and emplacements drawn as silhouettes) on round badges, chrome
-// icons (back, home, notice, lock), the emblem, tutorial arrows, the
-// artillery crosshair, button frames and a panel grain. Every picture named
+// unit portraits on round badges, each drawn from its kind's own figure of the
+// "figures" step (soldiers head and shoulders, the rest whole; a kind without
+// a figure gets a drawn silhouette), chrome icons (back, home, notice, lock),
+// the emblem, tutorial arrows, the artillery crosshair, button frames, the
+// truck's paint buckets and a panel grain. Every picture named
 // by the configuration ("spn" sprite names and "th" thumbnails) gets one; an
 // index.json lists them all. Fixed seeds, no text.
 #include <algorithm>
@@ -275,18 +276,6 @@ Kind KindOf(const std::string& n) {
     return Kind::Infantry;
 }
 
-// The soldier's head and shoulders, rendered from the figure.
-Image SoldierBust(engine::anim::Skeleton& skeleton, const char* pose, float progress) {
-    skeleton.GotoAndStopByProgress(pose, progress);
-    engine::anim::FrameLayout layout;
-    layout.width = 104;
-    layout.height = 104;
-    layout.center = {0.12f, 1.42f};
-    layout.pixelsPerUnit = 125;
-    layout.supersample = 3;
-    return engine::anim::RenderSkeletonImage(skeleton, layout);
-}
-
 void Tank(Pic& p) {
     p.Round(18, 30, 110, 56, 12, Shade(kOlive, 0.7f));
     for (int i = 0; i < 5; ++i) p.Disc(30 + 17 * float(i), 40, 7, Shade(kSteel, 0.6f));
@@ -389,58 +378,127 @@ void OtherIcon(Pic& p, const std::string& n) {
     }
 }
 
-void Portrait(Pic& p, const std::string& n, engine::anim::Skeleton* soldier) {
-    const Kind kind = KindOf(n);
-    if (kind == Kind::Other) return OtherIcon(p, n);
-    const std::uint32_t h = Hash(n);
-    const Color fields[] = {Hex(0x4f5a3a), Hex(0x5a4f3a), Hex(0x3f4f55), Hex(0x55463f), Hex(0x4a4a3f)};
-    Color field = fields[h % 5];
-    if (Has(n, "boss") || Has(n, "mad_marko") || Has(n, "mega_man")) field = Hex(0x6a3028);
-    Badge(p, field);
-    switch (kind) {
-        case Kind::Tank: return Tank(p);
-        case Kind::Car: return Car(p, Has(n, "jeep"));
-        case Kind::Truck: return RocketTruck(p);
-        case Kind::Plane: return Plane(p, Has(n, "bomber") || Has(n, "artillery"));
-        case Kind::Gun: return Gun(p, Has(n, "anti_tank") || Has(n, "controller"));
-        case Kind::Tower: return Tower(p);
-        case Kind::Bunker: return Bunker(p);
-        case Kind::Mine: return Mine(p, n);
-        case Kind::Gas: return GasIcon(p, n);
-        default: break;
-    }
-    if (kind == Kind::Parachute) {
-        p.Fill(24, 70, 104, 116, [](float x, float y) { return y >= 76 && (x - 64) * (x - 64) / 1600.f + (y - 76) * (y - 76) / 1444.f <= 1; },
-               [](float, float) { return kKhaki; });
-        p.Line(30, 76, 56, 40, 2, kDark);
-        p.Line(98, 76, 72, 40, 2, kDark);
-    }
-    if (!soldier) return;
-    const bool aiming = Has(n, "sniper") || Has(n, "ghillie") || Has(n, "mg") || Has(n, "shotgun") || Has(n, "smg");
-    Image bust = SoldierBust(*soldier, aiming ? "shoot" : "idle", aiming ? 0.5f : float(h % 6) / 6.f);
-    // Clip the bust to the badge's field.
+// The unit kind a portrait stands for: "thumb_rifleman" -> "rifleman",
+// "item_thumb_bomber" -> "bomber"; empty for other names.
+std::string KindName(const std::string& n) {
+    const size_t at = n.find("thumb_");
+    return at == std::string::npos ? std::string() : n.substr(at + 6);
+}
+
+// The figure the "figures" step baked for a kind, posed at ease; null without one.
+std::unique_ptr<engine::anim::Skeleton> KindFigure(const fs::path& figures, const std::string& kind) {
+    if (kind.empty() || kind.find_first_of("/\\.") != std::string::npos) return nullptr;
+    const fs::path path = figures / (kind + ".json");
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return nullptr;
+    auto data = engine::anim::SkeletonData::Load(path.string());
+    if (!data) return nullptr;
+    auto figure = std::make_unique<engine::anim::Skeleton>(data);
+    if (figure->HasAnimation("Idle")) figure->GotoAndStopByProgress("Idle", 0);
+    figure->UpdatePose();
+    return figure;
+}
+
+// Lays `picture` (a square the badge's size, rows top-down) into the badge's round field.
+void IntoBadge(Pic& p, const Image& picture, int dx, int dy) {
     Pic clipped(p.w(), p.h());
-    clipped.Over(bust, 12, 10);
+    clipped.Over(picture, dx, dy);
     const float c = float(p.w()) / 2, r = c - 11;
     for (int y = 0; y < p.h(); ++y)
         for (int x = 0; x < p.w(); ++x) {
-            const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+            const float ex = float(x) + 0.5f - c, ey = float(y) + 0.5f - c;
             Color px = clipped.img.GetPixel(x, p.h() - 1 - y).ToColor();
-            const float edge = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            const float edge = std::clamp(r - std::sqrt(ex * ex + ey * ey), 0.f, 1.f);
             px.a *= edge;
             p.Blend(x, y, px);
         }
+}
+
+// A soldier's head and shoulders from its own figure; anything else whole,
+// fitted into the badge's field.
+Image FigurePortrait(const engine::anim::Skeleton& figure, bool bust) {
+    engine::anim::FrameLayout layout;
+    layout.width = layout.height = 104;
+    layout.supersample = 3;
+    const engine::Rect bounds = figure.Bounds();
+    if (bust) {
+        // The base soldier's head sits 1.5 units up; bigger figures are drawn smaller.
+        // Head, chest and the weapon held across it: the weapon tells the trades apart.
+        const engine::Vector2 head = figure.PointPosition("head");
+        const float scale = std::clamp(head.y / 1.5f, 0.6f, 2.f);
+        float x = head.x + 0.16f * scale;
+        if (figure.data().FindPoint("gun") >= 0)
+            x = std::clamp((head.x + figure.PointPosition("gun").x) / 2, head.x, head.x + 0.4f * scale);
+        layout.center = {x, head.y - 0.22f * scale};
+        layout.pixelsPerUnit = 112 / scale;
+        return engine::anim::RenderSkeletonImage(figure, layout);
+    }
+    // What the pose draws (hidden parts such as a blast count in the bounds, not in the picture).
+    engine::anim::FrameLayout probe;
+    probe.width = probe.height = 400;
+    probe.supersample = 1;
+    const float probeSpan = std::max({bounds.width, bounds.height, 0.1f}) * 1.1f;
+    probe.pixelsPerUnit = float(probe.width) / probeSpan;
+    probe.center = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    const Image seen = engine::anim::RenderSkeletonImage(figure, probe);
+    int x0 = seen.width(), y0 = seen.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            if (seen.GetPixel(x, y).a > 8) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    float cx = probe.center.x, cy = probe.center.y, span = probeSpan;
+    if (x1 >= x0) {  // rows run from the top
+        const float ppu = probe.pixelsPerUnit, left = probe.center.x - probeSpan / 2, top = probe.center.y + probeSpan / 2;
+        cx = left + (float(x0 + x1) / 2 + 0.5f) / ppu;
+        cy = top - (float(y0 + y1) / 2 + 0.5f) / ppu;
+        span = std::max(float(x1 - x0 + 1), float(y1 - y0 + 1)) / ppu;
+    }
+    layout.center = {cx, cy};
+    layout.pixelsPerUnit = 80 / std::max(span, 0.05f);
+    return engine::anim::RenderSkeletonImage(figure, layout);
+}
+
+void Portrait(Pic& p, const std::string& n, const fs::path& figures) {
+    const Kind kind = KindOf(n);
+    if (kind == Kind::Other) return OtherIcon(p, n);
+    const std::uint32_t h = Hash(n);
+    const Color fields[] = {Hex(0x4f5a3a), Hex(0x5a4f3a), Hex(0x3f4f55), Hex(0x55463f),
+                            Hex(0x4a4a3f), Hex(0x3a4f4a), Hex(0x5a3f4a), Hex(0x45506a)};
+    Color field = fields[h % 8];
+    if (Has(n, "boss") || Has(n, "mad_marko") || Has(n, "mega_man")) field = Hex(0x6a3028);
+    Badge(p, field);
+    // Every kind with a baked figure is drawn from it, so no two kinds share a face.
+    if (auto figure = KindFigure(figures, KindName(n))) {
+        // A soldier (a figure with a torso and a head) shows head and shoulders.
+        const bool soldier = figure->data().FindBone("torso") >= 0 && figure->data().FindBone("head") >= 0;
+        IntoBadge(p, FigurePortrait(*figure, soldier), 12, soldier ? 10 : 12);
+        if (!soldier) return;
+    } else {
+        switch (kind) {
+            case Kind::Tank: return Tank(p);
+            case Kind::Car: return Car(p, Has(n, "jeep"));
+            case Kind::Truck: return RocketTruck(p);
+            case Kind::Plane: return Plane(p, Has(n, "bomber") || Has(n, "artillery"));
+            case Kind::Gun: return Gun(p, Has(n, "anti_tank") || Has(n, "controller"));
+            case Kind::Tower: return Tower(p);
+            case Kind::Bunker: return Bunker(p);
+            case Kind::Mine: return Mine(p, n);
+            case Kind::Gas: return GasIcon(p, n);
+            default: break;
+        }
+        if (kind == Kind::Parachute) {
+            p.Fill(24, 70, 104, 116, [](float x, float y) { return y >= 76 && (x - 64) * (x - 64) / 1600.f + (y - 76) * (y - 76) / 1444.f <= 1; },
+                   [](float, float) { return kKhaki; });
+            p.Line(30, 76, 56, 40, 2, kDark);
+            p.Line(98, 76, 72, 40, 2, kDark);
+        }
+        return;  // no figure of its own: the badge and the silhouette
+    }
     // A mark of the unit's trade over the shoulder.
     if (Has(n, "officer")) p.Star(96, 96, 5, 12, 5, 0, kGold);
-    if (Has(n, "flame")) p.Poly({{96, 112}, {108, 92}, {100, 78}, {90, 80}, {86, 96}}, Hex(0xf0a040));
     if (Has(n, "granade") || Has(n, "mortar")) {
         p.Ellipse(98, 92, 9, 12, kOlive);
         p.Round(94, 102, 102, 108, 2, kSteel);
     }
-    if (Has(n, "bazooka") || Has(n, "assault")) p.Line(70, 90, 112, 104, 7, kOlive);
-    if (Has(n, "sniper") || Has(n, "ghillie")) p.Ring(98, 96, 7, 10, kKhaki);
-    if (Has(n, "commando") || Has(n, "stromtrooper") || Has(n, "whiskey")) p.Round(84, 96, 112, 104, 3, kRust);
-    if (Has(n, "spy")) p.Ellipse(96, 98, 12, 6, kDark);
 }
 
 // ---- chrome ---------------------------------------------------------------
@@ -529,6 +587,13 @@ void IconNotice(Pic& p) {
     p.Disc(64, 28, 9, kSlate);
 }
 
+// A tick on a brass disc: chosen (a unit in the deck).
+void IconTick(Pic& p) {
+    p.ShadedDisc(64, 64, 56, kBrass, 0.25f);
+    p.Line(34, 66, 56, 42, 16, kSlate);
+    p.Line(56, 42, 96, 88, 16, kSlate);
+}
+
 void ButtonFrame(Pic& p, Color face, Color rim) {
     p.Round(2, 0, float(p.w()) - 2, float(p.h()) - 6, 16, Hex(0x000000, 0.35f));
     p.Round(2, 6, float(p.w()) - 2, float(p.h()) - 2, 16, rim, 0.2f);
@@ -560,6 +625,17 @@ void Grain(Pic& p) {  // faint canvas weave, light on transparent
             const float weave = 0.5f + 0.25f * std::sin(float(x) * 1.1f) * std::sin(float(y) * 1.3f);
             p.Blend(x, y, Hex(0xffffff, 0.06f + 0.1f * weave * next()));
         }
+}
+
+// A paint bucket brimming with `paint`.
+void Bucket(Pic& p, Color paint) {
+    p.Ring(64, 84, 30, 35, kSteel);  // the handle
+    p.Poly({{30, 74}, {98, 74}, {90, 16}, {38, 16}}, Shade(kSteel, 0.8f));
+    p.Poly({{34, 70}, {94, 70}, {92, 56}, {36, 56}}, Shade(kSteel, 1.1f));
+    p.Ellipse(64, 76, 35, 10, Shade(kSteel, 0.6f));
+    p.Ellipse(64, 77, 31, 8, paint);
+    p.Poly({{40, 74}, {54, 74}, {50, 36}, {44, 40}}, paint);  // a run down the side
+    p.Disc(47, 36, 4, paint);
 }
 
 // ---- the step -----------------------------------------------------------------
@@ -611,9 +687,8 @@ bool BakeUi(const baker::BakeContext& ctx) {
                           "item_thumb_bomber", "icon_lock"})
         names.insert(n);
 
-    auto data = engine::anim::SkeletonData::Load((fs::path(ctx.sourceDir) / "anim" / "soldier.json").string());
-    std::unique_ptr<engine::anim::Skeleton> soldier;
-    if (data) soldier = std::make_unique<engine::anim::Skeleton>(data);
+    // The unit figures of the "figures" step, which runs first.
+    const fs::path figures = fs::path(ctx.outputDir) / "anim" / "units";
 
     nlohmann::ordered_json index = nlohmann::ordered_json::object();
     index["pictures"] = nlohmann::ordered_json::array();
@@ -635,8 +710,7 @@ bool BakeUi(const baker::BakeContext& ctx) {
         else if (Has(n, "booster_") && Has(n, "_icon") && !Has(n, "crate")) BoosterIcon(p, n);
         else if (Has(n, "crate")) CrateIcon(p, n);
         else if (n == "icon_lock" || n == "map_lock") OtherIcon(p, "lock");
-        else if (n == "item_thumb_bomber") Portrait(p, "thumb_bomber", soldier.get());
-        else Portrait(p, n, soldier.get());
+        else Portrait(p, n, figures);
         if (!save(n, p)) return false;
     }
 
@@ -658,11 +732,17 @@ bool BakeUi(const baker::BakeContext& ctx) {
         {"icon_back", kSize, kSize, IconBack},
         {"icon_home", kSize, kSize, IconHome},
         {"icon_notice", kSize, kSize, IconNotice},
+        {"icon_tick", kSize, kSize, IconTick},
         {"frame_button", 240, 80, [](Pic& p) { ButtonFrame(p, Hex(0x3a4226), kBrass); }},
         {"frame_button_primary", 240, 80, [](Pic& p) { ButtonFrame(p, kOlive, kBrassLight); }},
         {"frame_button_danger", 240, 80, [](Pic& p) { ButtonFrame(p, kRust, kBrassLight); }},
         {"frame_slot", kSize, kSize, Slot},
         {"panel_grain", 256, 160, Grain},
+        // The truck's paint colours (the facade's skin colours; the default is the olive it leaves the works in).
+        {"skin_bucket_default", kSize, kSize, [](Pic& p) { Bucket(p, kOlive); }},
+        {"skin_bucket_yellow", kSize, kSize, [](Pic& p) { Bucket(p, Hex(0xecce5c)); }},
+        {"skin_bucket_red", kSize, kSize, [](Pic& p) { Bucket(p, Hex(0xce5442)); }},
+        {"skin_bucket_blue", kSize, kSize, [](Pic& p) { Bucket(p, Hex(0x5c88d6)); }},
     };
     for (const Fixed& f : fixed) {
         Pic p(f.w, f.h);
@@ -674,6 +754,6 @@ bool BakeUi(const baker::BakeContext& ctx) {
     return bool(f);
 }
 
-TW_BAKE_STEP("ui", BakeUi);
+TW_BAKE_STEP_AFTER("ui", BakeUi, "figures");
 
 }  // namespace

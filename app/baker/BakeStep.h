@@ -14,8 +14,9 @@ struct BakeContext {
 
 using BakeFunction = std::function<bool(const BakeContext&)>;
 
-// Returns true so it can initialise a static.
-bool RegisterStep(const char* name, BakeFunction fn);
+// Returns true so it can initialise a static. A step with `after` runs once that
+// step has run (when both are asked for), whatever the order of registration.
+bool RegisterStep(const char* name, BakeFunction fn, const char* after = nullptr);
 
 }  // namespace baker
 
@@ -23,3 +24,5 @@ bool RegisterStep(const char* name, BakeFunction fn);
 #define TW_BAKE_CAT(a, b) TW_BAKE_CAT2(a, b)
 #define TW_BAKE_STEP(name, fn) \
     static const bool TW_BAKE_CAT(tw_bake_step_, __LINE__) = ::baker::RegisterStep(name, fn)
+#define TW_BAKE_STEP_AFTER(name, fn, after) \
+    static const bool TW_BAKE_CAT(tw_bake_step_, __LINE__) = ::baker::RegisterStep(name, fn, after)

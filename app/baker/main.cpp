@@ -12,6 +12,7 @@ namespace {
 struct Step {
     std::string name;
     BakeFunction fn;
+    std::string after;
 };
 std::vector<Step>& Steps() {
     static std::vector<Step> steps;
@@ -19,10 +20,29 @@ std::vector<Step>& Steps() {
 }
 }  // namespace
 
-bool RegisterStep(const char* name, BakeFunction fn) {
-    Steps().push_back({name, std::move(fn)});
+bool RegisterStep(const char* name, BakeFunction fn, const char* after) {
+    Steps().push_back({name, std::move(fn), after ? after : ""});
     return true;
 }
+
+namespace {
+// The steps to run in an order where each comes after the step it names.
+std::vector<Step*> RunOrder(const std::vector<std::string>& only) {
+    std::vector<Step*> todo, order;
+    for (auto& step : Steps())
+        if (only.empty() || std::find(only.begin(), only.end(), step.name) != only.end()) todo.push_back(&step);
+    auto waiting = [&](const Step* s) {
+        return !s->after.empty() && std::any_of(todo.begin(), todo.end(), [&](const Step* t) { return t->name == s->after; });
+    };
+    while (!todo.empty()) {
+        auto next = std::find_if(todo.begin(), todo.end(), [&](const Step* s) { return !waiting(s); });
+        if (next == todo.end()) next = todo.begin();  // a loop of steps: run them as registered
+        order.push_back(*next);
+        todo.erase(next);
+    }
+    return order;
+}
+}  // namespace
 }  // namespace baker
 
 int main(int argc, char** argv) {
@@ -33,10 +53,9 @@ int main(int argc, char** argv) {
     baker::BakeContext ctx{argv[1], argv[2]};
     std::vector<std::string> only(argv + 3, argv + argc);
     int failed = 0;
-    for (auto& step : baker::Steps()) {
-        if (!only.empty() && std::find(only.begin(), only.end(), step.name) == only.end()) continue;
-        if (!step.fn(ctx)) {
-            std::fprintf(stderr, "baker: step \"%s\" failed\n", step.name.c_str());
+    for (baker::Step* step : baker::RunOrder(only)) {
+        if (!step->fn(ctx)) {
+            std::fprintf(stderr, "baker: step \"%s\" failed\n", step->name.c_str());
             ++failed;
         }
     }

@@ -7,9 +7,9 @@
 # the player pauses it, goes to the main menu, opens the missions map and
 # starts mission 2 again for fuel; pauses and retries it for fuel; fights on
 # until mission 2 is won (a defeat is retried from its result window); closes
-# mission 3's swipe card and loses mission 3, upgrades three units from the
-# result window's UPGRADE, reaches rank 2, hires the machine gunner and
-# changes the deck on the troops window's deck tab. A second start on the same
+# mission 3's swipe card and loses mission 3, opens the troops from the
+# result window's UPGRADE (still rank 1, so every first level waits for rank 2)
+# and changes the deck on the troops window's deck tab. A second start on the same
 # settings file shows the same progress and plays no lesson.
 #
 # The fighting is what a steady player does: every 4 s a tap on the first unit
@@ -109,26 +109,21 @@ fight(335 1520 go_on)
 shot(1522 map_after_mission_2)
 # Mission 3 opens with the swipe lesson's card. Mission 3 is too hard for
 # riflemen as they come: the player watches it lost and takes the result
-# window's UPGRADE: the rifleman, the officer and, on the air list, the mortar.
-# The experience brings rank 2 (the new-rank window), so the machine gunner can
-# be hired (hiring puts it in the deck); the officer leaves the deck on the
-# deck tab.
+# window's UPGRADE. At rank 1 no unit can take its first level (it needs
+# rank 2), so the troops window shows the rank needed; the player looks over
+# the officer and the air list's mortar and takes the officer out of the deck
+# on the deck tab.
 press(1525 "MissionsWindow/Frame/DetailsPanel/BattleButton")
 shot(1536 swipe_card)
 press(1537 "TutorialWindow/BG")
 shot(2115 defeat)
 press(2120 "ResultWindow/Frame/UpgradeButton")
-press(2123 "ActionButton")
+shot(2123 troops_need_rank)
 press(2127 "Unit_57")
-press(2128 "ActionButton")
 press(2132 "RightButton")
 press(2133 "Unit_644")
-press(2134 "ActionButton")
-shot(2138 new_rank)
-press(2139 "NewRankWindow/Frame/OKButton")
-press(2143 "Unit_59")
-press(2144 "ActionButton")
-shot(2147 troops)
+shot(2134 troops_air)
+press(2138 "LeftButton")
 press(2148 "DeckTab")
 press(2149 "Deck_57")
 shot(2151 deck_tab)
@@ -174,7 +169,7 @@ string(REGEX REPLACE "[ \n]" "" windows "${windows}")
 foreach(expected "\"GameOverlayWindow\",\"TutorialWindow\",\"TutorialWindow\",\"ResultWindow\""
                  "\"GameOverlayWindow\",\"TutorialWindow\",\"PauseWindow\",\"LoadingWindow\",\"MainMenuWindow\",\"MissionsWindow\",\"MissionLoadingWindow\""
                  "\"PauseWindow\",\"LoadingWindow\",\"MissionLoadingWindow\""
-                 "\"GameOverlayWindow\",\"TutorialWindow\",\"ResultWindow\",\"TroopsWindow\"" "\"NewRankWindow\"")
+                 "\"GameOverlayWindow\",\"TutorialWindow\",\"ResultWindow\",\"TroopsWindow\"")
   string(FIND "${windows}" "${expected}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the windows do not show ${expected}: ${windows}")
@@ -198,21 +193,19 @@ if(NOT fuel LESS 17)
   message(FATAL_ERROR "fuel left ${fuel}: the starts were not paid")
 endif()
 
-# Progress: two wins in the first location, rank 2, three units upgraded, the
-# machine gunner hired and in the deck instead of the officer.
+# Progress: two wins in the first location, still rank 1, no unit upgraded
+# (the first level needs rank 2), the officer out of the deck.
 string(JSON player GET ${summary} player)
 string(JSON wins GET ${player} wins 0)
 string(JSON rank GET ${player} rank)
 string(JSON deck GET ${player} deck)
 string(REGEX REPLACE "[ \n]" "" deck "${deck}")
-string(JSON mg ERROR_VARIABLE no_mg GET ${player} levels 59)
-string(JSON rifleman GET ${player} levels 56)
-string(JSON officer GET ${player} levels 57)
-string(JSON mortar GET ${player} levels 644)
-if(NOT wins EQUAL 2 OR NOT rank EQUAL 2 OR no_mg OR NOT rifleman EQUAL 1 OR NOT officer EQUAL 1 OR NOT mortar EQUAL 1)
+string(JSON levels GET ${player} levels)
+string(REGEX REPLACE "[ \n]" "" levels "${levels}")
+if(NOT wins EQUAL 2 OR NOT rank EQUAL 1 OR levels MATCHES ":[1-9]")
   message(FATAL_ERROR "wins ${wins}, rank ${rank}, levels: ${player}")
 endif()
-if(NOT deck MATCHES "(^|[\\[,])59([],]|$)" OR deck MATCHES "(^|[\\[,])57([],]|$)")
+if(NOT deck MATCHES "(^|[\\[,])56([],]|$)" OR deck MATCHES "(^|[\\[,])57([],]|$)")
   message(FATAL_ERROR "the deck did not change: ${deck}")
 endif()
 

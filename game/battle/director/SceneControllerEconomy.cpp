@@ -297,9 +297,11 @@ bool SceneController::UpgradeItem(int itemId) {
     const int level = store->GetItemLevel(itemId);
     if (level >= int(Items::instance->GetUnitLevels().size())) return false;
     const Data::UnitLevelItemData* next = Items::instance->GetUnitLevelItem(level + 1);
+    // The next level waits for the rank its record names; nothing is paid before it.
+    if (!next || store->currentRank() < next->unlockRank) return false;
     // The price, the level and its rewards are one commit.
     engine::Settings::Transaction purchase(store->settings());
-    if (!next || !UseCost(next->cost.costType, next->cost.cost)) return false;
+    if (!UseCost(next->cost.costType, next->cost.cost)) return false;
     store->SetItemLevel(itemId, level + 1);
     CreditEarnedRewards(&next->rewards, nullptr);
     purchase.Commit();

@@ -1,5 +1,7 @@
 #include "game/screens/army/BoosterContentsCtrl.h"
 
+#include "game/screens/army/ArmyCardParts.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -80,8 +82,12 @@ void BoosterContentsCtrl::Refresh() {
     if (NameText) NameText->text = pack->name;
     if (DescriptionText) DescriptionText->text = pack->description;
     if (LevelText) LevelText->text = "LEVEL " + std::to_string(level);
-    if (CostText) CostText->text = next ? std::to_string(next->cost.cost) : "MAX";
+    if (CostItem) {
+        if (next) CostItem->SetData(next->cost.costType, next->cost.cost);
+        else CostItem->ShowText("MAX");
+    }
     if (UpgradeButton) UpgradeButton->SetInteractable(next != nullptr);
+    ArmyCard::FillStatRows(StatRows, selectedItemId);
 }
 
 bool BoosterContentsCtrl::OnClickUpgradeButton() {
@@ -109,18 +115,19 @@ void BuildBoosterContents(GameObject& root) {
                                          "", 28, S::kBrassLight, TextAnchor::MiddleCenter, true));
     panel->LevelText = Ref<Text>(S::Label(S::Node("LevelText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-30, 30}),
                                           "", 20, S::kKhakiDim, TextAnchor::MiddleCenter, true));
-    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-40, 160}),
+    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-40, 80}),
                                  "", 18, S::kKhaki, TextAnchor::UpperLeft);
     description->wrap = true;
     panel->DescriptionText = Ref<Text>(description);
     Text* label = nullptr;
     Button* upgrade = S::MakeButton(c, "UpgradeButton", "UPGRADE", {320, 64}, {0, 24}, S::ButtonKind::Primary,
                                     {0.5f, 0}, &label);
-    label->rectTransform()->Stretch(12, 0, 110, 0);
-    S::Picture(upgrade->gameObject(), "CoinIcon", "coin_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
-    panel->CostText = Ref<Text>(
-        S::Label(S::Node("CostItem", upgrade->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {60, 30}),
-                 "", 18, S::kKhaki, TextAnchor::MiddleRight, true));
+    (void)label;
+    CostItemCtrl* cost = ArmyCard::AddCost(upgrade);
+    panel->CostItem = Ref<CostItemCtrl>(cost);
+    panel->CostText = cost->CountText;
+    // The statistic rows every card shares (a booster has no unit record, so they stay hidden).
+    panel->StatRows = ArmyCard::AddStatRows(c, 184, 320, 30);
     panel->UpgradeButton = Ref<Button>(upgrade);
     Ref<BoosterContentsCtrl> self(panel);
     upgrade->onClick.Add([self] {

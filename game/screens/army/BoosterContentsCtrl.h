@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/screens/army/ConfigurationItemComponentCtrl.h"
 #include "game/ui/windows/UIBehaviour.h"
 
 namespace engine {
@@ -11,12 +12,15 @@ class Button;
 class GameObject;
 class Text;
 }  // namespace engine
+class CostItemCtrl;
 
 class BoosterContentsCtrl : public UIBehaviour {
 public:
     engine::Ref<engine::GameObject> ButtonsList;
     engine::Ref<engine::Text> NameText, DescriptionText, LevelText, CostText;
     engine::Ref<engine::Button> UpgradeButton;
+    engine::Ref<CostItemCtrl> CostItem;  // CostText is its count
+    std::vector<engine::Ref<ConfigurationItemComponentCtrl>> StatRows;
     int selectedItemId = -1;
     bool isInited = false;
 

@@ -18,7 +18,7 @@ using S = WindowStyle;
 
 void ConfigurationItemComponentCtrl::Awake() {
     UIBehaviour::Awake();
-    if (ProgressBar) barFullWidth = ProgressBar->sizeDelta.x;
+    if (ProgressBar) barFullWidth = ProgressBar->size().x;
 }
 
 std::string ConfigurationItemComponentCtrl::FormatValue(Type t, float value) {
@@ -38,6 +38,8 @@ void ConfigurationItemComponentCtrl::SetData(int itemId, Type t) {
         return;
     }
     itemLevel = LocalStore::instance->GetItemLevel(itemId);
+    // The bar stretches with the row, so its width is read as the row is laid out now.
+    if (ProgressBar && ProgressBar->size().x > 0) barFullWidth = ProgressBar->size().x;
     const int top = int(items->GetUnitLevels().size());
     const float v = UtilsCommon::GetLevelItemValue(*unit, itemLevel, false, t);
     const float vMax = UtilsCommon::GetLevelItemValue(*unit, top, false, t);
@@ -57,7 +59,8 @@ void BuildConfigurationItem(GameObject& root) {
     auto* row = root.AddComponent<ConfigurationItemComponentCtrl>();
     S::Label(S::Node("NameText", &root)->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {90, 0}), "", 16, S::kKhakiDim,
              TextAnchor::MiddleLeft, true);
-    RectTransform* bar = S::Node("ProgressBar", &root)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {96, 0}, {160, 14});
+    // The bar fills what the caption and the value leave of the row.
+    RectTransform* bar = S::Node("ProgressBar", &root)->Set({0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {96, 0}, {-96 - 60, 14});
     S::Panel(bar, S::kSlateLight, 6, 0.2f);
     RectTransform* next = S::Node("ProgressFillerNextLevel", bar->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     S::Panel(next, S::kKhakiDim, 6, 0);
@@ -66,7 +69,7 @@ void BuildConfigurationItem(GameObject& root) {
     row->ProgressBar = Ref<RectTransform>(bar);
     row->ProgressFiller = Ref<RectTransform>(fill);
     row->ProgressFillerNextLevel = Ref<RectTransform>(next);
-    row->barFullWidth = bar->sizeDelta.x;
+    row->barFullWidth = bar->size().x;
     row->ValueText = Ref<Text>(S::Label(S::Node("ValueText", &root)->Set({1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {56, 0}),
                                         "", 16, S::kKhaki, TextAnchor::MiddleRight, true));
 }

@@ -22,6 +22,9 @@
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowController.h"
+#include "game/services/MediationController.h"
+#include "game/screens/army/ArmyCardParts.h"
 #include "game/ui/windows/WindowStyle.h"
 
 using namespace engine;
@@ -40,17 +43,33 @@ bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v
 void DeckContentItemCtrl::Setup(int id, Type t) {
     itemId = id;
     type = t;
-    const Data::SceneItemData* unit = Items::instance ? Items::instance->GetSceneItemById(id) : nullptr;
-    if (NameText) NameText->text = unit ? unit->name : "";
-    if (Thumb && unit)
-        if (auto sprite = S::Art(unit->renderData.thumbName)) {
-            Thumb->sprite = sprite;
-            Thumb->color = Color::White();
-        }
-    if (LockImage)
-        LockImage->SetActive(t != Type::EMPTY && LocalStore::instance && !LocalStore::instance->IsTroopUnlocked(id));
-    if (Thumb) Thumb->gameObject()->SetActive(t != Type::EMPTY);
+    itemData = Items::instance ? Items::instance->GetSceneItemById(id) : nullptr;
+    Refresh();
     SetSelected(false);
+}
+
+void DeckContentItemCtrl::Refresh() {
+    if (LockImage) LockImage->SetActive(false);
+    if (NewIndicator) NewIndicator->SetActive(false);
+    if (UpgradeIndicator) UpgradeIndicator->SetActive(false);
+    const Data::SceneItemData* unit = type == Type::EMPTY ? nullptr : itemData;
+    LocalStore* store = LocalStore::instance;
+    if (NameText) NameText->text = unit ? unit->name : "";
+    if (Thumb) {
+        if (unit)
+            if (auto sprite = S::Art(unit->renderData.thumbName)) {
+                Thumb->sprite = sprite;
+                Thumb->color = Color::White();
+            }
+        Thumb->gameObject()->SetActive(type != Type::EMPTY);
+    }
+    if (!unit || !store) return;
+    const bool locked = UtilsCommon::IsItemLocked(itemId);
+    const bool hired = store->IsTroopHired(itemId);
+    if (LockImage) LockImage->SetActive(locked);
+    if (NewIndicator) NewIndicator->SetActive(!hired && !locked);
+    if (UpgradeIndicator && type == Type::UNIT_ITEM && hired && Items::instance)
+        UpgradeIndicator->SetActive(Contains(Items::instance->GetUpgradeAvailableUnits(), itemId));
 }
 
 void DeckContentItemCtrl::SetSelected(bool selected) {
@@ -75,6 +94,8 @@ void DeckWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     _curtainPending = false;
     selectedMission = own->mission;
     Refresh();
+    // No banner over the lists.
+    if (MediationController::instance) MediationController::instance->HideBannerAd();
 }
 
 DeckContentItemCtrl* DeckWindowCtrl::_Add(GameObject* list, int itemId, DeckContentItemCtrl::Type type) {
@@ -93,8 +114,10 @@ void DeckWindowCtrl::_RenderList(GameObject* list, int marketList) {
     UtilsCommon::ClearAllChildren(list);
     const std::vector<int> deck = LocalStore::instance ? LocalStore::instance->GetDeck() : std::vector<int>{};
     for (int id : MarketList(marketList))
-        if (DeckContentItemCtrl* item = _Add(list, id, DeckContentItemCtrl::Type::DECK_ITEM))
+        if (DeckContentItemCtrl* item = _Add(list, id, DeckContentItemCtrl::Type::DECK_ITEM)) {
+            item->gameObject()->SetName((marketList == 645 ? "Air_" : "Troop_") + std::to_string(id));
             item->SetSelected(Contains(deck, id));
+        }
 }
 
 void DeckWindowCtrl::Refresh() {
@@ -103,6 +126,7 @@ void DeckWindowCtrl::Refresh() {
     RenderDeckItems();
     if (BattleButtonResourceItem && Items::instance)
         BattleButtonResourceItem->text = std::to_string(Items::instance->missionCost);
+    if (WindowController* wc = WindowController::instance; wc && wc->BackButton) wc->BackButton->SetActive(true);
 }
 
 void DeckWindowCtrl::RenderUnitItems() { _RenderList(TroopsDataList.Get(), 159); }
@@ -120,7 +144,9 @@ void DeckWindowCtrl::RenderDeckItems() {
             if (Contains(deck, id) && !Contains(ordered, id)) ordered.push_back(id);
     for (int id : deck)
         if (!Contains(ordered, id)) ordered.push_back(id);
-    for (int id : ordered) _Add(list, id, DeckContentItemCtrl::Type::UNIT_ITEM);
+    for (int id : ordered)
+        if (DeckContentItemCtrl* item = _Add(list, id, DeckContentItemCtrl::Type::UNIT_ITEM))
+            item->gameObject()->SetName("InDeck_" + std::to_string(id));
 }
 
 void DeckWindowCtrl::OnClickItem(DeckContentItemCtrl& entry) {
@@ -180,17 +206,26 @@ void BuildDeckContentItem(GameObject& root) {
     UiImage* thumb = S::Picture(&root, "Thumb", "", {58, 58}, {0, 10}, {0.5f, 0.5f});
     Text* name = S::Label(S::Node("NameText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {-4, 24}), "", 11,
                           S::kKhaki, TextAnchor::MiddleCenter, true);
+    name->resizeTextForBestFit = true;  // long names shrink to stay in the entry
+    name->resizeTextMinSize = 7;
+    name->resizeTextMaxSize = 11;
     RectTransform* toggle = S::Node("ToggleGraphic", &root)->Stretch();
     S::Panel(toggle, Color::Rgba8(0, 0, 0, 0), 10, 0, 3, S::kBrassLight);
-    S::Picture(toggle->gameObject(), "Tick", "icon_notice", {26, 26}, {-4, -4}, {1, 1}, S::kBrassLight)
+    S::Picture(toggle->gameObject(), "Tick", "icon_tick", {26, 26}, {-4, -4}, {1, 1}, S::kBrassLight)
         ->rectTransform()
         ->pivot = {1, 1};
-    UiImage* lock = S::Picture(&root, "LockImage", "icon_lock", {40, 40}, {0, 12}, {0.5f, 0.5f}, S::kKhakiDim);
+    // A locked unit keeps its face, dimmed, with a small lock in the corner.
+    RectTransform* veil = S::Node("LockImage", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {58, 58});
+    S::Panel(veil, S::kSlateDark.WithAlpha(0.55f), 28, 0);
+    UiImage* lock = S::Picture(veil->gameObject(), "Lock", "icon_lock", {24, 24}, {2, -2}, {1, 0}, S::kKhakiDim);
+    lock->rectTransform()->pivot = {1, 0};
     auto* item = root.AddComponent<DeckContentItemCtrl>();
+    item->NewIndicator = Ref<GameObject>(ArmyCard::AddNewIndicator(&root, 10));
+    item->UpgradeIndicator = Ref<GameObject>(ArmyCard::AddUpgradeIndicator(&root, 20));
     item->Thumb = Ref<UiImage>(thumb);
     item->NameText = Ref<Text>(name);
     item->ToggleGraphic = Ref<GameObject>(toggle->gameObject());
-    item->LockImage = Ref<GameObject>(lock->gameObject());
+    item->LockImage = Ref<GameObject>(veil->gameObject());
     root.AddComponent<Button>()->onClick.Add([item] { item->OnClick(); });
 }
 

@@ -12,6 +12,9 @@ namespace engine {
 class Text;
 class UiImage;
 }  // namespace engine
+namespace Data {
+class SceneItemData;
+}
 
 struct DeckWindowOptions : ClosableWindowOptions {
     int mission = 0;
@@ -31,11 +34,14 @@ public:
     Type type = Type::UNIT_ITEM;
     bool isSelected = false;
     engine::Ref<engine::UiImage> Thumb;
-    engine::Ref<engine::GameObject> ToggleGraphic, LockImage;
+    const Data::SceneItemData* itemData = nullptr;
+    engine::Ref<engine::GameObject> ToggleGraphic, LockImage, NewIndicator, UpgradeIndicator;
     engine::Ref<engine::Text> NameText;
     std::function<void(DeckContentItemCtrl&)> onClick;
 
     void Setup(int itemId, Type type);
+    // Portrait, name, lock and the new and upgrade markers from the player's progress.
+    void Refresh();
     void SetSelected(bool selected);
     void OnClick();
 };

@@ -12,6 +12,7 @@
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/UnitLevelItemData.h"
+#include "game/screens/army/ArmyCardParts.h"
 #include "game/screens/army/BoosterContentsCtrl.h"
 #include "game/screens/army/DeckContentsCtrl.h"
 #include "game/screens/army/DeckWindowCtrl.h"
@@ -19,6 +20,10 @@
 #include "game/ui/widgets/TabComponentCtrl.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowController.h"
+#include "game/screens/shop/ShopWindows.h"
+#include "game/common/UtilsCommon.h"
+#include <algorithm>
 #include "game/ui/windows/WindowStyle.h"
 
 using namespace engine;
@@ -26,9 +31,17 @@ using S = WindowStyle;
 
 TroopsWindowCtrl* TroopsWindowCtrl::instance = nullptr;
 
+namespace {
+const Data::SceneItemData* Unit(int id) { return Items::instance ? Items::instance->GetSceneItemById(id) : nullptr; }
+bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+void SetActive(const Ref<GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+}  // namespace
+
 void UnitItemButtonCtrl::Setup(int id) {
     itemId = id;
-    const Data::SceneItemData* unit = Items::instance ? Items::instance->GetSceneItemById(id) : nullptr;
+    const Data::SceneItemData* unit = Unit(id);
     if (Thumb && unit)
         if (auto sprite = S::Art(unit->renderData.thumbName)) {
             Thumb->sprite = sprite;
@@ -39,9 +52,16 @@ void UnitItemButtonCtrl::Setup(int id) {
 
 void UnitItemButtonCtrl::Refresh() {
     LocalStore* store = LocalStore::instance;
-    if (!store) return;
-    if (LevelText) LevelText->text = store->IsTroopHired(itemId) ? "LV " + std::to_string(store->GetItemLevel(itemId)) : "";
-    if (LockImage) LockImage->SetActive(!store->IsTroopUnlocked(itemId));
+    if (!store || !Unit(itemId)) return;
+    isLocked = UtilsCommon::IsItemLocked(itemId);
+    const bool hired = store->IsTroopHired(itemId);
+    const int level = store->GetItemLevel(itemId);
+    SetActive(NewIndicator, !hired && !isLocked);
+    SetActive(UpgradeNotification,
+              hired && Items::instance && Contains(Items::instance->GetUpgradeAvailableUnits(), itemId));
+    SetActive(LevelPanel, level > 0);
+    if (LevelText) LevelText->text = "LV " + std::to_string(level);
+    SetActive(LockImage, isLocked);
 }
 
 int UnitsStatsComponentCtrl::NextCost(int itemId, int* costType) {
@@ -53,7 +73,9 @@ int UnitsStatsComponentCtrl::NextCost(int itemId, int* costType) {
         if (costType) *costType = unit->hireCost.costType;
         return unit->hireCost.cost;
     }
-    const Data::UnitLevelItemData* next = items->GetUnitLevelItem(store->GetItemLevel(itemId) + 1);
+    const int level = store->GetItemLevel(itemId);
+    if (level >= int(items->GetUnitLevels().size())) return -1;
+    const Data::UnitLevelItemData* next = items->GetUnitLevelItem(level + 1);
     if (!next) return -1;
     if (costType) *costType = next->cost.costType;
     return next->cost.cost;
@@ -90,7 +112,7 @@ void UnitsStatsComponentCtrl::Init(int list_) {
 }
 
 void UnitsStatsComponentCtrl::SelectItem(int itemId) {
-    if (!SceneController::instance || itemId == selectedItemId) return;
+    if (!SceneController::instance || itemId < 0 || itemId == selectedItemId) return;
     selectedItemId = itemId;
     for (auto& b : _buttons)
         if (b && b->BG) b->BG->color = b->itemId == itemId ? S::kBrass : S::kSlate;
@@ -101,18 +123,52 @@ void UnitsStatsComponentCtrl::Refresh() {
     if (selectedItemId < 0) return;
     for (auto& b : _buttons)
         if (b) b->Refresh();
-    const Data::SceneItemData* unit = Items::instance ? Items::instance->GetSceneItemById(selectedItemId) : nullptr;
+    SetActive(NeedPlayerRankPanel, false);
+    SetActive(ActionButtonPanel, false);
+    _actionAllowed = false;
+    const Items* items = Items::instance;
+    const Data::SceneItemData* unit = Unit(selectedItemId);
     LocalStore* store = LocalStore::instance;
-    if (!unit || !store) return;
+    if (!unit || !store || !items) return;
     if (NameText) NameText->text = unit->name;
     if (DescriptionText) DescriptionText->text = unit->description;
+    if (Thumb)
+        if (auto sprite = S::Art(unit->renderData.thumbName)) {
+            Thumb->sprite = sprite;
+            Thumb->color = Color::White();
+        }
+    const int level = store->GetItemLevel(selectedItemId);
+    const int top = int(items->GetUnitLevels().size());
     const bool hired = store->IsTroopHired(selectedItemId);
-    const bool locked = !store->IsTroopUnlocked(selectedItemId);
-    if (LevelText) LevelText->text = hired ? "LEVEL " + std::to_string(store->GetItemLevel(selectedItemId)) : "NOT HIRED";
-    const int cost = NextCost(selectedItemId);
-    if (ActionButtonPanel) ActionButtonPanel->SetActive(!locked && cost >= 0);
-    if (ActionLabel) ActionLabel->text = hired ? "UPGRADE" : "HIRE";
-    if (CostText) CostText->text = cost >= 0 ? std::to_string(cost) : "";
+    const bool locked = UtilsCommon::IsItemLocked(selectedItemId);
+    const bool hirePossible = !locked && !hired;
+    const ArmyCard::StepNeed need = ArmyCard::NextStepNeed(selectedItemId);
+    if (LevelText)
+        LevelText->text = locked ? "LOCKED" : hired ? "LEVEL " + std::to_string(level) : "NOT HIRED";
+    if (level < top || !hired) {
+        if (ActionLabel) ActionLabel->text = hired ? "UPGRADE" : "HIRE";
+        if (ActionButtonBG) ActionButtonBG->color = hired ? ActionButtonColorNormal : ActionButtonColorHire;
+        int costType = -1;
+        const int cost = NextCost(selectedItemId, &costType);
+        if (CostItem) {
+            if (cost >= 0) CostItem->SetData(costType, cost);
+            else CostItem->ShowText("");
+        }
+        _actionAllowed = cost >= 0 && (hired ? !locked && !need.any() : hirePossible);
+    } else {
+        if (ActionLabel) ActionLabel->text = "MAX LEVEL";
+        if (ActionButtonBG) ActionButtonBG->color = ActionButtonColorNormal;
+        if (CostItem) CostItem->ShowText("");
+    }
+    if (need.any()) {
+        if (NeedPlayerRankInfoLabel) NeedPlayerRankInfoLabel->text = ArmyCard::NeedLabel(need);
+        if (NeedPlayerRankInfoText) NeedPlayerRankInfoText->text = std::to_string(ArmyCard::NeedValue(need));
+        SetActive(NeedPlayerRankPanel, true);
+    }
+    if (ActionButton) ActionButton->SetInteractable(_actionAllowed);
+    if (ActionButtonBG && !_actionAllowed) ActionButtonBG->color = Color{0.55f, 0.55f, 0.55f, 1};
+    SetActive(ActionButtonPanel, !locked);
+    ArmyCard::FillStatRows(StatRows, selectedItemId);
     ShowArmatureUIPrefab(selectedItemId);
 }
 
@@ -127,6 +183,8 @@ void UnitsStatsComponentCtrl::ShowArmatureUIPrefab(int itemId) {
         GameObject* preview = prefab ? Templates::Instantiate(prefab->templateName, ArmatureUIPrefabPlaceHolder.Get()) : nullptr;
         if (!preview) return;
         if (auto* rt = preview->GetComponent<RectTransform>()) rt->anchoredPosition = {0, 0};
+        // The card's title names the unit already.
+        if (GameObject* name = preview->FindDeep("NameText")) name->SetActive(false);
         cached = Ref<GameObject>(preview);
     }
     cached->SetActive(true);
@@ -136,12 +194,24 @@ void UnitsStatsComponentCtrl::ShowArmatureUIPrefab(int itemId) {
 bool UnitsStatsComponentCtrl::OnClickActionButton() {
     SceneController* sc = SceneController::instance;
     LocalStore* store = LocalStore::instance;
-    if (selectedItemId < 0 || !sc || !store || !store->IsTroopUnlocked(selectedItemId)) return false;
-    const bool done = store->IsTroopHired(selectedItemId) ? sc->UpgradeItem(selectedItemId) : sc->HireTroop(selectedItemId);
+    if (selectedItemId < 0 || !sc || !store || UtilsCommon::IsItemLocked(selectedItemId)) return false;
+    const bool hiring = !store->IsTroopHired(selectedItemId);
+    const bool done = hiring ? sc->HireTroop(selectedItemId) : sc->UpgradeItem(selectedItemId);
     if (!done) return false;
+    if (hiring && onHired) onHired();
     Refresh();
     if (DeckWindowCtrl* deck = DeckWindowCtrl::instance; deck && deck->IsActive()) deck->Refresh();
     return true;
+}
+
+void UnitsStatsComponentCtrl::_ShowShopWindow() {
+    UIController* ui = UIController::instance;
+    if (!ui) return;
+    if (ShopWindowCtrl* shop = ShopWindowCtrl::instance; shop && shop->IsActive() && !shop->isClosing) {
+        shop->Refresh();
+        return;
+    }
+    ui->ShowShopWindow(286, nullptr, -1);
 }
 
 void TroopsWindowCtrl::OnDestroy() {
@@ -183,6 +253,15 @@ void TroopsWindowCtrl::OnClickBackButton() {
     ClosableWindowCtrl::OnClickBackButton();
 }
 
+void TroopsWindowCtrl::Close() {
+    if (isClosing) return;
+    ClosableWindowCtrl::Close();
+    // The deck window under a mini window takes the shared back button again.
+    if (!isMiniWindow) return;
+    if (DeckWindowCtrl* deck = DeckWindowCtrl::instance; deck && deck->IsActive())
+        if (WindowController* wc = WindowController::instance; wc && wc->BackButton) wc->BackButton->SetActive(true);
+}
+
 // ---- Templates ----
 
 namespace {
@@ -191,18 +270,93 @@ void BuildUnitItemButton(GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->sizeDelta = {70, 70};
     UiImage* bg = S::Panel(rt, S::kSlate, 10, 0.2f, 2, S::kSlateLight, 0, true);
-    UiImage* thumb = S::Picture(&root, "Thumb", "", {58, 58}, {0, 4}, {0.5f, 0.5f});
-    Text* level = S::Label(S::Node("LevelText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {0, 20}), "", 14,
-                           S::kKhaki, TextAnchor::MiddleCenter, true);
-    UiImage* lock = S::Picture(&root, "LockImage", "icon_lock", {36, 36}, {0, 0}, {0.5f, 0.5f}, S::kKhakiDim);
+    UiImage* thumb = S::Picture(&root, "Thumb", "", {62, 62}, {0, 0}, {0.5f, 0.5f});
+    thumb->raycastTarget = false;
+    RectTransform* plate = S::Node("LevelPanel", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 2}, {44, 18});
+    S::Panel(plate, S::kSlateDark.WithAlpha(0.85f), 6, 0.1f, 1, S::kBrass);
+    Text* level = S::Label(S::Node("LevelText", plate->gameObject())->Stretch(), "", 12, S::kBrassLight,
+                           TextAnchor::MiddleCenter, true);
+    // A locked unit keeps its face, dimmed, with a small lock in the corner.
+    RectTransform* veil = S::Node("LockImage", &root)->Stretch(4, 4, 4, 4);
+    S::Panel(veil, S::kSlateDark.WithAlpha(0.55f), 30, 0);
+    UiImage* lock = S::Picture(veil->gameObject(), "Lock", "icon_lock", {26, 26}, {-1, 1}, {1, 0}, S::kKhakiDim);
+    lock->rectTransform()->pivot = {1, 0};
+    lock->raycastTarget = false;
     auto* b = root.AddComponent<UnitItemButtonCtrl>();
     b->BG = Ref<UiImage>(bg);
     b->Thumb = Ref<UiImage>(thumb);
     b->LevelText = Ref<Text>(level);
-    b->LockImage = Ref<GameObject>(lock->gameObject());
+    b->LevelPanel = Ref<GameObject>(plate->gameObject());
+    b->LockImage = Ref<GameObject>(veil->gameObject());
+    b->NewIndicator = Ref<GameObject>(ArmyCard::AddNewIndicator(&root, 11));
+    b->UpgradeNotification = Ref<GameObject>(ArmyCard::AddUpgradeIndicator(&root, 22));
     root.AddComponent<Button>()->onClick.Add([b] {
         if (b->onClick) b->onClick(b->itemId);
     });
+}
+
+// The selected unit's card on `card`: name, level, description, statistics,
+// preview (when `preview`), the need for a rank, and the action with its price.
+UnitsStatsComponentCtrl* BuildStatsCard(ClosableWindowCtrl* window, RectTransform* card, bool preview) {
+    GameObject* c = card->gameObject();
+    auto* stats = c->AddComponent<UnitsStatsComponentCtrl>();
+    Text* name = S::Label(S::Node("UnitNameText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-30, 36}), "", 26,
+                          S::kBrassLight, TextAnchor::MiddleCenter, true);
+    name->resizeTextForBestFit = true;
+    name->resizeTextMinSize = 16;
+    name->resizeTextMaxSize = 26;
+    stats->NameText = Ref<Text>(name);
+    stats->LevelText = Ref<Text>(S::Label(S::Node("UnitLevelText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -46}, {-30, 24}),
+                                          "", 18, S::kKhakiDim, TextAnchor::MiddleCenter, true));
+    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -72}, {-36, 44}),
+                                 "", 15, S::kKhaki, TextAnchor::UpperCenter);
+    description->wrap = true;
+    description->resizeTextForBestFit = true;
+    description->resizeTextMinSize = 11;
+    description->resizeTextMaxSize = 15;
+    stats->DescriptionText = Ref<Text>(description);
+    // Statistics on the left of the card, the unit's figure beside them.
+    const float rowsWidth = preview ? 250.f : 320.f;
+    stats->StatRows = ArmyCard::AddStatRows(c, 122, rowsWidth, 26);
+    for (auto& row : stats->StatRows)
+        if (preview) row->gameObject()->GetComponent<RectTransform>()->anchoredPosition.x = -75;
+    if (preview) {
+        RectTransform* holder =
+            S::Node("ArmatureUIPrefabPlaceHolder", c)->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-66, -186}, {240, 280});
+        holder->SetLocalScale({0.5f, 0.5f});
+        stats->ArmatureUIPrefabPlaceHolder = Ref<GameObject>(holder->gameObject());
+    }
+    // Above the action and clear of its hint bubble.
+    RectTransform* need = S::Node("NeedPlayerRankPanel", c)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {320, 30});
+    S::Panel(need, S::kRust.WithAlpha(0.35f), 8, 0.1f, 1, S::kRust);
+    Text* needLabel = S::Label(S::Node("NeedPlayerRankInfoLabel", need->gameObject())->Stretch(10, 0, 60, 0), "", 16,
+                               S::kKhaki, TextAnchor::MiddleRight, true);
+    Text* needRank = S::Label(S::Node("NeedPlayerRankInfoText", need->gameObject())->Set({1, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {48, 0}),
+                              "", 18, S::kBrassLight, TextAnchor::MiddleLeft, true);
+    stats->NeedPlayerRankPanel = Ref<GameObject>(need->gameObject());
+    stats->NeedPlayerRankInfoLabel = Ref<Text>(needLabel);
+    stats->NeedPlayerRankInfoText = Ref<Text>(needRank);
+    need->gameObject()->SetActive(false);
+    Text* label = nullptr;
+    Button* action = S::MakeButton(c, "ActionButton", "HIRE", {280, 64}, {-40, 22}, S::ButtonKind::Primary, {0.5f, 0},
+                                   &label);
+    stats->CostItem = Ref<CostItemCtrl>(ArmyCard::AddCost(action));
+    stats->ActionLabel = Ref<Text>(label);
+    stats->ActionButton = Ref<Button>(action);
+    stats->ActionButtonBG = Ref<UiImage>(action->gameObject()->GetComponent<UiImage>());
+    stats->ActionButtonColorNormal = Color::White();
+    stats->ActionButtonColorHire = Color::Rgba8(255, 214, 130);  // a warmer brass for hiring
+    stats->ActionButtonPanel = Ref<GameObject>(action->gameObject());
+    window->BindButton(action, [stats] { stats->OnClickActionButton(); });
+    // The shop shortcut beside the action, for the coins a step costs.
+    Button* shop = S::MakeButton(c, "ShopButton", "", {56, 56}, {150, 26}, S::ButtonKind::Normal, {0.5f, 0});
+    S::Picture(shop->gameObject(), "CoinIcon", "coins_small", {40, 40}, {0, 0}, {0.5f, 0.5f}, S::kBrass)->raycastTarget = false;
+    S::Label(S::Node("Plus", shop->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-2, -1}, {20, 20}), "+", 20,
+             S::kBrassLight, TextAnchor::MiddleCenter, true);
+    window->BindButton(shop, [stats] { stats->_ShowShopWindow(); });
+    TutorialTooltipCtrl::Attach(*action, "units_upgrade_button", TutorialTooltipCtrl::Direction::TOP,
+                                "Hire and upgrade your soldiers here", TutorialTooltipCtrl::Types::Text);
+    return stats;
 }
 
 // A tab button of the troops window's strip.
@@ -243,7 +397,7 @@ DeckContentsCtrl* BuildDeckContents(GameObject* parent) {
 
 void BuildTroopsWindow(GameObject& root) {
     root.AddComponent<RectTransform>()->Stretch();
-    RectTransform* frame = S::Frame(&root, {900, 620}, "TROOPS");
+    RectTransform* frame = S::Frame(&root, {940, 620}, "TROOPS");
     GameObject* f = frame->gameObject();
     auto* window = root.AddComponent<TroopsWindowCtrl>();
     RectTransform* strip = S::Node("TabComponent", f)->Set({0, 1}, {0, 1}, {0, 1}, {24, -74}, {540, 46});
@@ -258,36 +412,11 @@ void BuildTroopsWindow(GameObject& root) {
     auto* grid = list->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {70, 70};
     grid->spacing = {6, 6};
-    RectTransform* card = S::Node("UnitsStatsComponent", t)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 4}, {380, -28});
+    RectTransform* card = S::Node("UnitsStatsComponent", t)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 4}, {420, -16});
     S::Panel(card, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
-    GameObject* c = card->gameObject();
-    auto* stats = c->AddComponent<UnitsStatsComponentCtrl>();
+    UnitsStatsComponentCtrl* stats = BuildStatsCard(window, card, true);
     stats->ButtonsList = Ref<GameObject>(list->gameObject());
-    stats->NameText = Ref<Text>(S::Label(S::Node("NameText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-30, 40}),
-                                         "", 28, S::kBrassLight, TextAnchor::MiddleCenter, true));
-    stats->LevelText = Ref<Text>(S::Label(S::Node("LevelText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-30, 30}),
-                                          "", 20, S::kKhakiDim, TextAnchor::MiddleCenter, true));
-    RectTransform* holder = S::Node("ArmatureUIPrefabPlaceHolder", c)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 205}, {240, 280});
-    holder->SetLocalScale({0.8f, 0.8f});
-    stats->ArmatureUIPrefabPlaceHolder = Ref<GameObject>(holder->gameObject());
-    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-40, 70}),
-                                 "", 18, S::kKhaki, TextAnchor::UpperLeft);
-    description->wrap = true;
-    stats->DescriptionText = Ref<Text>(description);
-    Text* label = nullptr;
-    Button* action = S::MakeButton(c, "ActionButton", "HIRE", {320, 64}, {0, 24}, S::ButtonKind::Primary, {0.5f, 0},
-                                   &label);
-    label->rectTransform()->Stretch(12, 0, 110, 0);  // clear of the price on the right
-    S::Picture(action->gameObject(), "CoinIcon", "coin_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
-    stats->CostText = Ref<Text>(
-        S::Label(S::Node("CostItem", action->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {60, 30}),
-                 "", 18, S::kKhaki, TextAnchor::MiddleRight, true));
-    stats->ActionLabel = Ref<Text>(label);
-    stats->ActionButtonPanel = Ref<GameObject>(action->gameObject());
     window->UnitsStatsComponent = Ref<UnitsStatsComponentCtrl>(stats);
-    window->BindButton(action, [stats] { stats->OnClickActionButton(); });
-    TutorialTooltipCtrl::Attach(*action, "units_upgrade_button", TutorialTooltipCtrl::Direction::TOP,
-                                "Hire and upgrade your soldiers here", TutorialTooltipCtrl::Types::Text);
     stats->LeftContainerTitleLabel = Ref<Text>(title);
     window->BindButton(left, [stats] { stats->OnClickLeftButton(); });
     window->BindButton(right, [stats] { stats->OnClickRightButton(); });
@@ -306,9 +435,32 @@ void BuildTroopsWindow(GameObject& root) {
     window->BindButton(S::CloseButton(frame), [window] { window->OnClickBackButton(); });
 }
 
+// One unit's card over another window: its portrait, statistics and action.
+void BuildTroopsWindowMini(GameObject& root) {
+    root.AddComponent<RectTransform>()->Stretch();
+    S::Dimmer(&root, 0.6f);
+    RectTransform* frame = S::Frame(&root, {460, 560}, "TROOP");
+    GameObject* f = frame->gameObject();
+    auto* window = root.AddComponent<TroopsWindowCtrl>();
+    RectTransform* card = S::Node("UnitsStatsComponent", f)->Stretch(20, 16, 20, 150);
+    S::Panel(card, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
+    UnitsStatsComponentCtrl* stats = BuildStatsCard(window, card, false);
+    UiImage* thumb = S::Picture(f, "Thumb", "", {76, 76}, {0, -72}, {0.5f, 1});
+    thumb->rectTransform()->pivot = {0.5f, 1};
+    thumb->raycastTarget = false;
+    stats->Thumb = Ref<UiImage>(thumb);
+    window->UnitsStatsComponent = Ref<UnitsStatsComponentCtrl>(stats);
+    Ref<TroopsWindowCtrl> self(window);
+    stats->onHired = [self] {
+        if (self && self->isMiniWindow) self->Close();
+    };
+    window->BindButton(S::CloseButton(frame), [window] { window->OnClickBackButton(); });
+}
+
 }  // namespace
 
 void RegisterTroopsWindowTemplates() {
     Templates::Register("UnitItemButton", BuildUnitItemButton);
     Templates::Register("TroopsWindow", BuildTroopsWindow);
+    Templates::Register("TroopsWindowMini", BuildTroopsWindowMini);
 }

@@ -1,18 +1,25 @@
 #pragma once
 // The troops window: a button per unit on the left, the selected unit's
-// name, description, level and the hire or upgrade action with its cost on
-// the right. Paying goes through the battle director.
+// name, description, statistics, level, preview and the hire or upgrade action
+// with its cost on the right. Paying goes through the battle director. The
+// mini window ("TroopsWindowMini") is the same window for one unit, over
+// another window; it closes once that unit is hired.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "game/screens/army/ConfigurationItemComponentCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
 namespace engine {
+class Button;
 class Text;
 class UiImage;
 }  // namespace engine
+class CostItemCtrl;
 
 struct TroopsWindowOptions : ClosableWindowOptions {
     std::string fromWindow;
@@ -20,13 +27,14 @@ struct TroopsWindowOptions : ClosableWindowOptions {
     int selectedItemId = -1;
 };
 
-// A unit's button in the list: portrait, level and lock.
+// A unit's button in the list: portrait, level, lock and the new and upgrade markers.
 class UnitItemButtonCtrl : public UIBehaviour {
 public:
     int itemId = -1;
+    bool isLocked = false;
     engine::Ref<engine::UiImage> BG, Thumb;
     engine::Ref<engine::Text> LevelText;
-    engine::Ref<engine::GameObject> LockImage;
+    engine::Ref<engine::GameObject> LockImage, LevelPanel, NewIndicator, UpgradeNotification;
     std::function<void(int)> onClick;
     void Setup(int itemId);
     void Refresh();
@@ -36,9 +44,19 @@ public:
 class UnitsStatsComponentCtrl : public UIBehaviour {
 public:
     std::string UnitItemButton = "UnitItemButton";
-    engine::Ref<engine::GameObject> ButtonsList;
-    engine::Ref<engine::Text> NameText, DescriptionText, LevelText, ActionLabel, CostText;
+    engine::Ref<engine::GameObject> ButtonsList;  // may be absent (the mini window)
+    engine::Ref<engine::Text> NameText, DescriptionText, LevelText, ActionLabel;
+    engine::Ref<engine::UiImage> Thumb;  // the mini window's portrait; may be absent
     engine::Ref<engine::GameObject> ActionButtonPanel;
+    engine::Ref<engine::Button> ActionButton;
+    engine::Ref<engine::UiImage> ActionButtonBG;
+    engine::Color ActionButtonColorNormal = engine::Color::White();
+    engine::Color ActionButtonColorHire = engine::Color::White();
+    engine::Ref<CostItemCtrl> CostItem;
+    // Shown when the next step waits for a rank (or, for a vehicle, wins).
+    engine::Ref<engine::GameObject> NeedPlayerRankPanel;
+    engine::Ref<engine::Text> NeedPlayerRankInfoLabel, NeedPlayerRankInfoText;
+    std::vector<engine::Ref<ConfigurationItemComponentCtrl>> StatRows;
     engine::Ref<engine::Text> LeftContainerTitleLabel;
     // The selected unit's preview, made once per unit and kept.
     engine::Ref<engine::GameObject> ArmatureUIPrefabPlaceHolder;
@@ -47,6 +65,8 @@ public:
     void ShowArmatureUIPrefab(int itemId);
     int selectedItemId = -1;
     int marketList = 159;  // ground units; 645 the air units
+    // Run after a hire, before the card refreshes (the mini window closes).
+    std::function<void()> onHired;
 
     void Init(int marketList);
     // Left and right swap the ground and the air units.
@@ -57,12 +77,17 @@ public:
     void Refresh();
     // Hires a unit that is not hired, otherwise upgrades it; false when refused.
     bool OnClickActionButton();
+    // The shop shortcut: refreshes an open shop, else opens the coin set.
+    void _ShowShopWindow();
     // The price of the next step for the unit: hire, or the next level's cost (-1 at the top level).
     static int NextCost(int itemId, int* costType = nullptr);
+    // Whether the action button takes a tap now (unlocked, not at the top, rank reached).
+    bool actionAllowed() const { return _actionAllowed; }
 
 private:
     void _SwitchTroopType();
     std::vector<engine::Ref<UnitItemButtonCtrl>> _buttons;
+    bool _actionAllowed = false;
 };
 
 class TabComponentCtrl;
@@ -86,6 +111,7 @@ public:
     void Init();
     void OnSelectTab(int tabIndex);
     void OnClickBackButton() override;
+    void Close() override;
 };
 
 void RegisterTroopsWindowTemplates();

@@ -1,5 +1,8 @@
 #include "game/screens/army/TruckWindowCtrl.h"
 
+#include "game/screens/army/ArmyCardParts.h"
+#include "game/screens/army/DeckWindowCtrl.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -40,13 +43,31 @@ std::string ColorPickerComponentCtrl::ColorName(Data::SkinColor skinColor) {
     }
 }
 
-std::shared_ptr<const Sprite> ColorPickerComponentCtrl::GetSkinBucket(Data::SkinColor) { return S::Art("coin_icon"); }
+std::string ColorPickerComponentCtrl::BucketName(Data::SkinColor skinColor) {
+    switch (skinColor) {
+        case Data::SkinColor::YELLOW: return "skin_bucket_yellow";
+        case Data::SkinColor::RED: return "skin_bucket_red";
+        case Data::SkinColor::BLUE: return "skin_bucket_blue";
+        default: return "skin_bucket_default";
+    }
+}
+
+std::shared_ptr<const Sprite> ColorPickerComponentCtrl::GetSkinBucket(Data::SkinColor skinColor) {
+    return S::Art(BucketName(skinColor));
+}
 
 void ColorPickerComponentCtrl::SetData(const UIBehaviourOptions& data) {
     const auto* o = dynamic_cast<const ColorPickerComponentOptions*>(&data);
     if (!o) return;
     skin = o->skinColor;
-    if (ColorImage) ColorImage->color = SkinTint(skin);
+    if (ColorImage) {
+        if (auto bucket = GetSkinBucket(skin)) {
+            ColorImage->sprite = bucket;
+            ColorImage->color = Color::White();
+        } else {
+            ColorImage->color = SkinTint(skin);
+        }
+    }
     if (ColorText) ColorText->text = ColorName(skin);
 }
 
@@ -76,9 +97,16 @@ void TruckWindowCtrl::Init() {
             RectTransform* cell = S::Node("Truck" + std::to_string(id), ButtonsList.Get());
             cell->sizeDelta = {120, 84};
             S::Panel(cell, S::kSlate, 10, 0.2f, 2, S::kSlateLight, 0, true);
-            S::Label(S::Node("NameText", cell->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8}),
-                     truck ? truck->name : std::to_string(id), 14, S::kKhaki, TextAnchor::MiddleCenter, true)
-                ->wrap = true;
+            // The truck's portrait over its name.
+            UiImage* thumb = S::Picture(cell->gameObject(), "Thumb", truck ? truck->renderData.thumbName : "", {54, 54},
+                                        {0, -4}, {0.5f, 1});
+            thumb->rectTransform()->pivot = {0.5f, 1};
+            thumb->raycastTarget = false;
+            Text* name = S::Label(S::Node("NameText", cell->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {-8, 22}),
+                                  truck ? truck->name : std::to_string(id), 14, S::kKhaki, TextAnchor::MiddleCenter, true);
+            name->resizeTextForBestFit = true;
+            name->resizeTextMinSize = 9;
+            name->resizeTextMaxSize = 14;
             BindButton(cell->gameObject()->AddComponent<Button>(), [this, id] { OnSelectTruck(id); });
             _buttons.push_back(cell->gameObject());
         }
@@ -105,10 +133,20 @@ void TruckWindowCtrl::_Refresh() {
     for (GameObject* b : _buttons)
         if (auto* img = b->GetComponent<UiImage>())
             img->color = b->name() == "Truck" + std::to_string(selectedTruck) ? S::kBrass : S::kSlate;
+    // The next level waits for the rank its record names (a locked truck for its wins).
+    ArmyCard::StepNeed need;
+    if (!unlocked && truck) need.wins = truck->unlockRank;
+    else if (!atTop && store->currentRank() < next->unlockRank) need.rank = next->unlockRank;
     if (NameText) NameText->text = truck ? truck->name : "";
     if (LevelText) LevelText->text = unlocked ? "LEVEL " + std::to_string(level) : "LOCKED";
-    if (CostText) CostText->text = atTop ? "MAX" : std::to_string(next->cost.cost);
-    if (UpgradeButton) UpgradeButton->SetInteractable(unlocked && !atTop);
+    if (CostItem) {
+        if (atTop) CostItem->ShowText("MAX");
+        else CostItem->SetData(next->cost.costType, next->cost.cost);
+    }
+    if (UpgradeButton) UpgradeButton->SetInteractable(unlocked && !atTop && !need.any());
+    if (NeedPlayerRankPanel) NeedPlayerRankPanel->SetActive(need.any());
+    if (NeedPlayerRankInfoText)
+        NeedPlayerRankInfoText->text = need.any() ? ArmyCard::NeedLabel(need) + std::to_string(ArmyCard::NeedValue(need)) : "";
     for (auto& row : StatRows)
         if (row) row->SetData(selectedTruck, row->type);
     if (SelectButton) SelectButton->SetInteractable(unlocked);
@@ -124,6 +162,7 @@ bool TruckWindowCtrl::OnClickUpgradeButton() {
     LocalStore* store = LocalStore::instance;
     if (!sc || !store || !Usable(selectedTruck)) return false;
     if (!sc->UpgradeItem(selectedTruck)) return false;
+    if (DeckWindowCtrl* deck = DeckWindowCtrl::instance; deck && deck->IsActive()) deck->Refresh();
     _Refresh();
     return true;
 }
@@ -170,7 +209,13 @@ void TruckWindowCtrl::OnSelectSkinColor(Data::SkinColor skin) {
 
 void TruckWindowCtrl::RefreshSkin() {
     if (!SkinButtonIcon || !LocalStore::instance) return;
-    SkinButtonIcon->color = SkinTint(Data::SkinColor(LocalStore::instance->GetSelectedSkin()));
+    const auto skin = Data::SkinColor(LocalStore::instance->GetSelectedSkin());
+    if (auto bucket = ColorPickerComponentCtrl::GetSkinBucket(skin)) {
+        SkinButtonIcon->sprite = bucket;
+        SkinButtonIcon->color = Color::White();
+    } else {
+        SkinButtonIcon->color = SkinTint(skin);
+    }
 }
 
 // ---- Templates ----
@@ -182,8 +227,10 @@ void BuildColorPicker(GameObject& root) {
     rt->sizeDelta = {180, 44};
     S::Panel(rt, S::kSlate, 8, 0.2f, 2, S::kSlateLight, 0, true);
     auto* c = root.AddComponent<ColorPickerComponentCtrl>();
-    RectTransform* swatch = S::Node("ColorImage", &root)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {32, 32});
-    c->ColorImage = Ref<UiImage>(S::Panel(swatch, Color::White(), 6, 0, 2, S::kSlateLight));
+    UiImage* swatch = S::Picture(&root, "ColorImage", "skin_bucket_default", {36, 36}, {6, 0}, {0, 0.5f});
+    swatch->rectTransform()->pivot = {0, 0.5f};
+    swatch->raycastTarget = false;
+    c->ColorImage = Ref<UiImage>(swatch);
     c->ColorText = Ref<Text>(S::Label(S::Node("ColorText", &root)->Set({0, 0}, {1, 1}, {0, 0.5f}, {48, 0}, {-56, 0}),
                                       "", 18, S::kKhaki, TextAnchor::MiddleLeft, true));
     root.AddComponent<Button>()->onClick.Add([c] { c->OnClickThis(); });
@@ -221,35 +268,25 @@ void BuildTruckWindow(GameObject& root) {
                                           "", 28, S::kBrassLight, TextAnchor::MiddleCenter, true));
     window->LevelText = Ref<Text>(S::Label(S::Node("LevelText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-30, 30}),
                                            "", 20, S::kKhakiDim, TextAnchor::MiddleCenter, true));
-    const std::pair<ConfigurationItemComponentCtrl::Type, const char*> stats[] = {
-        {ConfigurationItemComponentCtrl::Type::DAMAGE, "DAMAGE"},
-        {ConfigurationItemComponentCtrl::Type::RANGE, "RANGE"},
-        {ConfigurationItemComponentCtrl::Type::HEALTH, "HEALTH"},
-        {ConfigurationItemComponentCtrl::Type::SPEED, "SPEED"},
-    };
-    float y = -110;
-    for (const auto& [type, caption] : stats) {
-        GameObject* item = Templates::Instantiate("ConfigurationItem", c);
-        auto* row = item ? item->GetComponent<ConfigurationItemComponentCtrl>() : nullptr;
-        if (!row) continue;
-        row->type = type;
-        item->GetComponent<RectTransform>()->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, {320, 28});
-        if (GameObject* name = item->FindDeep("NameText")) name->GetComponent<Text>()->text = caption;
-        window->StatRows.push_back(Ref<ConfigurationItemComponentCtrl>(row));
-        y -= 34;
-    }
+    window->StatRows = ArmyCard::AddStatRows(c, 104, 320, 32);
+    RectTransform* need = S::Node("NeedPlayerRankPanel", c)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 238}, {320, 30});
+    S::Panel(need, S::kRust.WithAlpha(0.35f), 8, 0.1f, 1, S::kRust);
+    window->NeedPlayerRankInfoText = Ref<Text>(S::Label(S::Node("NeedPlayerRankInfoText", need->gameObject())->Stretch(8, 0, 8, 0),
+                                                        "", 16, S::kKhaki, TextAnchor::MiddleCenter, true));
+    window->NeedPlayerRankPanel = Ref<GameObject>(need->gameObject());
+    need->gameObject()->SetActive(false);
     Text* label = nullptr;
-    Button* upgrade = S::MakeButton(c, "ActionButton", "UPGRADE", {320, 64}, {0, 168}, S::ButtonKind::Primary,
+    Button* upgrade = S::MakeButton(c, "ActionButton", "UPGRADE", {320, 64}, {0, 164}, S::ButtonKind::Primary,
                                     {0.5f, 0}, &label);
-    label->rectTransform()->Stretch(12, 0, 110, 0);
-    S::Picture(upgrade->gameObject(), "CoinIcon", "coin_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
-    window->CostText = Ref<Text>(
-        S::Label(S::Node("CostItem", upgrade->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {60, 30}),
-                 "", 18, S::kKhaki, TextAnchor::MiddleRight, true));
+    (void)label;
+    CostItemCtrl* cost = ArmyCard::AddCost(upgrade);
+    window->CostItem = Ref<CostItemCtrl>(cost);
+    window->CostText = cost->CountText;
     Button* select = S::MakeButton(c, "SelectButton", "SELECT", {200, 64}, {-60, 24}, S::ButtonKind::Normal, {0.5f, 0});
     Button* skin = S::MakeButton(c, "SkinButton", "", {110, 64}, {115, 24}, S::ButtonKind::Normal, {0.5f, 0});
-    RectTransform* icon = S::Node("SkinButtonIcon", skin->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    window->SkinButtonIcon = Ref<UiImage>(S::Panel(icon, Color::White(), 8, 0, 2, S::kSlateLight));
+    UiImage* icon = S::Picture(skin->gameObject(), "SkinButtonIcon", "skin_bucket_default", {48, 48}, {0, 0}, {0.5f, 0.5f});
+    icon->raycastTarget = false;
+    window->SkinButtonIcon = Ref<UiImage>(icon);
     window->UpgradeButton = Ref<Button>(upgrade);
     window->SelectButton = Ref<Button>(select);
     window->SkinButton = Ref<Button>(skin);
@@ -266,7 +303,9 @@ void RegisterTruckWindowTemplates() {
     if (!Templates::Has("PopupComponent")) Templates::Register("PopupComponent", BuildPopupComponent);
     Templates::Register("ColorPicker", BuildColorPicker);
     Templates::Register("TruckWindow", BuildTruckWindow);
-    // {"do": "army", "window": "troops" | "truck"}: opens the window as the main menu does.
+    // {"do": "army", "window": "troops" | "truck" | "deck" | "mini" | "new_rank"}: opens the window as the
+    // game does; "deck" takes the mission it starts ("mission", default 5), "mini" the unit it shows
+    // ("unit"), "new_rank" the rank reached ("rank").
     Application::RegisterScriptAction("army", [](const Application::Json& line, std::string& error) {
         UIController* ui = UIController::instance;
         if (!ui) {
@@ -274,10 +313,24 @@ void RegisterTruckWindowTemplates() {
             return false;
         }
         const std::string window = line.contains("window") && line["window"].is_string() ? line["window"].get<std::string>() : "";
+        auto number = [&](const char* key, std::int64_t fallback, std::int64_t& out) {
+            out = fallback;
+            return !line.contains(key) || Application::ScriptInteger(line, key, 1, 1 << 20, out, error);
+        };
+        std::int64_t value = 0;
         if (window == "troops") ui->ShowTroopsWindow("");
         else if (window == "truck") ui->ShowTruckWindow();
-        else {
-            error = "army needs a \"window\": troops or truck";
+        else if (window == "deck") {
+            if (!number("mission", 5, value)) return false;
+            ui->ShowDeckWindow(int(value));
+        } else if (window == "new_rank") {
+            if (!number("rank", 2, value)) return false;
+            ui->ShowNewRankWindow(int(value));
+        } else if (window == "mini") {
+            if (!number("unit", 56, value)) return false;
+            ui->ShowTroopsWindowMini(int(value));
+        } else {
+            error = "army needs a \"window\": troops, truck, deck, mini or new_rank";
             return false;
         }
         return true;

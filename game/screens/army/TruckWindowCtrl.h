@@ -17,6 +17,8 @@ class UiImage;
 struct Sprite;
 }  // namespace engine
 
+class CostItemCtrl;
+
 struct ColorPickerComponentOptions : UIBehaviourOptions {
     Data::SkinColor skinColor = Data::SkinColor::DEFAULT;
 };
@@ -32,6 +34,8 @@ public:
     // The paint bucket of a colour, tinted by the facade's skin colour.
     static std::shared_ptr<const engine::Sprite> GetSkinBucket(Data::SkinColor skinColor);
     static std::string ColorName(Data::SkinColor skinColor);
+    // The baked picture of a colour's paint bucket ("skin_bucket_<colour>").
+    static std::string BucketName(Data::SkinColor skinColor);
     void OnClickThis();
 };
 
@@ -42,6 +46,10 @@ public:
     engine::Ref<engine::Text> NameText, LevelText, CostText;
     engine::Ref<engine::Button> UpgradeButton, SelectButton, SkinButton;
     engine::Ref<engine::UiImage> SkinButtonIcon;
+    engine::Ref<CostItemCtrl> CostItem;  // CostText is its count
+    // Shown when the next level waits for a rank (a locked truck: for wins).
+    engine::Ref<engine::GameObject> NeedPlayerRankPanel;
+    engine::Ref<engine::Text> NeedPlayerRankInfoText;
     std::vector<engine::Ref<ConfigurationItemComponentCtrl>> StatRows;
     int selectedTruck = -1;
 

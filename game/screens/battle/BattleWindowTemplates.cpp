@@ -191,30 +191,39 @@ void BuildResultWindow(GameObject& root) {
 
 void BuildUnlockedUnitItem(GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
-    rt->sizeDelta = {120, 150};
+    rt->sizeDelta = {136, 164};
     S::Panel(rt, S::kSlate, 12, 0.2f, 2, S::kBrass);
-    UiImage* thumb = S::Picture(&root, "Thumb", "", {96, 96}, {0, 16}, {0.5f, 0.5f});
-    Text* name = S::Label(S::Node("NameText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-8, 34}), "", 16,
+    UiImage* thumb = S::Picture(&root, "Thumb", "", {88, 88}, {0, -8}, {0.5f, 1});
+    thumb->rectTransform()->pivot = {0.5f, 1};
+    Text* name = S::Label(S::Node("NameText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-10, 36}), "", 15,
                           S::kKhaki, TextAnchor::MiddleCenter, true);
+    name->resizeTextForBestFit = true;
+    name->resizeTextMinSize = 10;
+    name->resizeTextMaxSize = 15;
+    Text* status = S::Label(S::Node("StatusText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-10, 22}), "", 11,
+                            S::kBrassLight, TextAnchor::MiddleCenter, true);
     auto* item = root.AddComponent<UnlockedUnitItemCtrl>();
     item->Thumb = Ref<UiImage>(thumb);
     item->NameText = Ref<Text>(name);
+    item->StatusText = Ref<Text>(status);
 }
 
 void BuildNewRankWindow(GameObject& root) {
     Root(root);
     S::Dimmer(&root, 0.6f);
-    RectTransform* frame = S::Frame(&root, {720, 500}, "NEW RANK");
+    RectTransform* frame = S::Frame(&root, {760, 580}, "NEW RANK");
     GameObject* f = frame->gameObject();
-    S::Picture(f, "Emblem", "emblem", {120, 120}, {0, -150}, {0.5f, 1}, S::kBrass);
-    Text* rank = Line(f, "RankText", "", 218, 56, 48, S::kBrassLight, true);
-    RectTransform* unlocked = S::Node("UnlockedPanel", f)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -280}, {-48, 190});
-    Line(unlocked->gameObject(), "Caption", "NEW UNITS JOIN YOUR DECK", 0, 30, 20, S::kKhakiDim, true);
-    GameObject* units = Row(unlocked->gameObject(), "UnlockedUnitsPanel", 34, 150);
-    Button* ok = S::MakeButton(f, "OKButton", "OK", {240, 64}, {0, 30}, S::ButtonKind::Primary);
+    S::Picture(f, "Emblem", "emblem", {100, 100}, {0, -78}, {0.5f, 1}, S::kBrass)->rectTransform()->pivot = {0.5f, 1};
+    Text* rank = Line(f, "RankText", "", 180, 52, 44, S::kBrassLight, true);
+    // The units the rank unlocks, clear above the OK button.
+    RectTransform* unlocked = S::Node("UnlockedPanel", f)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -236}, {-48, 202});
+    Text* caption = Line(unlocked->gameObject(), "Caption", "", 0, 30, 20, S::kKhakiDim, true);
+    GameObject* units = Row(unlocked->gameObject(), "UnlockedUnitsPanel", 36, 166);
+    Button* ok = S::MakeButton(f, "OKButton", "OK", {240, 64}, {0, 28}, S::ButtonKind::Primary);
     auto* window = root.AddComponent<NewRankWindowCtrl>();
     window->RankText = Ref<Text>(rank);
     window->UnlockedPanel = Ref<GameObject>(unlocked->gameObject());
+    window->UnlockedCaption = Ref<Text>(caption);
     window->UnlockedUnitsPanel = Ref<GameObject>(units);
     window->BindButton(ok, [window] { window->OnClickOKButton(); });
 }

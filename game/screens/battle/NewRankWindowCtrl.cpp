@@ -1,7 +1,10 @@
 #include "game/screens/battle/NewRankWindowCtrl.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/data/Items.h"
@@ -12,6 +15,10 @@
 #include "game/ui/windows/WindowStyle.h"
 
 using namespace engine;
+
+namespace {
+bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+}  // namespace
 
 NewRankWindowCtrl* NewRankWindowCtrl::instance = nullptr;
 
@@ -27,6 +34,24 @@ void UnlockedUnitItemCtrl::SetData(const UnlockedUnitItemOptions& o) {
         }
     }
     if (NameText) NameText->text = unit ? unit->name : "";
+    if (StatusText) StatusText->text = StatusFor(o.result);
+}
+
+std::string UnlockedUnitItemCtrl::StatusFor(UnlockedUnitItemOptions::Result result) {
+    switch (result) {
+        case UnlockedUnitItemOptions::Result::JOINED_DECK: return "IN YOUR DECK";
+        case UnlockedUnitItemOptions::Result::TO_HIRE: return "HIRE IN TROOPS";
+        case UnlockedUnitItemOptions::Result::DECK_FULL: return "DECK IS FULL";
+        case UnlockedUnitItemOptions::Result::UNLOCKED: return "UNLOCKED";
+    }
+    return "";
+}
+
+std::string NewRankWindowCtrl::Caption(int joined, int toHire, int shown) {
+    if (shown <= 0) return "";
+    if (joined == shown) return shown == 1 ? "A NEW UNIT JOINS YOUR DECK" : "NEW UNITS JOIN YOUR DECK";
+    if (toHire == shown) return shown == 1 ? "A NEW UNIT TO HIRE" : "NEW UNITS TO HIRE";
+    return "NEW UNITS UNLOCKED";
 }
 
 std::vector<int> UnitsUnlockedBetween(int marketList, int from, int to) {
@@ -61,20 +86,45 @@ void NewRankWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     int from = store ? store->GetDataInt(kRankUnitsKey, rank - 1) : rank - 1;
     if (from >= rank) from = rank - 1;
     _shown = UnitsUnlockedBetween(159, from, rank);
+    // Only hired units join the deck (and only while it has room): each entry
+    // says what became of its unit, and the caption sums it up.
+    std::vector<UnlockedUnitItemOptions::Result> results;
+    int joined = 0, toHire = 0;
+    for (int id : _shown) {
+        using R = UnlockedUnitItemOptions::Result;
+        R r = R::UNLOCKED;
+        if (store && store->AddToDeck(id)) r = R::JOINED_DECK;
+        else if (store && !store->IsTroopHired(id)) r = R::TO_HIRE;
+        else if (store && Contains(store->GetDeck(), id)) r = R::JOINED_DECK;
+        else if (store && Items::instance && int(store->GetDeck().size()) >= Items::instance->troopsSlots) r = R::DECK_FULL;
+        joined += r == R::JOINED_DECK;
+        toHire += r == R::TO_HIRE;
+        results.push_back(r);
+    }
     if (!_shown.empty()) {
         if (UnlockedPanel) UnlockedPanel->SetActive(true);
+        if (UnlockedCaption) UnlockedCaption->text = Caption(joined, toHire, int(_shown.size()));
         if (UnlockedUnitsPanel) {
             for (int i = UnlockedUnitsPanel->childCount() - 1; i >= 0; --i) Destroy(UnlockedUnitsPanel->GetChild(i));
-            for (int id : _shown) {
+            for (size_t i = 0; i < _shown.size(); ++i) {
                 GameObject* entry = Templates::Has(UnlockedUnitItem)
                                         ? Templates::Instantiate(UnlockedUnitItem, UnlockedUnitsPanel.Get())
                                         : nullptr;
-                if (auto* item = entry ? entry->GetComponent<UnlockedUnitItemCtrl>() : nullptr) item->SetData({id});
+                if (auto* item = entry ? entry->GetComponent<UnlockedUnitItemCtrl>() : nullptr)
+                    item->SetData({_shown[i], results[i]});
+            }
+            // Many units at once (a jump of several ranks) share the row's width.
+            if (auto* row = UnlockedUnitsPanel->GetComponent<RectTransform>()) {
+                const int n = UnlockedUnitsPanel->childCount();
+                const float gap = 14, room = row->size().x;
+                for (int i = 0; i < n; ++i)
+                    if (auto* rt = UnlockedUnitsPanel->GetChild(i)->GetComponent<RectTransform>(); rt && n > 0 && room > 0)
+                        rt->sizeDelta.x = std::min(rt->sizeDelta.x, (room - gap * float(n - 1)) / float(n));
             }
         }
     }
+    _results = results;
     if (store) {
-        for (int id : _shown) store->AddToDeck(id);
         for (int id : UnitsUnlockedBetween(645, from, rank)) store->AddToDeck(id);
         store->SetData(kRankUnitsKey, rank);
     }

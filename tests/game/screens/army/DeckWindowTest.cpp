@@ -61,3 +61,23 @@ TEST_F(DeckWindowTest, TogglesFillTheDeckUpToItsSlotsAndTheBattleNeedsAUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The deck window keeps the shared back button, also after the one-unit troops window over it closes.
+TEST_F(DeckWindowTest, TheSharedBackButtonStaysOnUnderTheMiniWindow) {
+    GameObject* back = GameObject::Create("BackButton", wc->gameObject());
+    wc->BackButton = Ref<GameObject>(back);
+    back->SetActive(false);
+    DeckWindowCtrl* deck = Open(5);
+    ASSERT_NE(deck, nullptr);
+    EXPECT_TRUE(back->activeSelf());
+    ClosableWindowCtrl* mini = ui->ShowTroopsWindowMini(56);
+    ASSERT_NE(mini, nullptr);
+    mini->Close();
+    Step(60);
+    EXPECT_TRUE(deck->IsActive());
+    EXPECT_TRUE(back->activeSelf());
+}
+
+}  // namespace

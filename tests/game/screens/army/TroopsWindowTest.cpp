@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/screens/army/ArmyCardParts.h"
 #include "game/screens/army/DeckWindowCtrl.h"
 #include "game/render/UnitFigurePreviewCtrl.h"
 #include "game/screens/army/TroopsWindowCtrl.h"
@@ -94,6 +95,119 @@ TEST_F(TroopsWindowTest, TheSelectedUnitShowsItsFigure) {
     stats->SelectItem(56);
     EXPECT_EQ(stats->activedArmatureUIPrefab.Get(), rifleman) << "kept, not made again";
     EXPECT_TRUE(UnitFigurePreviewCtrl::Frames("no_such_figure").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A unit for hire that the deck window sends to the one-unit troops window.
+int UnitForHire(const Items& items, LocalStore& store) {
+    for (int id : items.GetMarketItem(159)->GetItems()) {
+        const Data::SceneItemData* u = items.GetSceneItemById(id);
+        if (u && store.IsTroopUnlocked(id) && !store.IsTroopHired(id) && u->hireCost.costType == SceneController::kCoins)
+            return id;
+    }
+    return -1;
+}
+
+DeckContentItemCtrl* Entry(GameObject* list, int itemId) {
+    for (int i = 0; list && i < list->childCount(); ++i)
+        if (auto* e = list->GetChild(i)->GetComponent<DeckContentItemCtrl>(); e && e->itemId == itemId) return e;
+    return nullptr;
+}
+
+TEST_F(TroopsWindowTest, TheMiniWindowShowsOneUnitAndClosesOnceItIsHired) {
+    const int unit = UnitForHire(*items, *store);
+    ASSERT_GT(unit, 0);
+    auto* deck = dynamic_cast<DeckWindowCtrl*>(ui->ShowDeckWindow(5));
+    ASSERT_NE(deck, nullptr);
+    DeckContentItemCtrl* entry = Entry(deck->TroopsDataList.Get(), unit);
+    ASSERT_NE(entry, nullptr);
+    MarkLog();
+    deck->OnClickItem(*entry);  // not hired: the mini window opens for it
+    EXPECT_EQ(Opened("TroopsWindowMini"), 1);
+    TroopsWindowCtrl* mini = TroopsWindowCtrl::instance;
+    ASSERT_NE(mini, nullptr) << "the real window, not a stand-in";
+    EXPECT_TRUE(mini->isMiniWindow);
+    UnitsStatsComponentCtrl* stats = mini->UnitsStatsComponent.Get();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->selectedItemId, unit);
+    EXPECT_EQ(stats->NameText->text, items->GetSceneItemById(unit)->name);
+    EXPECT_EQ(stats->ActionLabel->text, "HIRE");
+    // Short of coins: refused, the window stays.
+    store->SetCoinCount(UnitsStatsComponentCtrl::NextCost(unit) - 1);
+    stats->Refresh();
+    EXPECT_FALSE(stats->CostItem->isAvailable) << "the price shows it cannot be paid";
+    EXPECT_FALSE(stats->OnClickActionButton());
+    EXPECT_FALSE(mini->isClosing);
+    // Paid: hired, the mini window closes and the deck window shows the unit hired.
+    store->SetCoinCount(UnitsStatsComponentCtrl::NextCost(unit));
+    stats->Refresh();
+    EXPECT_TRUE(stats->CostItem->isAvailable);
+    const int renders = deck->deckRenders();
+    EXPECT_TRUE(stats->OnClickActionButton());
+    EXPECT_TRUE(store->IsTroopHired(unit));
+    EXPECT_TRUE(mini->isClosing);
+    EXPECT_GT(deck->deckRenders(), renders);
+    Step(60);
+    EXPECT_EQ(TroopsWindowCtrl::instance, nullptr);
+    EXPECT_TRUE(deck->IsActive()) << "the deck window stays";
+
+    // An upgrade in the mini window keeps it open.
+    MarkLog();
+    ui->ShowTroopsWindowMini(56);
+    ASSERT_NE(TroopsWindowCtrl::instance, nullptr);
+    mini = TroopsWindowCtrl::instance;
+    store->SetCoinCount(1 << 20);
+    EXPECT_TRUE(mini->UnitsStatsComponent->OnClickActionButton());
+    EXPECT_FALSE(mini->isClosing);
+}
+
+// Unit buttons mark what waits for the player: a unit to hire, an upgrade the rank allows.
+TEST_F(TroopsWindowTest, ButtonsMarkNewUnitsAndUpgrades) {
+    const int unit = UnitForHire(*items, *store);
+    ASSERT_GT(unit, 0);
+    auto* window = dynamic_cast<TroopsWindowCtrl*>(ui->ShowTroopsWindow("main_menu"));
+    ASSERT_NE(window, nullptr);
+    GameObject* list = window->UnitsStatsComponent->ButtonsList.Get();
+    auto button = [&](int id) -> UnitItemButtonCtrl* {
+        for (int i = 0; i < list->childCount(); ++i)
+            if (auto* b = list->GetChild(i)->GetComponent<UnitItemButtonCtrl>(); b && b->itemId == id) return b;
+        return nullptr;
+    };
+    ASSERT_NE(button(unit), nullptr);
+    EXPECT_TRUE(button(unit)->NewIndicator->activeSelf());
+    EXPECT_FALSE(button(unit)->UpgradeNotification->activeSelf());
+    ASSERT_NE(button(56), nullptr);
+    store->SetItemLevel(56, 1);
+    window->UnitsStatsComponent->Refresh();
+    EXPECT_FALSE(button(56)->NewIndicator->activeSelf());
+    EXPECT_TRUE(button(56)->UpgradeNotification->activeSelf());
+    EXPECT_TRUE(button(56)->LevelPanel->activeSelf());
+    EXPECT_EQ(button(56)->LevelText->text, "LV 1");
+    store->SetItemLevel(56, int(items->GetUnitLevels().size()));
+    window->UnitsStatsComponent->Refresh();
+    EXPECT_FALSE(button(56)->UpgradeNotification->activeSelf()) << "nothing above the top level";
+}
+
+}  // namespace
+
+#include "game/screens/shop/ShopWindows.h"
+
+namespace {
+
+// The card's shop shortcut opens the coin shop, or refreshes the one already open.
+TEST_F(TroopsWindowTest, TheShopShortcutOpensTheShopOnce) {
+    RegisterShopWindowTemplates();
+    auto* window = dynamic_cast<TroopsWindowCtrl*>(ui->ShowTroopsWindow("main_menu"));
+    ASSERT_NE(window, nullptr);
+    MarkLog();
+    window->UnitsStatsComponent->_ShowShopWindow();
+    EXPECT_EQ(Opened("ShopWindow"), 1);
+    ASSERT_NE(ShopWindowCtrl::instance, nullptr);
+    window->UnitsStatsComponent->_ShowShopWindow();
+    EXPECT_EQ(Opened("ShopWindow"), 1) << "the open shop is refreshed, not opened again";
 }
 
 }  // namespace

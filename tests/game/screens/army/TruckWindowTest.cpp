@@ -83,7 +83,11 @@ TEST_F(TruckWindowTest, ColourPopupOffersTheUnlockedColoursByTheirIds) {
     EXPECT_EQ(blue->skin, Data::SkinColor::BLUE);
     blue->OnClickThis();
     EXPECT_EQ(store->GetSelectedSkin(), int(Data::SkinColor::BLUE));
-    EXPECT_EQ(window->SkinButtonIcon->color, ui->GetSkinColor(Data::SkinColor::BLUE));
+    // The skin button shows the stored colour's own paint bucket.
+    ASSERT_NE(ColorPickerComponentCtrl::GetSkinBucket(Data::SkinColor::BLUE), nullptr);
+    EXPECT_EQ(window->SkinButtonIcon->sprite, ColorPickerComponentCtrl::GetSkinBucket(Data::SkinColor::BLUE));
+    EXPECT_NE(ColorPickerComponentCtrl::GetSkinBucket(Data::SkinColor::BLUE),
+              ColorPickerComponentCtrl::GetSkinBucket(Data::SkinColor::RED));
     // A new store over the same saved settings reads the colour back.
     LocalStore reopened(*settings, *catalog);
     reopened.LoadUserData(nullptr, nullptr);

@@ -267,6 +267,37 @@ TEST_F(BattleWindowsTest, NewRankAddsTheUnitsOfEveryRankPassed) {
     EXPECT_EQ(Opened("MissionsWindow"), 1);
 }
 
+// A rank's new unit that costs coins to hire cannot join the deck yet: the window says so.
+TEST_F(BattleWindowsTest, NewRankSaysAUnitToHireDidNotJoinTheDeck) {
+    const auto ranks = UnitsByRank(*items, 159);
+    int rank = -1;
+    for (const auto& [r, ids] : ranks) {
+        bool allForHire = r >= 2;
+        for (int id : ids) allForHire = allForHire && items->GetSceneItemById(id)->hireCost.costType > 0;
+        if (allForHire) {
+            rank = r;
+            break;
+        }
+    }
+    ASSERT_GT(rank, 0) << "a rank whose ground units are all hired for coins";
+    int xp = 0;
+    while (items->GetPlayerRankFromXP(xp) < rank) xp += 10;
+    store->SetXp(xp);
+    store->SetData(NewRankWindowCtrl::kRankUnitsKey, rank - 1);
+    const std::vector<int> deckBefore = store->GetDeck();
+    auto* window = dynamic_cast<NewRankWindowCtrl*>(ui->ShowNewRankWindow(rank));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->shownUnits(), ranks.at(rank));
+    for (auto result : window->shownResults()) EXPECT_EQ(result, UnlockedUnitItemOptions::Result::TO_HIRE);
+    EXPECT_EQ(window->UnlockedCaption->text, ranks.at(rank).size() == 1 ? "A NEW UNIT TO HIRE" : "NEW UNITS TO HIRE");
+    auto* entry = window->UnlockedUnitsPanel->GetComponentInChildren<UnlockedUnitItemCtrl>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->StatusText->text, "HIRE IN TROOPS");
+    EXPECT_EQ(store->GetDeck(), deckBefore);
+    EXPECT_EQ(NewRankWindowCtrl::Caption(2, 0, 2), "NEW UNITS JOIN YOUR DECK");
+    EXPECT_EQ(NewRankWindowCtrl::Caption(1, 1, 2), "NEW UNITS UNLOCKED");
+}
+
 TEST_F(BattleWindowsTest, TwoPlayerResultMarksTheWinnerAndOffersTheRematchOnTheLocalNetwork) {
     int emitted = 0, restarted = 0, ads = 0;
     ResultWindowMultiplayerCtrl::session = {};
