@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -15,7 +18,8 @@ using namespace engine;
 namespace {
 
 std::string TempFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + name;
+    // Each test runs in a process of its own, at the same time as the others.
+    std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
     std::ofstream(path) << text;
     return path;
 }
