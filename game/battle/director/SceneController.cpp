@@ -367,11 +367,11 @@ void SceneController::_CancelBattleTimers() {
 }
 
 void SceneController::Victory() {
-    if (warEnded || currentMissionType == Data::MissionType::LIVE_MAIN_MENU) return;
     LocalStore* store = LocalStore::instance;
-    // The stored bonus of enemy damage ends with a real victory only, so the
-    // menu battle cannot wipe one the player earned.
+    // The stored bonus of enemy damage ends with every victory, a repeated one
+    // and the menu battle's included.
     if (store) store->SetData("RewardDamage", 0);
+    if (warEnded || currentMissionType == Data::MissionType::LIVE_MAIN_MENU) return;
     warEnded = true;
     warPassed = true;
     _CloseRecord("victory");

@@ -183,7 +183,8 @@ void BuildMissionsWindow(GameObject& root) {
     window->BindButton(watch, [window] { window->OnClickWatchButton(); });
     window->BindButton(troops, [window] { window->OnClickUpgradeTroopsButton(); });
     window->BindButton(preregister, [window] { window->OnClickPreregisterNowButton(); });
-    window->BindButton(close, [window] { window->Close(); });
+    // The X is the back step: the curtain, then the main menu.
+    window->BindButton(close, [window] { window->OnClickBackButton(); });
     window->BindButton(finish, [window] { window->OnClickFinishButton(); });
     window->BindButton(dDayButton, [] {
         if (UIController::instance) UIController::instance->ShowPurchaseItemWindow(690);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/UtilsCommon.h"
@@ -41,6 +42,10 @@ void WindowController::Awake() {
 
 void WindowController::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+void WindowController::Update() {
+    if (IsOn(BackButton) && Input::GetKeyUp(Input::kEscape)) OnClickBackButton();
 }
 
 ClosableWindowCtrl* WindowController::ShowWindow(const std::string& windowPrefab, ClosableWindowOptionsPtr options) {

@@ -46,6 +46,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Escape (the phone's back key) is the shared back button while it shows.
+    void Update() override;
 
     // Opens a window from a template; the window, or null (with an error line)
     // for a missing template, a template without a window, or no options. Null

@@ -6,6 +6,7 @@
 
 #include "../../battle/BattleFixture.h"
 #include "../WindowCanvas.h"
+#include "../../FillingAdProvider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -345,27 +346,22 @@ TEST_F(OverlayTest, CourageForAnAdWaitsItsCoolDownAndPaysOnlyForAWatchedAd) {
     Open(4);
     ASSERT_TRUE(overlay->CouragePointsByRewardedAdButton->activeSelf());
     EXPECT_TRUE(overlay->courageAdProgressStarted());
-    int asked = 0;
-    bool watched = false;
-    auto seam = GameOverlayWindowCtrl::showRewardAd;
-    GameOverlayWindowCtrl::showRewardAd = [&](std::function<void(bool)> done) {
-        ++asked;
-        done(watched);
-    };
+    FillingAdProvider& ads = InstallFillingAds();
+    Step();
     overlay->OnCLickCouragePointsByRewardedAdButton();
-    EXPECT_EQ(asked, 0);  // cooling down
+    EXPECT_EQ(ads.rewardedShown, 0);  // cooling down
     StepSeconds(GameOverlayWindowCtrl::kCourageAdCooldown + 0.1);
     EXPECT_FALSE(overlay->courageAdProgressStarted());
     const int courage = director->currentCouragePoints();
-    overlay->OnCLickCouragePointsByRewardedAdButton();  // no ad: nothing paid, no cool-down
-    EXPECT_EQ(asked, 1);
+    overlay->OnCLickCouragePointsByRewardedAdButton();
+    EXPECT_EQ(ads.rewardedShown, 1);
+    ads.CloseEarly();  // closed early: nothing paid, no cool-down
     EXPECT_EQ(director->currentCouragePoints(), courage);
     EXPECT_FALSE(overlay->courageAdProgressStarted());
-    watched = true;
     overlay->OnCLickCouragePointsByRewardedAdButton();
+    ads.Finish();
     EXPECT_EQ(director->currentCouragePoints(), 900);
     EXPECT_TRUE(overlay->courageAdProgressStarted());
-    GameOverlayWindowCtrl::showRewardAd = seam;
 }
 
 }  // namespace
