@@ -13,6 +13,7 @@
 #include "game/screens/map/MapPaths.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/screens/tutorials/TutorialTooltipCtrl.h"
+#include "game/ui/widgets/CountDownTimerCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -166,7 +167,9 @@ void BuildMissionsWindow(GameObject& root) {
     window->PromotionPanel = Ref<GameObject>(promo);
     window->RewardsPanel = Ref<GameObject>(rewards->gameObject());
     window->MapLockedPanel = Ref<GameObject>(locked);
-    window->MapLockedTimer = Ref<Text>(lockTimer);
+    auto* countDown = lockTimer->gameObject()->AddComponent<CountDownTimerCtrl>();
+    countDown->TimerText = Ref<Text>(lockTimer);
+    window->MapLockedTimer = Ref<CountDownTimerCtrl>(countDown);
     window->MapUnlockCostResourceItem = Ref<Text>(unlockCost);
     window->BindButton(unlockNow, [window] { window->OnClickUnlockNowButton(); });
     window->DetailsPanel = Ref<GameObject>(details->gameObject());

@@ -182,6 +182,11 @@ void GameOverlayWindowCtrl::_StopListening() {
 }
 
 void GameOverlayWindowCtrl::_SetHooks() {
+    // A bought or spent booster shows on its slot at once.
+    if (LocalStore* store = LocalStore::instance)
+        store->hooks.refreshBoosterPackItemsCount = [] {
+            if (instance) instance->RefreshBoosterPackItemsCount();
+        };
     BattleHooks& h = BattleHooks::Get();
     h.overlayExists = [] { return instance && !instance->isClosing && instance->IsActive(); };
     h.overlayRefreshMorale = [] { instance->RefreshMorale(); };
@@ -220,6 +225,7 @@ void GameOverlayWindowCtrl::_SetHooks() {
 }
 
 void GameOverlayWindowCtrl::_ClearHooks() {
+    if (LocalStore* store = LocalStore::instance) store->hooks.refreshBoosterPackItemsCount = nullptr;
     BattleHooks& h = BattleHooks::Get();
     h.overlayExists = nullptr;
     h.overlayRefreshMorale = nullptr;
