@@ -37,6 +37,7 @@
 #include "game/ui/overlay/OverlayElements.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 #include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowController.h"
 
 using namespace engine;
 
@@ -692,7 +693,7 @@ void GameOverlayWindowCtrl::Update() {
     }
     SceneController* director = Director();
     if (director && !director->isPaused && director->warStarted && !director->warEnded &&
-        Input::GetKeyUp(Input::kEscape) && !isClosing) {
+        Input::GetKeyUp(Input::kEscape) && !isClosing && !WindowController::TookBackKeyThisFrame()) {
         // On the local network the other side plays on: no pause, only the leave dialog.
         if (director->isOnMultiplayerMode) OnClickExitGameButton();
         else OnClickPauseButton();
