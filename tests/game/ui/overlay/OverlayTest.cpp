@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/data/SceneItemData.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
+#include "game/ui/overlay/BoosterPackItemCtrl.h"
 #include "game/ui/overlay/ItemButtonCtrl.h"
 #include "game/ui/overlay/OverlayElements.h"
 #include "game/ui/overlay/OverlayTemplates.h"
@@ -362,6 +363,32 @@ TEST_F(OverlayTest, CourageForAnAdWaitsItsCoolDownAndPaysOnlyForAWatchedAd) {
     ads.Finish();
     EXPECT_EQ(director->currentCouragePoints(), 900);
     EXPECT_TRUE(overlay->courageAdProgressStarted());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlayTest, BoosterSlotsShowABoughtOrSpentBoosterAtOnce) {
+    store->SetBoosterCount(649, 0);
+    Open(3);
+    ASSERT_FALSE(overlay->BoosterPackItems.empty());
+    BoosterPackItemCtrl* slot = nullptr;
+    for (const auto& s : overlay->BoosterPackItems)
+        if (s && s->GetItemId() == 649) slot = s.Get();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->CountText->text, "0");
+    EXPECT_TRUE(slot->PlusButton->activeSelf());
+    store->AddBoosterCount(649, 3);  // as a purchase credits it
+    EXPECT_EQ(slot->CountText->text, "3");
+    EXPECT_FALSE(slot->PlusButton->activeSelf());
+    store->UseBooster(649);
+    EXPECT_EQ(slot->CountText->text, "2");
+    // The closed overlay lets go of the store.
+    overlay->Close();
+    Step();
+    EXPECT_FALSE(store->hooks.refreshBoosterPackItemsCount);
+    store->AddBoosterCount(649, 1);
 }
 
 }  // namespace
