@@ -648,9 +648,10 @@ void GameOverlayWindowCtrl::OnClickExitGameButton() {
 
 void GameOverlayWindowCtrl::OnClickLeaveGameYes() {
     if (AdController::instance) AdController::instance->ShowNonRewardAd();
-    if (UIController::instance) UIController::instance->ShowMainMenuWindow();
+    // The battle goes first, so the menu opens over a battle of its own.
     if (SceneController* director = Director()) director->UnloadMission();
     if (MultiplayerController::instance) MultiplayerController::instance->DestroyQuickGame();
+    if (UIController::instance) UIController::instance->ShowMainMenuWindow();
     Close();
 }
 
