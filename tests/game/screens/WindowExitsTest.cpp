@@ -286,28 +286,31 @@ TEST_F(WindowExitsTest, EveryWayOutOfEveryWindowLeavesTheMenuTheMapOrTheBattle) 
     for (const Case& c : cases) {
         // Which ways out the window offers: found once on a first opening.
         ReturnToMenu();
-        ClosableWindowCtrl* first = c.open(*this);
+        // A window that goes by itself (the collect window during a battle) may be gone already.
+        ClosableWindowCtrl* opened = c.open(*this);
+        ASSERT_TRUE(opened) << c.name << ": did not open";
+        Ref<ClosableWindowCtrl> first(opened);
         Frames(15);
-        ASSERT_TRUE(first) << c.name << ": did not open";
         std::vector<std::string> exits;
         for (const auto& name : ownExits)
-            if (ButtonIn(first->gameObject(), name)) exits.push_back(name);
+            if (first && ButtonIn(first->gameObject(), name)) exits.push_back(name);
         if (Chrome(wc->BackButton)) exits.push_back("shared back");
         if (Chrome(wc->HomeButton)) exits.push_back("shared home");
         exits.push_back("Escape");
         for (const std::string& exit : exits) {
             SCOPED_TRACE(std::string(c.name) + " / " + exit);
             ReturnToMenu();
-            ClosableWindowCtrl* w = c.open(*this);
+            ClosableWindowCtrl* reopened = c.open(*this);
+            ASSERT_TRUE(reopened) << "did not open";
+            Ref<ClosableWindowCtrl> w(reopened);
             Frames(15);
-            ASSERT_TRUE(w) << "did not open";
             if (exit == "shared back") {
                 if (Button* b = Chrome(wc->BackButton)) b->Press();
             } else if (exit == "shared home") {
                 if (Button* b = Chrome(wc->HomeButton)) b->Press();
             } else if (exit == "Escape") {
                 PressEscape();
-            } else if (Button* b = Open(w) ? ButtonIn(w->gameObject(), exit) : nullptr) {
+            } else if (Button* b = Open(w.Get()) ? ButtonIn(w->gameObject(), exit) : nullptr) {
                 b->Press();
             }
             // The curtain, a mission's briefing or a restart come and go.
