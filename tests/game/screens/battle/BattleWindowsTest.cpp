@@ -20,6 +20,10 @@
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
+#include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
+#include "game/ui/overlay/BoosterPackItemCtrl.h"
+#include "engine/ui/Text.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/ui/windows/MessageWindowCtrl.h"
@@ -349,6 +353,41 @@ TEST_F(BattleWindowsTest, AGameOnTheLocalNetworkIsLeftThroughTheLeaveDialogAndNe
     EXPECT_FALSE(director->isOnMultiplayerMode);
     EXPECT_EQ(GameOverlayWindowCtrl::instance, nullptr);
     EXPECT_EQ(mc->mode, Data::MultiplayerMode::NONE);
+}
+
+// A booster bought in the middle of a battle: the empty slot's tap opens the
+// boosters' shop, the purchase pays coins, and the slot shows the new count
+// the moment the purchase is credited.
+TEST_F(BattleWindowsTest, ABoosterBoughtFromItsEmptySlotShowsOnTheSlotAtOnce) {
+    RegisterOverlayTemplates();
+    RegisterRewardWindowTemplates();
+    store->SetBoosterCount(649, 0);
+    store->SetCoinCount(5000);
+    StartCampaign(3);
+    GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance;
+    ASSERT_NE(overlay, nullptr);
+    GameObject* slotObject = overlay->gameObject()->FindDeep("BoosterPackItem_649");
+    ASSERT_NE(slotObject, nullptr);
+    auto* slot = slotObject->GetComponent<BoosterPackItemCtrl>();
+    EXPECT_EQ(slot->CountText->text, "0");
+    MarkLog();
+    slotObject->GetComponentInChildren<engine::Button>()->Press();
+    ASSERT_EQ(Opened("ShopWindow"), 1);
+    EXPECT_TRUE(director->isPaused);
+    GameObject* offer = GameObject::FindByName("Offer2614");  // reinforcement, for coins
+    ASSERT_NE(offer, nullptr);
+    offer->GetComponent<engine::Button>()->Press();
+    ASSERT_NE(PurchaseItemWindowCtrl::instance, nullptr);
+    PurchaseItemWindowCtrl::instance->OnClickBuyButton();
+    Step(2);
+    EXPECT_EQ(store->GetBoosterCount(649), 1);
+    EXPECT_EQ(slot->CountText->text, "1");
+    EXPECT_FALSE(slot->PlusButton->activeSelf());
+    EXPECT_EQ(store->coinCount(), 5000 - 800);
+    // Back to the battle: the shop resumes it.
+    ShopWindowCtrl::instance->Close();
+    Step(2);
+    EXPECT_FALSE(director->isPaused);
 }
 
 // Units of market list 159 by unlock rank.
