@@ -55,8 +55,8 @@ void MediationController::Start() {
     }
     p->events.loaded = [this](const std::string& unit) { _OnLoaded(unit); };
     p->events.loadFailed = [this](const std::string& unit, const std::string&) { _OnLoadFailed(unit); };
-    p->events.displayFailed = [this](const std::string& unit, const std::string&) { _OnClosedOrFailed(unit); };
-    p->events.hidden = [this](const std::string& unit) { _OnClosedOrFailed(unit); };
+    p->events.displayFailed = [this](const std::string& unit, const std::string&) { _OnClosedOrFailed(unit, true); };
+    p->events.hidden = [this](const std::string& unit) { _OnClosedOrFailed(unit, false); };
     p->events.rewardReceived = [this](const std::string& unit) { _OnReward(unit); };
     p->events.displayed = nullptr;
     // Without the player's consent only ads that use no personal data.
@@ -96,6 +96,15 @@ void MediationController::DestroyBannerAd() {
     if (platform::AdProvider* p = Provider()) p->DestroyBanner(bannerId);
 }
 
+void MediationController::RecreateBannerAd() {
+    platform::AdProvider* p = Provider();
+    if (!p) return;
+    p->DestroyBanner(bannerId);
+    p->CreateBanner(bannerId, platform::BannerPosition::BottomCenter);
+    p->SetBannerExtra(bannerId, "adaptive_banner", "false");
+    ShowBannerAd();
+}
+
 void MediationController::RequestInterstitial() {
     // The first request says so; the retries of an unfilled ad are details.
     if (retryAttemptInterstitial == 0) engine::Log::Info("RequestInterstitial");
@@ -116,7 +125,7 @@ void MediationController::ShowRewardedVideo(Callback callback) {
         if (p) RequestRewarded();
         return;
     }
-    // Replaces the callback of an ad still showing; it is held only while this one shows.
+    // Replaces the callback of an earlier ad that has not reported its reward.
     _OnAdCompletedCallback = std::move(callback);
     rewardedShowing_ = true;
     retryAttemptRewarded = 0;
@@ -148,10 +157,11 @@ void MediationController::_OnLoadFailed(const std::string& unit) {
     }
 }
 
-void MediationController::_OnClosedOrFailed(const std::string& unit) {
+void MediationController::_OnClosedOrFailed(const std::string& unit, bool failed) {
     if (unit == rewardedVideoId) {
-        // Closed or failed: a reward that did not come before this never comes.
-        _OnAdCompletedCallback = nullptr;
+        // An ad that failed to show pays nothing; a closed one may still report
+        // its reward after the close, so its callback stays held for it.
+        if (failed) _OnAdCompletedCallback = nullptr;
         rewardedShowing_ = false;
         Invoke("RequestRewarded", 1.0);
     } else if (unit == interstitialId) {
@@ -160,7 +170,7 @@ void MediationController::_OnClosedOrFailed(const std::string& unit) {
 }
 
 void MediationController::_OnReward(const std::string& unit) {
-    if (unit != rewardedVideoId || !rewardedShowing_ || !_OnAdCompletedCallback) return;
+    if (unit != rewardedVideoId || !_OnAdCompletedCallback) return;
     Callback callback = std::move(_OnAdCompletedCallback);
     _OnAdCompletedCallback = nullptr;
     callback();

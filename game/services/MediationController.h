@@ -34,10 +34,15 @@ public:
     void ShowBannerAd();
     void HideBannerAd();
     void DestroyBannerAd();
+    // The main banner made anew at the bottom centre and shown (the result window).
+    void RecreateBannerAd();
     void RequestInterstitial();
     void RequestRewarded();
 
     // A not-ready ad asks for a load and shows nothing; its callback is dropped.
+    // A shown ad's callback is held until the ad reports: its reward runs it
+    // (also a reward that comes after the ad was closed), a display failure
+    // drops it, and the next shown ad replaces it.
     void ShowRewardedVideo(Callback callback);
     void ShowInterstial();
     void ShowRewardedTest() { ShowRewardedVideo(nullptr); }
@@ -51,10 +56,10 @@ public:
 private:
     void _OnLoaded(const std::string& unit);
     void _OnLoadFailed(const std::string& unit);
-    void _OnClosedOrFailed(const std::string& unit);
+    void _OnClosedOrFailed(const std::string& unit, bool failed);
     void _OnReward(const std::string& unit);
 
-    Callback _OnAdCompletedCallback;  // held only while the rewarded ad shows
+    Callback _OnAdCompletedCallback;  // the shown rewarded ad's, until it reports
     bool rewardedShowing_ = false;
     bool initialised_ = false;
     Liveness alive_;  // the provider may answer Initialise after this is gone

@@ -402,12 +402,15 @@ void LocalStore::UnlockDDay() {
     isDDayUnlocked = true;
     SetData("dday_unlocked", 1);
     SetData("last_played_location_type", 1);
+    // The open map trades the location's offer page for its missions.
+    if (hooks.renderMissionsPage) hooks.renderMissionsPage();
 }
 
 void LocalStore::UnlockSomme() {
     isSommeUnlocked = true;
     SetData("somme_unlocked", 1);
     SetData("last_played_location_type", 2);
+    if (hooks.renderMissionsPage) hooks.renderMissionsPage();
 }
 
 void LocalStore::DonePreregister() {

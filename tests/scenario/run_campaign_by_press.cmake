@@ -161,13 +161,13 @@ if(NOT won STREQUAL "1;2")
 endif()
 
 # Windows: mission 1's two lesson cards and its result window; mission 2's
-# lesson card, then the pause window and the menu, the map, the loading
+# lesson card, then the pause window and the menu, the curtain and the map, the loading
 # windows of each start; mission 3's lesson card before its defeat and the
 # troops window.
 string(JSON windows GET ${summary} windows)
 string(REGEX REPLACE "[ \n]" "" windows "${windows}")
 foreach(expected "\"GameOverlayWindow\",\"TutorialWindow\",\"TutorialWindow\",\"ResultWindow\""
-                 "\"GameOverlayWindow\",\"TutorialWindow\",\"PauseWindow\",\"LoadingWindow\",\"MainMenuWindow\",\"MissionsWindow\",\"MissionLoadingWindow\""
+                 "\"GameOverlayWindow\",\"TutorialWindow\",\"PauseWindow\",\"LoadingWindow\",\"MainMenuWindow\",\"LoadingWindow\",\"MissionsWindow\",\"MissionLoadingWindow\""
                  "\"PauseWindow\",\"LoadingWindow\",\"MissionLoadingWindow\""
                  "\"GameOverlayWindow\",\"TutorialWindow\",\"ResultWindow\",\"TroopsWindow\"")
   string(FIND "${windows}" "${expected}" at)

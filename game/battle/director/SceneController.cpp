@@ -375,14 +375,17 @@ void SceneController::_CancelBattleTimers() {
 }
 
 void SceneController::Victory() {
-    if (warEnded || currentMissionType == Data::MissionType::LIVE_MAIN_MENU) return;
     LocalStore* store = LocalStore::instance;
+    // The stored bonus of enemy damage ends with every victory, a repeated one
+    // and the menu battle's included.
+    if (warEnded || currentMissionType == Data::MissionType::LIVE_MAIN_MENU) {
+        if (store) store->SetData("RewardDamage", 0);
+        return;
+    }
     // Everything a victory stores (the streak, the rewards, the wins or the
     // boss level) is one commit: a quit at any point keeps all of it or none.
     std::optional<engine::Settings::Transaction> commit;
     if (store) commit.emplace(store->settings());
-    // The stored bonus of enemy damage ends with a real victory only, so the
-    // menu battle cannot wipe one the player earned.
     if (store) store->SetData("RewardDamage", 0);
     warEnded = true;
     warPassed = true;

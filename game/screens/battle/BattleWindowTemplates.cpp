@@ -159,9 +159,16 @@ void BuildResultWindow(GameObject& root) {
         ->wrap = true;
     Button* watch = S::MakeButton(improve->gameObject(), "WatchButton", "BONUS RETRY", {250, 60}, {-150, 15},
                                   S::ButtonKind::Primary, {1, 0});
-    RectTransform* byAd = S::Node("GetRewardByAdPanel", f)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 130}, {-300, 56});
+    // More coins for a watched ad: what it brings on the left, the button on the right.
+    RectTransform* byAd = S::Node("GetRewardByAdPanel", f)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 124}, {-300, 68});
     S::Panel(byAd, S::kSlate, 10, 0.2f, 2, S::kBrass);
-    Button* get = S::MakeButton(byAd->gameObject(), "GetButton", "GET COINS", {200, 48}, {0, 4});
+    S::Label(S::Node("Caption", byAd->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {16, 0}, {170, 0}), "WATCH AN AD FOR",
+             18, S::kKhakiDim, TextAnchor::MiddleLeft, true);
+    S::Picture(byAd->gameObject(), "CoinIcon", "coin_icon", {40, 40}, {210, 0}, {0, 0.5f});
+    Text* byAdCount = S::Label(S::Node("GetRewardByAdResourceItem", byAd->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {236, 0}, {90, 0}),
+                               "", 26, S::kBrassLight, TextAnchor::MiddleLeft, true);
+    Button* get = S::MakeButton(byAd->gameObject(), "GetButton", "GET COINS", {190, 52}, {-106, 0}, S::ButtonKind::Normal,
+                                {1, 0.5f});
     byAd->gameObject()->SetActive(false);
 
     Button* ok = S::MakeButton(f, "OKButton", "OK", {260, 70}, {0, 40}, S::ButtonKind::Primary);
@@ -181,6 +188,7 @@ void BuildResultWindow(GameObject& root) {
     window->RewardsPanel = Ref<GameObject>(rewards);
     window->HintPanel = Ref<GameObject>(hint->gameObject());
     window->GetRewardByAdPanel = Ref<GameObject>(byAd->gameObject());
+    window->GetRewardByAdResourceItem = Ref<Text>(byAdCount);
     window->RetryButtonResourceItem = Ref<Text>(price);
     window->BindButton(ok, [window] { window->OnClickOKButton(); });
     window->BindButton(retry, [window] { window->OnClickRetryButton(); });

@@ -10,6 +10,7 @@
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
@@ -136,8 +137,9 @@ std::function<bool()> NewRankWindowCtrl::refreshArmyWindow;
 
 void NewRankWindowCtrl::OnClickOKButton() {
     UIController* ui = UIController::instance;
-    // An open deck or troops window takes the new units; otherwise the map opens
-    // (replacing a missions window that is open).
+    // An open map goes first; an open deck or troops window then takes the new
+    // units, otherwise the map opens again.
+    if (MissionsWindowCtrl* map = MissionsWindowCtrl::instance; map && map->IsActive() && !map->isClosing) map->Close();
     if (!(refreshArmyWindow && refreshArmyWindow()) && ui) ui->ShowMissionsWindow();
     Close();
 }

@@ -6,6 +6,7 @@
 #include "game/battle/director/SceneController.h"
 #include "game/data/BossItemData.h"
 #include "game/data/Items.h"
+#include "game/services/AdController.h"
 #include "game/sound/SoundController.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
@@ -79,6 +80,7 @@ void PauseWindowCtrl::OnClickMenuButton() {
     if (_curtainPending || !UIController::instance) return;
     Ref<PauseWindowCtrl> self(this);
     _curtainPending = UIController::instance->ShowLoadingWindow([self] {
+        if (AdController::instance) AdController::instance->ShowNonRewardAd();
         if (SceneController* sc = SceneController::instance) {
             sc->Pause(false);
             sc->UnloadMission();
@@ -107,6 +109,7 @@ void PauseWindowCtrl::OnClickRetryButton() {
             if (LoadingWindowCtrl::instance) LoadingWindowCtrl::instance->Close();
             return;
         }
+        if (AdController::instance) AdController::instance->ShowNonRewardAd();
         sc->Pause(false);
         RestartRunningBattle();
         if (self) self->Close();

@@ -7,8 +7,11 @@
 #include "game/battle/director/SceneController.h"
 #include "game/data/BossItemData.h"
 #include "game/data/Items.h"
+#include "game/data/Utils.h"
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/PauseWindowCtrl.h"
+#include "game/services/AdController.h"
+#include "game/services/MediationController.h"
 #include "game/sound/SoundController.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
@@ -24,6 +27,13 @@ void Show(const Ref<GameObject>& object, bool on) {
 }
 bool Glows(int itemId) { return itemId != 155 && itemId != SceneController::kCoins; }
 int MissionCost() { return Items::instance ? Items::instance->missionCost : 0; }
+// How many times the coins of a victory a watched ad brings (1 when the configuration has none).
+int RewardByAdMultiplier() {
+    const Items* items = Items::instance;
+    if (!items) return 1;
+    auto item = items->GetItemByName("GAME_CONFIGS", "GET_REWARD_BY_AD_MULTIPLYER");
+    return item && item->data ? Utils::GetInt(*item->data, {"data", "C", "v"}, 1) : 1;
+}
 }  // namespace
 
 void ResultWindowCtrl::Awake() {
@@ -101,9 +111,20 @@ void ResultWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
             if (std::find(upgradable.begin(), upgradable.end(), id) != upgradable.end()) hint = true;
     }
     Show(HintPanel, hint);
+    // The get-coins offer: on a victory that pays coins, a watched ad brings
+    // them again as many times more as the configuration says.
+    rewardByAdCount = _isVictory && _coinCount > 0 ? _coinCount * std::max(0, RewardByAdMultiplier() - 1) : 0;
+    Show(GetRewardByAdPanel, rewardByAdCount > 0);
+    if (GetRewardByAdResourceItem) GetRewardByAdResourceItem->text = "+" + std::to_string(rewardByAdCount);
     if (RetryButtonResourceItem) RetryButtonResourceItem->text = std::to_string(MissionCost());
     for (const auto& item : VictoryItems) Show(item, _isVictory);
     for (const auto& item : DefeatItems) Show(item, !_isVictory);
+    if (MediationController::instance) MediationController::instance->RecreateBannerAd();
+}
+
+void ResultWindowCtrl::Close() {
+    if (!isClosing && MediationController::instance) MediationController::instance->HideBannerAd();
+    ClosableWindowCtrl::Close();
 }
 
 void ResultWindowCtrl::OnClickOKButton() {
@@ -121,6 +142,7 @@ void ResultWindowCtrl::OnClickOKButton() {
                 ui->ShowMainMenuWindow();
         }
         if (sc) sc->UnloadMission();
+        if (AdController::instance) AdController::instance->ShowNonRewardAdRemote();
         // The first victory leads straight into the second mission.
         if (sc && mission == 1) sc->LoadCampaign(2);
         if (self) self->Close();
@@ -131,18 +153,17 @@ void ResultWindowCtrl::OnClickRetryButton() {
     if (_curtainPending || !UIController::instance) return;
     Ref<ResultWindowCtrl> self(this);
     _curtainPending = UIController::instance->ShowLoadingWindow([self] {
-        if (self) self->_Restart(false);
+        if (self) self->_Restart(true);
     }) != nullptr;
 }
 
-void ResultWindowCtrl::_Restart(bool raiseRewardDamage) {
+void ResultWindowCtrl::_Restart(bool interstitial) {
     SceneController* sc = SceneController::instance;
-    if (raiseRewardDamage && LocalStore::instance)
-        LocalStore::instance->SetData("RewardDamage", LocalStore::instance->GetDataInt("RewardDamage", 0) + 1);
     if (!sc || !sc->UseCost(SceneController::kFuel, MissionCost())) {
         _curtainPending = false;  // the refusal is shown; the window stays
         return;
     }
+    if (interstitial && AdController::instance) AdController::instance->ShowNonRewardAd();
     sc->Pause(false);
     RestartRunningBattle();
     Close();
@@ -155,13 +176,29 @@ void ResultWindowCtrl::OnClickUpgradeButton() {
     Close();
 }
 
-// The game has no advertising: the bonus retry is granted at once.
+// The bonus retry is paid by a rewarded ad watched to its end: +1 to the
+// player's damage until the next victory, then the retry for fuel. An ad
+// whose reward comes after this window has gone still raises the damage, but
+// starts no second battle.
 void ResultWindowCtrl::OnClickWatchButton() {
-    if (_curtainPending) return;
-    _Restart(true);
+    if (_curtainPending || !AdController::instance) return;
+    Ref<ResultWindowCtrl> self(this);
+    AdController::instance->ShowRewardAd([self] {
+        if (LocalStore* store = LocalStore::instance)
+            store->SetData("RewardDamage", store->GetDataInt("RewardDamage", 0) + 1);
+        if (self && !self->isClosing && !self->_curtainPending) self->_Restart(false);
+    });
 }
 
 void ResultWindowCtrl::OnClickGetButton() {
+    if (rewardByAdCount <= 0 || _curtainPending || !AdController::instance) return;
+    Ref<ResultWindowCtrl> self(this);
+    AdController::instance->ShowRewardAd([self] {
+        if (self && !self->isClosing) self->_GrantRewardByAd();
+    });
+}
+
+void ResultWindowCtrl::_GrantRewardByAd() {
     if (rewardByAdCount <= 0) return;
     SceneController::Rewards coins;
     coins.Set(SceneController::kCoins, rewardByAdCount);

@@ -30,6 +30,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void SetOptions(ClosableWindowOptionsPtr options) override;
+    void Close() override;
     void OnClickOKButton();
     void OnClickRetryButton();
     void OnClickUpgradeButton();
@@ -39,11 +40,13 @@ public:
     // The coin icon among the rewards (null without coins) and its count.
     engine::GameObject* coinResourceItem() const { return _coinResourceItem.Get(); }
     int coinCount() const { return _coinCount; }
-    // Coins the get-coins panel grants (0: the panel stays hidden).
+    // Coins the get-coins panel grants for a watched ad (0: the panel stays hidden).
     int rewardByAdCount = 0;
 
 private:
-    void _Restart(bool raiseRewardDamage);
+    // Pays the fuel and starts the battle again; the window stays when it cannot pay.
+    void _Restart(bool interstitial);
+    void _GrantRewardByAd();
     std::shared_ptr<ResultWindowOptions> _options;
     bool _isVictory = false;
     bool _curtainPending = false;

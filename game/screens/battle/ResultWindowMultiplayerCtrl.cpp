@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/battle/director/SceneController.h"
+#include "game/services/AdController.h"
 #include "game/ui/windows/UIController.h"
 
 using namespace engine;
@@ -48,6 +49,7 @@ void ResultWindowMultiplayerCtrl::OnClickMainMenuButton() {
     if (session.destroyQuickGame) session.destroyQuickGame();
     if (UIController::instance) UIController::instance->ShowMainMenuWindow();
     Close();
+    if (AdController::instance) AdController::instance->ShowNonRewardAd();
 }
 
 void ResultWindowMultiplayerCtrl::OnClickTryAgainButton() {

@@ -131,7 +131,8 @@ void BuildLoginWindow(GameObject& root) {
     auto* window = root.AddComponent<LoginWindowCtrl>();
     window->UserNameInputField = Ref<InputField>(field);
     window->BindButton(login, [window] { window->OnClickLoginButton(); });
-    window->BindButton(S::CloseButton(frame), [window] { window->Close(); });
+    // It stands alone on the screen: its X leads back to the menu.
+    window->BindButton(S::CloseButton(frame), [window] { window->OnClickBackButton(); });
 }
 
 template <typename T>

@@ -13,6 +13,7 @@
 #include "game/screens/map/MapPaths.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/screens/tutorials/TutorialTooltipCtrl.h"
+#include "game/ui/widgets/CountDownTimerCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -121,9 +122,11 @@ void BuildMissionsWindow(GameObject& root) {
                                   "UNLOCK NOW");
     Text* lockTimer = S::Label(S::Node("MapLockedTimer", locked)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -128}, {-40, 30}),
                                "", 24, S::kBrassLight, TextAnchor::MiddleCenter, true);
-    Text* unlockCost = S::Label(
-        S::Node("MapUnlockCostResourceItem", unlockNow->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {40, 30}),
-        "", 18, S::kKhaki, TextAnchor::MiddleRight, true);
+    // The price beside the button: the cash icon and the amount.
+    RectTransform* unlockPrice = S::Node("MapUnlockCost", unlockNow->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {12, 0}, {110, 44});
+    S::Picture(unlockPrice->gameObject(), "CashIcon", "cash_icon", {40, 40}, {20, 0}, {0, 0.5f});
+    Text* unlockCost = S::Label(S::Node("MapUnlockCostResourceItem", unlockPrice->gameObject())->Stretch(46, 0, 0, 0), "", 24,
+                                S::kKhaki, TextAnchor::MiddleLeft, true);
     RectTransform* details = S::Node("DetailsPanel", f)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 28}, {-40, 140});
     S::Panel(details, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
     S::Label(S::Node("RewardLabel", details->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {16, -8}, {200, 30}),
@@ -166,7 +169,9 @@ void BuildMissionsWindow(GameObject& root) {
     window->PromotionPanel = Ref<GameObject>(promo);
     window->RewardsPanel = Ref<GameObject>(rewards->gameObject());
     window->MapLockedPanel = Ref<GameObject>(locked);
-    window->MapLockedTimer = Ref<Text>(lockTimer);
+    auto* countDown = lockTimer->gameObject()->AddComponent<CountDownTimerCtrl>();
+    countDown->TimerText = Ref<Text>(lockTimer);
+    window->MapLockedTimer = Ref<CountDownTimerCtrl>(countDown);
     window->MapUnlockCostResourceItem = Ref<Text>(unlockCost);
     window->BindButton(unlockNow, [window] { window->OnClickUnlockNowButton(); });
     window->DetailsPanel = Ref<GameObject>(details->gameObject());
@@ -183,7 +188,8 @@ void BuildMissionsWindow(GameObject& root) {
     window->BindButton(watch, [window] { window->OnClickWatchButton(); });
     window->BindButton(troops, [window] { window->OnClickUpgradeTroopsButton(); });
     window->BindButton(preregister, [window] { window->OnClickPreregisterNowButton(); });
-    window->BindButton(close, [window] { window->Close(); });
+    // The X is the back step: the curtain, then the main menu.
+    window->BindButton(close, [window] { window->OnClickBackButton(); });
     window->BindButton(finish, [window] { window->OnClickFinishButton(); });
     window->BindButton(dDayButton, [] {
         if (UIController::instance) UIController::instance->ShowPurchaseItemWindow(690);

@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/core/Transform.h"
@@ -28,8 +30,11 @@
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/services/AdController.h"
+#include "game/services/MediationController.h"
 #include "game/sound/SoundController.h"
+#include "game/screens/menu/MenuWindows.h"
 #include "game/storage/LocalStore.h"
+#include "game/ui/widgets/CountDownTimerCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 
@@ -166,7 +171,9 @@ void MissionsWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     onLocationsMode = own->isLocationsMode;
     if (onLocationsMode) selectedMissionType = Data::MissionType::CAMPAIGN;
     instance = this;
+    if (LocalStore::instance) WireStoreHooks(*LocalStore::instance);
     Refresh();
+    if (MediationController::instance) MediationController::instance->HideBannerAd();
     if (UpgradeTroopsButton) UpgradeTroopsButton->SetActive(Wins(Data::LocationType::LOCATION_1) > 2);
 }
 
@@ -224,9 +231,7 @@ void MissionsWindowCtrl::_CheckMapLock(int page) {
     mapLocked = true;
     _lockedMap = map;
     if (MapLockedPanel) MapLockedPanel->SetActive(true);
-    if (MapLockedTimer)
-        MapLockedTimer->text = std::to_string(remaining / 60) + ":" + (remaining % 60 < 10 ? "0" : "") +
-                               std::to_string(remaining % 60);
+    if (MapLockedTimer) MapLockedTimer->SetTime(remaining, int(item->offerTime));
     if (MapUnlockCostResourceItem) MapUnlockCostResourceItem->text = std::to_string(item->cost.cost);
 }
 
@@ -318,6 +323,45 @@ void MissionsWindowCtrl::RenderCampaign(int page) {
     _CheckMapLock(page);
     if (DetailsPanel) DetailsPanel->SetActive(kind == MissionPages::Kind::Missions);
     currentPage = page;
+}
+
+void MissionsWindowCtrl::RenderPage() {
+    const MissionPages pages = Pages();
+    RenderCampaign(std::clamp(currentPage, 0, pages.LastPage()));
+}
+
+void MissionsWindowCtrl::WireStoreHooks(LocalStore& store) {
+    auto open = [](ClosableWindowCtrl* w) { return w && w->IsActive() && !w->isClosing; };
+    store.hooks.refreshMenus = [open] {
+        if (open(MainMenuWindowCtrl::instance)) MainMenuWindowCtrl::instance->Refresh();
+        if (open(instance)) instance->Refresh();
+    };
+    store.hooks.renderMissionsPage = [open] {
+        if (open(instance)) instance->RenderPage();
+    };
+}
+
+void MissionsWindowCtrl::FocusToItem(CampaignItemCtrl* marker) {
+    if (!UIController::instance) return;
+    UIController::instance->StartRoutine(_FocusToItem(Ref<CampaignItemCtrl>(marker), marker != nullptr));
+}
+
+Routine MissionsWindowCtrl::_FocusToItem(Ref<CampaignItemCtrl> marker, bool hasMarker) {
+    Ref<MissionsWindowCtrl> self(this);
+    co_await WaitForSeconds(0.1f);
+    if (!self || !self->DataList) co_return;
+    if (self->ScrollView) self->ScrollView->StopMovement();
+    Canvas::ForceUpdateCanvases();
+    RectTransform* list = self->DataList.Get();
+    float x = 0;
+    if (hasMarker && marker) {
+        // Both along x in the scroll view's own space.
+        Transform& view = self->ScrollView ? self->ScrollView->gameObject()->transform() : list->gameObject()->transform();
+        const float listX = view.InverseTransformPoint(list->gameObject()->transform().position()).x;
+        const float markerX = view.InverseTransformPoint(marker->gameObject()->transform().position()).x;
+        x = (listX - markerX) + 384;
+    }
+    list->anchoredPosition.x = x;
 }
 
 void MissionsWindowCtrl::OnClickNextButton() {

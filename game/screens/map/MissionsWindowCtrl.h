@@ -92,6 +92,12 @@ public:
     void SetData(const UIBehaviourOptions& data) override;
 };
 
+class CountDownTimerCtrl;
+class LocalStore;
+namespace engine {
+class ScrollRect;
+}
+
 class MissionTypeTabComponentCtrl : public TabComponentCtrl {
 public:
     // The tab index is a mission type; the live missions map takes it.
@@ -113,11 +119,15 @@ public:
     engine::Ref<engine::Text> MapNameText;
     engine::Ref<engine::GameObject> DDayUnlockPanel, SommeUnlockPanel, ComingSoonPanel, PromotionPanel;
     engine::Ref<engine::GameObject> MapLockedPanel;
-    engine::Ref<engine::Text> MapLockedTimer, MapUnlockCostResourceItem;
+    engine::Ref<CountDownTimerCtrl> MapLockedTimer;  // counts the lock's seconds down
+    engine::Ref<engine::Text> MapUnlockCostResourceItem;
     engine::Ref<engine::GameObject> RewardsPanel;
     engine::Ref<engine::GameObject> DetailsPanel;
     engine::Ref<engine::GameObject> FinishButton, UpgradeTroopsButton;
     engine::Ref<engine::Text> BattleButtonResourceItem;
+    // A scrolled list of markers, where a layout has one (the paged map has none).
+    engine::Ref<engine::ScrollRect> ScrollView;
+    engine::Ref<engine::RectTransform> DataList;
 
     Data::MissionType selectedMissionType = Data::MissionType::CAMPAIGN;
     bool onLocationsMode = false;
@@ -133,6 +143,12 @@ public:
     void Close() override;
     void Refresh();
     void RenderCampaign(int page);
+    // The page on show drawn again (a location was unlocked while the map is open).
+    void RenderPage();
+    // Moves the scrolled list so the marker sits 384 units in, 0.1 s from now.
+    void FocusToItem(CampaignItemCtrl* marker);
+    // The player store's calls into the open menus and map.
+    static void WireStoreHooks(LocalStore& store);
     void OnClickNextButton();
     void OnClickPreviousButton();
     // False when the mission cannot be chosen yet.
@@ -162,12 +178,15 @@ public:
     CampaignItemCtrl* selectedItem() const;
     const std::vector<engine::Ref<CampaignItemCtrl>>& campaignItems() const { return _campaignItems; }
     MissionPages Pages() const;
+    // The last page index with missions.
+    int _GetTotalPageCount() const { return Pages().Count(); }
     // Wins of a location: the highest mission number won there.
     static int Wins(Data::LocationType type);
 
 private:
     void _CheckMapLock(int page);
     void _CancelMapUnlockTimer();
+    engine::Routine _FocusToItem(engine::Ref<CampaignItemCtrl> marker, bool hasMarker);
     std::vector<engine::Ref<CampaignItemCtrl>> _campaignItems;
     engine::TimerHandle _mapUnlockTimer{};
     int _lockedMap = 0;  // the map under the timed lock (its page + 1)

@@ -77,7 +77,7 @@ void BuildMainMenuWindow(GameObject& root) {
     // the social and promotion buttons in two small rows at the bottom.
     RectTransform* menu = S::Node("MenuPanel", &root)->Stretch();
     GameObject* m = menu->gameObject();
-    MenuButton(w, m, "MissionsButton", "MISSIONS", {-420, 120}, [w] { w->OnClickMissionsButton(); }, S::ButtonKind::Primary);
+    MenuButton(w, m, "MissionsButton", "MISSIONS", {-420, 120}, [w] { w->OnClickCampaignButton(); }, S::ButtonKind::Primary);
     MenuButton(w, m, "LocationsButton", "LOCATIONS", {-420, 44}, [w] { w->OnClickLocationsButton(); });
     MenuButton(w, m, "CustomBattleButton", "CUSTOM BATTLE", {-420, -32}, [w] { w->OnClickCustomBattleButton(); });
     MenuButton(w, m, "MultiplayerButton", "MULTIPLAYER", {-420, -108}, [w] { w->OnClickMultiplayerButton(); });

@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/MarketItemData.h"
+#include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/screens/social/SocialServices.h"
 #include "game/screens/shop/ShopWindows.h"
 #include "game/services/AdController.h"
@@ -68,6 +69,10 @@ void MainMenuWindowCtrl::OnEnable() {
 
 void MainMenuWindowCtrl::OnDisable() { SetPosition(CoinText.Get(), coinTextPosition); }
 
+void MainMenuWindowCtrl::Update() {
+    if (!isClosing) SetPosition(CoinText.Get(), _OwnsBackButton() ? coinTextMenuPosition : coinTextPosition);
+}
+
 void MainMenuWindowCtrl::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -85,10 +90,12 @@ void MainMenuWindowCtrl::SetOptions(ClosableWindowOptionsPtr options) {
     if (SoundController::instance) SoundController::instance->PlayBGMIfNotExists();
     Refresh();
     LocalStore* store = LocalStore::instance;
-    if (store)  // a rank reached while the menu shows
+    if (store) {  // a rank reached while the menu shows
         store->hooks.refreshUserProfile = [] {
             if (instance && instance->IsActive()) instance->RefreshUserProfile();
         };
+        MissionsWindowCtrl::WireStoreHooks(*store);
+    }
     const bool soundOn = !store || store->GetDataInt("is_sound_effects_on", 1) == 1;
     const bool musicOn = !store || store->GetDataInt("is_music_on", 1) == 1;
     if (SoundEffectsOnToggle) SoundEffectsOnToggle->SetIsOn(soundOn, false);
@@ -154,6 +161,13 @@ void MainMenuWindowCtrl::ShowSettingsPanel() {
 void MainMenuWindowCtrl::OnClickMissionsButton() {
     Close();
     if (Ui()) Ui()->ShowMissionsWindow();
+}
+void MainMenuWindowCtrl::OnClickCampaignButton() {
+    if (!Ui()) return;
+    Ui()->ShowLoadingWindow([] {
+        if (instance) instance->Close();
+        if (Ui()) Ui()->ShowMissionsWindow();
+    });
 }
 void MainMenuWindowCtrl::OnClickLocationsButton() {
     Close();

@@ -31,16 +31,18 @@ public:
     engine::Ref<engine::GameObject> CoinText;  // the shared coin counter (scene tag "CoinText")
     engine::Ref<engine::Toggle> SoundEffectsOnToggle, SoundEffectsOffToggle, MusicOnToggle, MusicOffToggle;
 
-    // The shared coin counter's place while the menu is enabled, and where it
-    // goes back to (the canvas's positions; z is kept). In this layout the
-    // counter keeps its place in the row: windows opened over the menu (the
-    // shop) put their close buttons just under the row.
-    engine::Vector2 coinTextMenuPosition{410, 0};
+    // The shared coin counter's place while the menu is enabled (under the
+    // counters' row, over the shop button), and where it goes back to (its
+    // place in the row; z is kept). A window with a back button opened over the
+    // menu (the shop, whose close button lies just under the row) has it in the
+    // row while it is open.
+    engine::Vector2 coinTextMenuPosition{410, -88};
     engine::Vector2 coinTextPosition{410, 0};
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
     void SetOptions(ClosableWindowOptionsPtr options) override;
     void Refresh();
     void ShowMenuPanel();
@@ -48,6 +50,8 @@ public:
     void RefreshUserProfile();
 
     void OnClickMissionsButton();
+    // The curtain, then the map in the menu's place.
+    void OnClickCampaignButton();
     void OnClickLocationsButton();
     void OnClickCustomBattleButton();
     void OnClickMultiplayerButton();

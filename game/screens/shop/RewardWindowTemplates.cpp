@@ -114,7 +114,7 @@ void BuildDailyRewardsWindow(GameObject& root) {
     window->ClaimButton = Ref<Button>(claim);
     window->DailyRewardsDataListComponent = Ref<GameObject>(list->gameObject());
     window->BindButton(claim, [window] { window->OnClickClaimButton(); });
-    window->BindButton(S::CloseButton(frame), [window] { window->Close(); });
+    window->BindButton(S::CloseButton(frame), [window] { window->OnClickBackButton(); });
 }
 
 void BuildCollectRewardsWindow(GameObject& root) {

@@ -21,6 +21,10 @@
 #include "game/data/MarketItemData.h"
 #include "game/data/ResourceItemData.h"
 #include "game/data/ShopItemData.h"
+#include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/army/TroopsWindowCtrl.h"
+#include "game/screens/map/MissionsWindowCtrl.h"
+#include "game/screens/menu/MenuWindows.h"
 #include "game/screens/shop/RewardWindows.h"
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsController.h"
@@ -251,6 +255,10 @@ void ShopWindowTabItemCtrl::OnClickThis() {
 
 // ---- Shop window ----
 
+namespace {
+bool OpenNow(const ClosableWindowCtrl* w) { return w && w->IsActive() && !w->isClosing; }
+}  // namespace
+
 ShopWindowCtrl* ShopWindowCtrl::instance = nullptr;
 
 void ShopWindowCtrl::Awake() { instance = this; }
@@ -272,6 +280,8 @@ void ShopWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     }
     if (WindowController* wc = WindowController::instance)
         if (wc->BackButton) wc->BackButton->SetActive(true);
+    // The shop takes the place of a small troops window over the deck.
+    if (TroopsWindowCtrl* troops = TroopsWindowCtrl::instance; OpenNow(troops) && troops->isMiniWindow) troops->Close();
 }
 
 void ShopWindowCtrl::Refresh() {
@@ -363,6 +373,17 @@ void ShopWindowCtrl::Close() {
         if (WindowController::instance) WindowController::instance->ShowCoinResourcePanel(false, 0);
     }
     _pausedBattle = false;
+    // The back button belongs to the screen under the shop again: a troops
+    // window (not the small one), a deck window or the map keep theirs, the
+    // menu its settings panel's.
+    WindowController* wc = WindowController::instance;
+    if (!wc || !wc->BackButton) return;
+    bool back = false;
+    if (TroopsWindowCtrl* troops = TroopsWindowCtrl::instance; OpenNow(troops)) back = !troops->isMiniWindow;
+    if (OpenNow(DeckWindowCtrl::instance) || OpenNow(MissionsWindowCtrl::instance)) back = true;
+    if (MainMenuWindowCtrl* menu = MainMenuWindowCtrl::instance; OpenNow(menu) && menu->SettingsPanel)
+        back = back || menu->SettingsPanel->activeSelf();
+    wc->BackButton->SetActive(back);
 }
 
 // ---- Purchase windows ----
@@ -404,6 +425,14 @@ void PurchaseItemWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
 void PurchaseItemWindowCtrl::OnClickBuyButton() {
     const int id = _options ? _options->shopItemId : -1;
     Close();
+    // Short of coins the player is told so and stays where the shop is, not
+    // moved to another tab.
+    const Data::ShopItemData* item = Items::instance ? Items::instance->GetShopItem(id) : nullptr;
+    if (item && item->cost.costType == SceneController::kCoins && LocalStore::instance &&
+        LocalStore::instance->coinCount() < item->cost.cost) {
+        if (UIController::instance) UIController::instance->ShowMessageWindow("Not enough coins!", 2);
+        return;
+    }
     IAPController::FinishBuy(id);
 }
 

@@ -27,6 +27,9 @@
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/multiplayer/MultiplayerController.h"
+#include "game/services/AdController.h"
+#include "game/services/MediationController.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/overlay/BoosterPackItemCtrl.h"
 #include "game/ui/overlay/MoneyBonusItemTapPointCtrl.h"
@@ -34,6 +37,7 @@
 #include "game/ui/overlay/OverlayElements.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 #include "game/ui/windows/UIController.h"
+#include "game/ui/windows/WindowController.h"
 
 using namespace engine;
 
@@ -51,10 +55,6 @@ GameOverlayWindowCtrl::TutorialHints GameOverlayWindowCtrl::tutorialHints{
     [] {
         if (UIController::instance) UIController::instance->HideTutorialArrow();
     },
-};
-std::function<void(std::function<void(bool)>)> GameOverlayWindowCtrl::showRewardAd = [](std::function<void(bool)> done) {
-    Log::Info("Rewarded ad: no ad available");
-    if (done) done(false);
 };
 
 namespace {
@@ -124,6 +124,15 @@ void GameOverlayWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     const bool multiplayer = director && director->isOnMultiplayerMode;
     SetActive(MultiplayerComponents, multiplayer);
     SetActive(PauseButton, !multiplayer);
+    SetActive(ExitGameButton, multiplayer);
+    if (multiplayer) {
+        const MultiplayerController* mc = MultiplayerController::instance;
+        if (UserComponentText) UserComponentText->SetText(mc ? mc->player.nickname : std::string());
+        if (EnemyComponentText) EnemyComponentText->SetText(mc ? mc->opponent.nickname : std::string());
+        SetActive(UserComponent, true);
+        SetActive(EnemyComponent, true);
+        SetActive(RealPlayerIndicator, true);
+    }
 
     _StopListening();
     trenchActionButtons.container = TrenchActionButtonsContainer;
@@ -144,6 +153,7 @@ void GameOverlayWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     SetActive(ClickRegion, false);
     if (InstantMessageText) InstantMessageText->gameObject()->SetActive(false);
 
+    if (MediationController::instance) MediationController::instance->HideBannerAd();
     // Courage for an ad: only when the configuration allows it, from mission 4 on.
     SetActive(CouragePointsByRewardedAdButton, false);
     const Items* items = Items::instance;
@@ -173,6 +183,11 @@ void GameOverlayWindowCtrl::_StopListening() {
 }
 
 void GameOverlayWindowCtrl::_SetHooks() {
+    // A bought or spent booster shows on its slot at once.
+    if (LocalStore* store = LocalStore::instance)
+        store->hooks.refreshBoosterPackItemsCount = [] {
+            if (instance) instance->RefreshBoosterPackItemsCount();
+        };
     BattleHooks& h = BattleHooks::Get();
     h.overlayExists = [] { return instance && !instance->isClosing && instance->IsActive(); };
     h.overlayRefreshMorale = [] { instance->RefreshMorale(); };
@@ -211,6 +226,7 @@ void GameOverlayWindowCtrl::_SetHooks() {
 }
 
 void GameOverlayWindowCtrl::_ClearHooks() {
+    if (LocalStore* store = LocalStore::instance) store->hooks.refreshBoosterPackItemsCount = nullptr;
     BattleHooks& h = BattleHooks::Get();
     h.overlayExists = nullptr;
     h.overlayRefreshMorale = nullptr;
@@ -619,9 +635,24 @@ void GameOverlayWindowCtrl::OnClickPauseButton() {
 }
 
 void GameOverlayWindowCtrl::OnClickExitGameButton() {
-    // Leaving a multiplayer game comes with multiplayer; a single-player battle
-    // is left through the pause window.
-    OnClickPauseButton();
+    if (!UIController::instance || isClosing) return;
+    if (ClosableWindowCtrl* open = _leaveDialog.Get(); open && open->IsActive() && !open->isClosing) return;
+    Ref<GameOverlayWindowCtrl> self(this);
+    _leaveDialog = Ref<ClosableWindowCtrl>(UIController::instance->ShowAlertWindow(
+        "Leave Game?", "Are you sure want to leave the game?", "Yes", "No",
+        [self] {
+            if (self) self->OnClickLeaveGameYes();
+        },
+        nullptr, true));
+}
+
+void GameOverlayWindowCtrl::OnClickLeaveGameYes() {
+    if (AdController::instance) AdController::instance->ShowNonRewardAd();
+    // The battle goes first, so the menu opens over a battle of its own.
+    if (SceneController* director = Director()) director->UnloadMission();
+    if (MultiplayerController::instance) MultiplayerController::instance->DestroyQuickGame();
+    if (UIController::instance) UIController::instance->ShowMainMenuWindow();
+    Close();
 }
 
 void GameOverlayWindowCtrl::OnClickFinishButton() {
@@ -638,12 +669,13 @@ void GameOverlayWindowCtrl::_StartCourageAdProgress() {
 }
 
 void GameOverlayWindowCtrl::OnCLickCouragePointsByRewardedAdButton() {
-    if (_couragePointsByRewardedAdProgressStarted || !showRewardAd) return;
+    if (_couragePointsByRewardedAdProgressStarted || !AdController::instance) return;
     Ref<GameOverlayWindowCtrl> self(this);
-    showRewardAd([self](bool watched) {
-        if (!watched || !self) return;
+    // Paid only when the ad reports its reward; a battle that ended meanwhile gets nothing.
+    AdController::instance->ShowRewardAd([self] {
         SceneController* director = Director();
-        if (director && Items::instance) director->SetCurrentCouragePoints(Items::instance->courageRewardedAdRewardCount);
+        if (!self || self->isClosing || !director || !director->warStarted || director->warEnded) return;
+        if (Items::instance) director->SetCurrentCouragePoints(Items::instance->courageRewardedAdRewardCount);
         if (AIController::instance) AIController::instance->currentCouragePoints += 750;
         self->_StartCourageAdProgress();
     });
@@ -662,8 +694,11 @@ void GameOverlayWindowCtrl::Update() {
     }
     SceneController* director = Director();
     if (director && !director->isPaused && director->warStarted && !director->warEnded &&
-        Input::GetKeyUp(Input::kEscape) && !isClosing)
-        OnClickPauseButton();
+        Input::GetKeyUp(Input::kEscape) && !isClosing && !WindowController::TookBackKeyThisFrame()) {
+        // On the local network the other side plays on: no pause, only the leave dialog.
+        if (director->isOnMultiplayerMode) OnClickExitGameButton();
+        else OnClickPauseButton();
+    }
     if (_couragePointsByRewardedAdProgressStarted) {
         const float fill = float((Time::realtimeSinceStartup() - _couragePointsByRewardedAdProgressStartedTime) /
                                  _couragePointsByRewardedAdProgressTotalTime);

@@ -42,9 +42,6 @@ public:
     static constexpr const char* kStageItemDragComponentTemplate = "StageItemDragComponent";
     static GameOverlayWindowCtrl* instance;
 
-    // The rewarded-ad seam: asks for an ad and reports whether it was watched
-    // to the end. Until the ad service exists it reports "no ad" at once.
-    static std::function<void(std::function<void(bool watched)> done)> showRewardAd;
     static constexpr float kCourageAdCooldown = 10;
     // The tutorial hints (drag hint and arrow) on an overlay element; by
     // default the facade's, unset: none is shown.
@@ -64,6 +61,10 @@ public:
         RealPlayerIndicator, BoosterPacksPanel, ActivedBoosterPacksPanel, BossScope, SniperEnemyIndicator,
         SniperUserIndicator, MultiplayerComponents, UserComponent, EnemyComponent, TimeoutCatastropheOverlay,
         CourageResourcePanel, CoinResourcePanel;
+    // Leaving a game on the local network (it has no pause: the other side plays on).
+    engine::Ref<engine::GameObject> ExitGameButton;
+    // The names on the two player plates of a game on the local network.
+    engine::Ref<engine::Text> UserComponentText, EnemyComponentText;
     // The special actions (masks, artillery, aircraft) and the button that leaves a mode.
     engine::Ref<engine::GameObject> SpecialItemButtons, SpecialItemModeExitButton;
     engine::Ref<BossHealthComponentCtrl> BossHealthComponent;
@@ -161,6 +162,8 @@ public:
     void OnClickUnitActionMoveButton();
     void OnClickUnitActionGranadeButton();
     void OnCLickCouragePointsByRewardedAdButton();
+    // The leave dialog ("Leave Game?"); its "Yes" ends the game for this side.
+    void OnClickLeaveGameYes();
 
     // The custom battle's editing layer (OverlayCustomBattle.cpp): a row of
     // placeable items, drag handles over trenches and placed units, and a play
@@ -211,4 +214,5 @@ private:
     int _panToken = 0;
     int _dropEnemyToken = 0;
     int _panUpdates = 0;
+    engine::Ref<ClosableWindowCtrl> _leaveDialog;
 };

@@ -382,6 +382,11 @@ void BuildOverlay(GameObject& root) {
     RectTransform* pause = Node("PauseButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {64, 56});
     ActionButton(pause, "II", 26, o, &GameOverlayWindowCtrl::OnClickPauseButton);
     o->PauseButton = Ref<GameObject>(pause->gameObject());
+    // In its place in a game on the local network, which has no pause: leave.
+    RectTransform* exitGame = Node("ExitGameButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {64, 56});
+    ActionButton(exitGame, "EXIT", 16, o, &GameOverlayWindowCtrl::OnClickExitGameButton, kRust);
+    exitGame->gameObject()->SetActive(false);
+    o->ExitGameButton = Ref<GameObject>(exitGame->gameObject());
     RectTransform* finish = Node("FinishButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0, 1}, {42, -14}, {96, 56});
     ActionButton(finish, "FINISH", 16, o, &GameOverlayWindowCtrl::OnClickFinishButton, kRust);
     o->FinishButton = Ref<GameObject>(finish->gameObject());
@@ -510,8 +515,21 @@ void BuildOverlay(GameObject& root) {
     o->SniperUserIndicator = hidden("SniperUserIndicator", top->gameObject());
     o->SniperEnemyIndicator = hidden("SniperEnemyIndicator", top->gameObject());
     o->MultiplayerComponents = hidden("MultiplayerComponents", top->gameObject());
-    o->UserComponent = hidden("UserComponent", o->MultiplayerComponents.Get());
-    o->EnemyComponent = hidden("EnemyComponent", o->MultiplayerComponents.Get());
+    // The two players' names, in the caption rows of their morale bars.
+    RectTransform* players = o->MultiplayerComponents->GetComponent<RectTransform>();
+    players->Stretch();
+    auto plate = [&](const char* name, bool left) {
+        const float ax = left ? 0.f : 1.f;
+        RectTransform* rt = Node(name, players->gameObject())->Set({ax, 1}, {ax, 1}, {ax, 1}, {left ? 20.f : -20.f, -14}, {320, 22});
+        Text* text = Label(Node("NameText", rt->gameObject())->Stretch(), "", 16, kBrassLight,
+                           left ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft, true);
+        rt->gameObject()->SetActive(false);
+        return text;
+    };
+    o->UserComponentText = Ref<Text>(plate("UserComponent", true));
+    o->EnemyComponentText = Ref<Text>(plate("EnemyComponent", false));
+    o->UserComponent = Ref<GameObject>(o->UserComponentText->gameObject()->parent());
+    o->EnemyComponent = Ref<GameObject>(o->EnemyComponentText->gameObject()->parent());
     RectTransform* customPlay = Node("CustomBattlePlayButton", customRow->gameObject())->Set({1, 0}, {1, 0}, {1, 0}, {0, 20}, {170, 84});
     ActionButton(customPlay, "PLAY", 28, o, &GameOverlayWindowCtrl::OnClickCustomBattlePlayButton);
     customPlay->gameObject()->SetActive(false);

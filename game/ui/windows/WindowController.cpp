@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/UtilsCommon.h"
@@ -42,6 +44,19 @@ void WindowController::Awake() {
 void WindowController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+namespace {
+std::int64_t backKeyFrame = -1;
+}  // namespace
+
+void WindowController::Update() {
+    if (IsOn(BackButton) && Input::GetKeyUp(Input::kEscape)) {
+        backKeyFrame = Time::frameCount();
+        OnClickBackButton();
+    }
+}
+
+bool WindowController::TookBackKeyThisFrame() { return backKeyFrame == Time::frameCount(); }
 
 ClosableWindowCtrl* WindowController::ShowWindow(const std::string& windowPrefab, ClosableWindowOptionsPtr options) {
     if (!options) {

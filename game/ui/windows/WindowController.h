@@ -46,6 +46,11 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Escape (the phone's back key) is the shared back button while it shows.
+    void Update() override;
+    // Whether this frame's Escape was taken by the shared back button, so the
+    // battle does not answer the same key press as well.
+    static bool TookBackKeyThisFrame();
 
     // Opens a window from a template; the window, or null (with an error line)
     // for a missing template, a template without a window, or no options. Null

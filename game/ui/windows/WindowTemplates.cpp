@@ -94,11 +94,15 @@ void BuildLoadingWindow(GameObject& root) {
 
 void BuildCompanyLogoWindow(GameObject& root) {
     Root(root);
-    S::Panel(S::Node("Backdrop", &root)->Stretch(), S::kSlateDark, 0, 0.4f, 0, S::kBrass, 0, true);
-    S::Picture(&root, "Logo", "emblem", {220, 220}, {0, 50});
+    RectTransform* backdrop = S::Node("Backdrop", &root)->Stretch();
+    S::Panel(backdrop, S::kSlateDark, 0, 0.4f, 0, S::kBrass, 0, true);
+    S::Picture(&root, "Logo", "emblem", {220, 220}, {0, 50})->raycastTarget = false;
     S::Label(S::Node("Name", &root)->Set({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -110}, {0, 70}), "TRENCHWORK", 56,
-             S::kKhaki, TextAnchor::MiddleCenter, true);
-    root.AddComponent<CompanyLogoWindowCtrl>();
+             S::kKhaki, TextAnchor::MiddleCenter, true)
+        ->raycastTarget = false;
+    auto* window = root.AddComponent<CompanyLogoWindowCtrl>();
+    // A tap goes on to the menu.
+    window->BindButton(backdrop->gameObject()->AddComponent<Button>(), [window] { window->OnClickBackButton(); });
 }
 
 // The arrow and the drag hint: a brass arrow picture that follows its target.

@@ -155,15 +155,22 @@ TEST_F(AdsTest, RewardedFlow) {
     provider.events.hidden(unit);
     EXPECT_FALSE(mediation->rewardedShowing());
 
-    // Closed early, or failed to show: the callback goes with the ad.
-    for (bool failed : {false, true}) {
-        ads->ShowRewardAd(reward);
-        if (failed) provider.events.displayFailed(unit, "broken");
-        else provider.events.hidden(unit);
-        EXPECT_FALSE(mediation->holdsRewardCallback());
-        provider.events.rewardReceived(unit);  // a late reward event
-        EXPECT_EQ(rewards, 1);
-    }
+    // Failed to show: the callback goes with the ad, a stray reward pays nothing.
+    ads->ShowRewardAd(reward);
+    provider.events.displayFailed(unit, "broken");
+    EXPECT_FALSE(mediation->holdsRewardCallback());
+    provider.events.rewardReceived(unit);
+    EXPECT_EQ(rewards, 1);
+    // Closed: the callback waits for the ad's report, so a reward that comes
+    // after the close is paid once; one closed early without it pays nothing.
+    ads->ShowRewardAd(reward);
+    provider.events.hidden(unit);
+    EXPECT_TRUE(mediation->holdsRewardCallback());
+    EXPECT_EQ(rewards, 1);
+    provider.events.rewardReceived(unit);
+    provider.events.rewardReceived(unit);
+    EXPECT_EQ(rewards, 2);
+    EXPECT_FALSE(mediation->holdsRewardCallback());
     // Either reloads the rewarded unit a second later.
     const size_t before = provider.rewardedLoads.size();
     Seconds(1.1);
@@ -174,7 +181,7 @@ TEST_F(AdsTest, RewardedFlow) {
     provider.events.rewardReceived(mediation->interstitialId);
     EXPECT_TRUE(mediation->holdsRewardCallback());
     provider.events.rewardReceived(unit);
-    EXPECT_EQ(rewards, 2);
+    EXPECT_EQ(rewards, 3);
 }
 
 TEST_F(AdsTest, DevelopmentRoutesRewardedAdsToTheAdWindow) {

@@ -135,13 +135,18 @@ TEST_F(DirectorTest, VictoryAndDefeatBookkeeping) {
     EXPECT_EQ(store->GetBossLevel(boss), levels);
 }
 
-TEST_F(DirectorTest, MenuBattleKeepsTheStoredDamageBonus) {
+TEST_F(DirectorTest, EveryVictoryEndsTheStoredDamageBonus) {
+    // The menu battle's victory, a first one and a repeated one each clear it.
     store->SetData("RewardDamage", 7);
     director->LoadLiveMenuCampaign();
     director->Victory();
-    EXPECT_EQ(store->GetDataInt("RewardDamage", -1), 7);
+    EXPECT_EQ(store->GetDataInt("RewardDamage", -1), 0);
     EXPECT_FALSE(director->warEnded);
+    store->SetData("RewardDamage", 2);
     director->LoadCampaign(1);
+    director->Victory();
+    EXPECT_EQ(store->GetDataInt("RewardDamage", -1), 0);
+    store->SetData("RewardDamage", 1);
     director->Victory();
     EXPECT_EQ(store->GetDataInt("RewardDamage", -1), 0);
 }

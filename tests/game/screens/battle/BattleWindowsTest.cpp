@@ -2,6 +2,7 @@
 // window's buttons and what they pay, the result window's rewards and ways on,
 // the new rank's units, and the two-player result.
 #include "../WindowsFixture.h"
+#include "../../FillingAdProvider.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,16 @@
 #include "game/screens/battle/ResultWindowCtrl.h"
 #include "game/screens/battle/ResultWindowMultiplayerCtrl.h"
 #include "game/sound/SoundController.h"
+#include "game/multiplayer/MultiplayerController.h"
+#include "game/ui/overlay/GameOverlayWindowCtrl.h"
+#include "game/ui/overlay/OverlayTemplates.h"
+#include "game/ui/windows/AlertWindowCtrl.h"
+#include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
+#include "game/ui/overlay/BoosterPackItemCtrl.h"
+#include "engine/ui/Text.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "game/ui/windows/MessageWindowCtrl.h"
 
 using namespace engine;
@@ -217,6 +228,166 @@ TEST_F(BattleWindowsTest, LaterVictoryOpensTheMapAndDefeatOffersRetryForFuel) {
     CurtainPasses();
     EXPECT_EQ(Opened("MissionLoadingWindow"), 0);
     EXPECT_TRUE(result->IsActive());
+}
+
+TEST_F(BattleWindowsTest, BonusRetryAndGetCoinsPayOnlyForAFinishedAd) {
+    FillingAdProvider& ads = InstallFillingAds();
+    Step(2);
+    StartCampaign(3);
+    store->SetFuelCount(3 * Cost());
+    store->SetData("RewardDamage", 0);
+    auto* result = dynamic_cast<ResultWindowCtrl*>(ui->ShowResultWindow(false));
+    ASSERT_NE(result, nullptr);
+    // Closed early: no bonus, no retry, no fuel spent; the window stays.
+    MarkLog();
+    result->OnClickWatchButton();
+    EXPECT_EQ(ads.rewardedShown, 1);
+    ads.CloseEarly();
+    Step(5);
+    EXPECT_EQ(store->GetDataInt("RewardDamage", 0), 0);
+    EXPECT_EQ(Fuel(), 3 * Cost());
+    EXPECT_EQ(Opened("MissionLoadingWindow"), 0);
+    EXPECT_TRUE(result->IsActive());
+    // No fill: nothing is shown and nothing is paid.
+    ads.fill = false;
+    result->OnClickWatchButton();
+    EXPECT_EQ(ads.rewardedShown, 1);
+    EXPECT_EQ(store->GetDataInt("RewardDamage", 0), 0);
+    ads.fill = true;
+    // Watched to the end: +1 damage, the retry for fuel, the window gone.
+    result->OnClickWatchButton();
+    ads.Finish();
+    Step(2);
+    EXPECT_EQ(store->GetDataInt("RewardDamage", 0), 1);
+    EXPECT_EQ(Fuel(), 2 * Cost());
+    EXPECT_EQ(Opened("MissionLoadingWindow"), 1);
+    EXPECT_EQ(ResultWindowCtrl::instance, nullptr);
+
+    // A reward that comes after the player took the plain retry: the bonus
+    // stays, but no second battle starts and no more fuel goes.
+    StepSeconds(MissionLoadingWindowCtrl::kLoadingSeconds + 0.1);
+    CurtainPasses();
+    result = dynamic_cast<ResultWindowCtrl*>(ui->ShowResultWindow(false));
+    result->OnClickWatchButton();
+    ads.CloseEarly();
+    result->OnClickRetryButton();
+    CurtainPasses();
+    EXPECT_EQ(Fuel(), Cost());
+    MarkLog();
+    ads.LateReward();
+    Step(2);
+    EXPECT_EQ(store->GetDataInt("RewardDamage", 0), 2);
+    EXPECT_EQ(Fuel(), Cost());
+    EXPECT_EQ(Opened("MissionLoadingWindow"), 0);
+
+    // Get coins on a victory that pays coins: only a finished ad adds them.
+    StepSeconds(MissionLoadingWindowCtrl::kLoadingSeconds + 0.1);
+    CurtainPasses();
+    result = dynamic_cast<ResultWindowCtrl*>(ui->ShowResultWindow(true));
+    ASSERT_GT(result->coinCount(), 0);
+    ASSERT_TRUE(result->GetRewardByAdPanel->activeSelf());
+    const int coins = result->coinCount(), extra = result->rewardByAdCount;
+    auto earned = [&] { return director->earnedRewards ? director->earnedRewards->Get(SceneController::kCoins, 0) : 0; };
+    const int earnedBefore = earned();
+    EXPECT_GT(extra, 0);
+    result->OnClickGetButton();
+    ads.CloseEarly();
+    EXPECT_EQ(result->coinCount(), coins);
+    EXPECT_TRUE(result->GetRewardByAdPanel->activeSelf());
+    result->OnClickGetButton();
+    ads.Finish();
+    EXPECT_EQ(result->coinCount(), coins + extra);
+    EXPECT_FALSE(result->GetRewardByAdPanel->activeSelf());
+    EXPECT_EQ(earned(), earnedBefore + extra);
+}
+
+TEST_F(BattleWindowsTest, AGameOnTheLocalNetworkIsLeftThroughTheLeaveDialogAndNeverPaused) {
+    RegisterOverlayTemplates();
+    auto* mc = GameObject::Create("Multiplayer")->AddComponent<MultiplayerController>();
+    mc->player.nickname = "Ada";
+    mc->opponent.nickname = "Bert";
+    director->LoadCampaign(4);
+    director->isOnMultiplayerMode = true;  // as the session's start sets it
+    StepSeconds(MissionLoadingWindowCtrl::kLoadingSeconds + 0.1);
+    CurtainPasses();
+    GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->PauseButton->activeSelf());
+    ASSERT_TRUE(overlay->ExitGameButton->activeSelf());
+    EXPECT_EQ(overlay->UserComponentText->text, "Ada");
+    EXPECT_EQ(overlay->EnemyComponentText->text, "Bert");
+    EXPECT_TRUE(overlay->UserComponent->activeInHierarchy());
+    auto press = [](GameObject* root, const char* name) {
+        GameObject* o = root ? root->FindDeep(name) : nullptr;
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<engine::Button>()->Press();
+    };
+    auto escape = [&] {  // the fixture's input system applies each frame's keys
+        Input::InjectKey(Input::kEscape, true);
+        Step();
+        Input::InjectKey(Input::kEscape, false);
+        Step();
+    };
+    // The exit button and Escape ask, once; "No" plays on, never paused.
+    MarkLog();
+    escape();
+    EXPECT_EQ(Opened("AlertWindow"), 1);
+    press(overlay->gameObject(), "ExitGameButton");
+    escape();
+    EXPECT_EQ(Opened("AlertWindow"), 1);
+    EXPECT_EQ(Opened("PauseWindow"), 0);
+    EXPECT_FALSE(director->isPaused);
+    ASSERT_NE(AlertWindowCtrl::instance, nullptr);
+    EXPECT_EQ(AlertWindowCtrl::instance->TitleText->text, "Leave Game?");
+    press(AlertWindowCtrl::instance->gameObject(), "Button2");
+    Step(2);
+    EXPECT_TRUE(director->warStarted);
+    EXPECT_EQ(GameOverlayWindowCtrl::instance, overlay);
+    // "Yes" leaves: the menu, the battle unloaded, the session ended.
+    escape();
+    ASSERT_NE(AlertWindowCtrl::instance, nullptr);
+    press(AlertWindowCtrl::instance->gameObject(), "Button1");
+    Step(2);
+    EXPECT_EQ(Opened("MainMenuWindow"), 1);
+    EXPECT_FALSE(director->warStarted);
+    EXPECT_FALSE(director->isOnMultiplayerMode);
+    EXPECT_EQ(GameOverlayWindowCtrl::instance, nullptr);
+    EXPECT_EQ(mc->mode, Data::MultiplayerMode::NONE);
+}
+
+// A booster bought in the middle of a battle: the empty slot's tap opens the
+// boosters' shop, the purchase pays coins, and the slot shows the new count
+// the moment the purchase is credited.
+TEST_F(BattleWindowsTest, ABoosterBoughtFromItsEmptySlotShowsOnTheSlotAtOnce) {
+    RegisterOverlayTemplates();
+    RegisterRewardWindowTemplates();
+    store->SetBoosterCount(649, 0);
+    store->SetCoinCount(5000);
+    StartCampaign(3);
+    GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance;
+    ASSERT_NE(overlay, nullptr);
+    GameObject* slotObject = overlay->gameObject()->FindDeep("BoosterPackItem_649");
+    ASSERT_NE(slotObject, nullptr);
+    auto* slot = slotObject->GetComponent<BoosterPackItemCtrl>();
+    EXPECT_EQ(slot->CountText->text, "0");
+    MarkLog();
+    slotObject->GetComponentInChildren<engine::Button>()->Press();
+    ASSERT_EQ(Opened("ShopWindow"), 1);
+    EXPECT_TRUE(director->isPaused);
+    GameObject* offer = GameObject::FindByName("Offer2614");  // reinforcement, for coins
+    ASSERT_NE(offer, nullptr);
+    offer->GetComponent<engine::Button>()->Press();
+    ASSERT_NE(PurchaseItemWindowCtrl::instance, nullptr);
+    PurchaseItemWindowCtrl::instance->OnClickBuyButton();
+    Step(2);
+    EXPECT_EQ(store->GetBoosterCount(649), 1);
+    EXPECT_EQ(slot->CountText->text, "1");
+    EXPECT_FALSE(slot->PlusButton->activeSelf());
+    EXPECT_EQ(store->coinCount(), 5000 - 800);
+    // Back to the battle: the shop resumes it.
+    ShopWindowCtrl::instance->Close();
+    Step(2);
+    EXPECT_FALSE(director->isPaused);
 }
 
 // Units of market list 159 by unlock rank.

@@ -18,6 +18,7 @@
 #include "game/screens/shop/RewardWindows.h"
 #include "game/screens/shop/ShopWindows.h"
 #include "game/services/AdController.h"
+#include "game/ui/widgets/CountDownTimerCtrl.h"
 
 using namespace engine;
 
@@ -232,6 +233,12 @@ TEST_F(MissionsMapTest, TheTimedMapLockHoldsTheNextMissionAndUnlocksTheMapItLock
     EXPECT_TRUE(window->mapLocked);
     EXPECT_TRUE(window->MapLockedPanel->activeSelf());
     EXPECT_EQ(window->selectedMission, (map - 1) * 8 + 1);
+    // Its count-down counts the seconds left, in real time.
+    const int left = MissionsWindowCtrl::LockSeconds(map);
+    Step();
+    EXPECT_EQ(window->MapLockedTimer->TimerText->text, CountDownTimerCtrl::Format(left, false, false));
+    StepSeconds(2);
+    EXPECT_EQ(window->MapLockedTimer->TimerText->text, CountDownTimerCtrl::Format(left - 2, false, false));
     window->OnClickBattleButton();
     EXPECT_TRUE(window->IsActive()) << "the locked map's first mission waits";
     // Rendering again (paging away and back) keeps one timer for the locked map.
@@ -339,6 +346,42 @@ TEST_F(MissionsMapTest, MissionTypeTabsAndCampaignSets) {
     ASSERT_TRUE(set->ColdwarPackItem);
     EXPECT_TRUE(set->ColdwarPackItem->activeSelf());
     EXPECT_FALSE(set->IntenseWWPackItem && set->IntenseWWPackItem->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The player store's calls reach the open map: a location bought while its
+// offer page shows turns the page into its missions; ads removed redraw it.
+TEST_F(MissionsMapTest, TheOpenMapFollowsTheStore) {
+    MissionsWindowCtrl* window = Open();
+    ASSERT_NE(window, nullptr);
+    const MissionPages locked = window->Pages();
+    int offer = -1;
+    for (int p = 0; p <= locked.LastPage() && offer < 0; ++p)
+        if (locked.KindOf(p) == Kind::DDayOffer) offer = p;
+    ASSERT_GE(offer, 0);
+    window->RenderCampaign(offer);
+    EXPECT_TRUE(window->DDayUnlockPanel->activeSelf());
+    EXPECT_TRUE(window->campaignItems().empty());
+    EXPECT_EQ(window->_GetTotalPageCount(), locked.Count());
+    store->UnlockDDay();
+    EXPECT_EQ(window->currentPage, offer);
+    EXPECT_FALSE(window->DDayUnlockPanel->activeSelf());
+    EXPECT_EQ(window->Pages().KindOf(offer), Kind::Missions);
+    EXPECT_FALSE(window->campaignItems().empty());
+    EXPECT_EQ(window->_GetTotalPageCount(), locked.Count() + locked.dDayPages());
+    // A refresh of the menus draws the map again on the next mission's page
+    // of the location played last (the one just unlocked).
+    window->RenderCampaign(0);
+    store->RemovePopupAds();
+    EXPECT_EQ(window->currentPage,
+              window->Pages().MissionToPage(MissionsWindowCtrl::Wins(Data::LocationType::DDAY) + 1));
+    // A closed map is left alone.
+    window->Close();
+    Step();
+    store->UnlockSomme();
 }
 
 }  // namespace

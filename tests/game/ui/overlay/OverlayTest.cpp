@@ -6,6 +6,7 @@
 
 #include "../../battle/BattleFixture.h"
 #include "../WindowCanvas.h"
+#include "../../FillingAdProvider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/data/SceneItemData.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
+#include "game/ui/overlay/BoosterPackItemCtrl.h"
 #include "game/ui/overlay/ItemButtonCtrl.h"
 #include "game/ui/overlay/OverlayElements.h"
 #include "game/ui/overlay/OverlayTemplates.h"
@@ -345,27 +347,48 @@ TEST_F(OverlayTest, CourageForAnAdWaitsItsCoolDownAndPaysOnlyForAWatchedAd) {
     Open(4);
     ASSERT_TRUE(overlay->CouragePointsByRewardedAdButton->activeSelf());
     EXPECT_TRUE(overlay->courageAdProgressStarted());
-    int asked = 0;
-    bool watched = false;
-    auto seam = GameOverlayWindowCtrl::showRewardAd;
-    GameOverlayWindowCtrl::showRewardAd = [&](std::function<void(bool)> done) {
-        ++asked;
-        done(watched);
-    };
+    FillingAdProvider& ads = InstallFillingAds();
+    Step();
     overlay->OnCLickCouragePointsByRewardedAdButton();
-    EXPECT_EQ(asked, 0);  // cooling down
+    EXPECT_EQ(ads.rewardedShown, 0);  // cooling down
     StepSeconds(GameOverlayWindowCtrl::kCourageAdCooldown + 0.1);
     EXPECT_FALSE(overlay->courageAdProgressStarted());
     const int courage = director->currentCouragePoints();
-    overlay->OnCLickCouragePointsByRewardedAdButton();  // no ad: nothing paid, no cool-down
-    EXPECT_EQ(asked, 1);
+    overlay->OnCLickCouragePointsByRewardedAdButton();
+    EXPECT_EQ(ads.rewardedShown, 1);
+    ads.CloseEarly();  // closed early: nothing paid, no cool-down
     EXPECT_EQ(director->currentCouragePoints(), courage);
     EXPECT_FALSE(overlay->courageAdProgressStarted());
-    watched = true;
     overlay->OnCLickCouragePointsByRewardedAdButton();
+    ads.Finish();
     EXPECT_EQ(director->currentCouragePoints(), 900);
     EXPECT_TRUE(overlay->courageAdProgressStarted());
-    GameOverlayWindowCtrl::showRewardAd = seam;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlayTest, BoosterSlotsShowABoughtOrSpentBoosterAtOnce) {
+    store->SetBoosterCount(649, 0);
+    Open(3);
+    ASSERT_FALSE(overlay->BoosterPackItems.empty());
+    BoosterPackItemCtrl* slot = nullptr;
+    for (const auto& s : overlay->BoosterPackItems)
+        if (s && s->GetItemId() == 649) slot = s.Get();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->CountText->text, "0");
+    EXPECT_TRUE(slot->PlusButton->activeSelf());
+    store->AddBoosterCount(649, 3);  // as a purchase credits it
+    EXPECT_EQ(slot->CountText->text, "3");
+    EXPECT_FALSE(slot->PlusButton->activeSelf());
+    store->UseBooster(649);
+    EXPECT_EQ(slot->CountText->text, "2");
+    // The closed overlay lets go of the store.
+    overlay->Close();
+    Step();
+    EXPECT_FALSE(store->hooks.refreshBoosterPackItemsCount);
+    store->AddBoosterCount(649, 1);
 }
 
 }  // namespace
