@@ -749,4 +749,5 @@ void GameOverlayWindowCtrl::Update() {
     }
     SetActive(CouragePointsAdFillerUIShiny, !_couragePointsByRewardedAdProgressStarted);
     RefreshSpecialButtons();
+    trenchActionButtons.DropEmptyButtons();
 }
