@@ -36,20 +36,34 @@ int Text::FittedSize(float pixelScale, Vector2 box) const {
         m.font == font)
         return m.size;
     TextCache& cache = TextCache::Shared();
-    auto fits = [&](int size) { return FitsBox(cache.Measure(Request(size, pixelScale, box.x)) / pixelScale, box, size); };
-    int best = fontSize;
-    if (!fits(fontSize)) {
-        best = floor;
-        int lo = floor + 1, hi = fontSize - 1;
-        while (lo <= hi) {  // largest size below fontSize that fits
+    auto fits = [&](int size, bool wrapped) {
+        TextRequest r = Request(size, pixelScale, box.x);
+        if (!wrapped) r.wrapWidth = 0;
+        return FitsBox(cache.Measure(r) / pixelScale, box, size);
+    };
+    // The largest size from `from` to `to` that fits, or -1.
+    auto largest = [&](int from, int to, bool wrapped) {
+        int best = -1, lo = from, hi = to;
+        while (lo <= hi) {
             const int mid = (lo + hi) / 2;
-            if (fits(mid)) {
+            if (fits(mid, wrapped)) {
                 best = mid;
                 lo = mid + 1;
             } else {
                 hi = mid - 1;
             }
         }
+        return best;
+    };
+    int best = fontSize;
+    if (!fits(fontSize, true)) {
+        // A short caption stays on one line, a little smaller, rather than
+        // breaking in two; a longer text wraps at the size that fits.
+        const int oneLine = text.find('\n') == std::string::npos
+                                ? largest(std::max(floor, int(std::ceil(float(fontSize) * 0.7f))), fontSize - 1, false)
+                                : -1;
+        best = oneLine > 0 ? oneLine : largest(floor, fontSize - 1, true);
+        if (best < 0) best = floor;
     }
     m = FitMemo{text, font, fontSize, floor, bold, wrap, lineSpacing, pixelScale, box, best};
     return best;

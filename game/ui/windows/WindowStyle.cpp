@@ -80,7 +80,8 @@ Button* WindowStyle::MakeButton(GameObject* parent, const std::string& name, con
     auto* b = rt->gameObject()->AddComponent<Button>();
     b->transition = SelectableTransition::Scale;
     // Inside the frame's rivets; a long caption shrinks to fit between them.
-    RectTransform* t = Node("Text", rt->gameObject())->Stretch(size.x >= 200 ? 22 : 12, 4, size.x >= 200 ? 22 : 12, 4);
+    const float inset = size.x >= 200 ? 32.f : 18.f;
+    RectTransform* t = Node("Text", rt->gameObject())->Stretch(inset, 4, inset, 4);
     Text* text = Label(t, caption, size.y >= 64 ? 28 : 24, kKhaki, TextAnchor::MiddleCenter, true);
     if (captionText) *captionText = text;
     return b;
