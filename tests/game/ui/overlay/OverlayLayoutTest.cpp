@@ -27,6 +27,7 @@ struct Screen {
     const char* name;
     int width, height;
 };
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class OverlayLayoutTest : public BattleTest, public ::testing::WithParamInterface<Screen> {
 public:

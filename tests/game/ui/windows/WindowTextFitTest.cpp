@@ -160,7 +160,9 @@ TEST_F(WindowTextFitTest, EveryWindowKeepsItsTextsInsideAndItsButtonsApart) {
         ASSERT_TRUE(w->IsActive());
         GameObject* root = w->gameObject();
 
-        for (Text* t : root->GetComponentsInChildren<Text>(false)) {
+        std::vector<Text*> texts = root->GetComponentsInChildren<Text>(false);
+        if (Text* title = wc->TitleText.Get(); title && title->gameObject()->activeInHierarchy()) texts.push_back(title);
+        for (Text* t : texts) {
             if (!t->gameObject()->activeInHierarchy() || !t->enabled() || t->text.empty()) continue;
             const Vector2 drawn = t->DrawnSize();
             const Vector2 box = t->rectTransform()->size();
