@@ -7,7 +7,7 @@
 
 ScaleWidthCamera::Bands ScaleWidthCamera::Battle() {
     Bands b;
-    b.wide = {{1440, 720}, 0.2f};
+    b.wide = {{1728, 720}, 0.2f};  // at least 720 units high up to 2.4:1
     b.middle = {{1280, 720}, 0.2f};
     b.narrow = {{1280, 800}, 0.5f};
     return b;

@@ -88,10 +88,10 @@ Button* WindowStyle::MakeButton(GameObject* parent, const std::string& name, con
 }
 
 Button* WindowStyle::CloseButton(RectTransform* frame) {
-    // Far enough in from the corner that a tall frame's button stays clear of the
-    // coin counter in the screen's top right corner.
+    // A tall frame's button sits lower on its edge, clear of the resource
+    // counters along the screen's top.
     const float inset = frame->sizeDelta.y >= 600 ? -44.f : -14.f;  // a frame that reaches the top strip
-    RectTransform* rt = Node("CloseButton", frame->gameObject())->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {inset, -14}, {52, 52});
+    RectTransform* rt = Node("CloseButton", frame->gameObject())->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, inset}, {52, 52});
     Panel(rt, kRust, 26, 0.35f, 3, kBrassLight, 3, true);
     auto* b = rt->gameObject()->AddComponent<Button>();
     b->transition = SelectableTransition::Scale;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "../../battle/BattleFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -66,11 +68,13 @@ Rect Visible(RectTransform* rt) {
     return r;
 }
 
-class WindowTextFitTest : public BattleTest {
+class WindowTextFitTest : public BattleTest, public ::testing::WithParamInterface<Vector2> {
 public:
     void SetUp() override {
         BattleTest::SetUp();
-        UiSystem::Install(*engine).SetScreenSize({1280, 720});
+        const Vector2 screen = GetParam();
+        Camera::SetFallbackScreenSize(int(screen.x), int(screen.y));
+        UiSystem::Install(*engine).SetScreenSize(screen);
         RegisterOverlayTemplates();
         RegisterSocialTemplates();
         RegisterBattleWindowTemplates();
@@ -88,11 +92,12 @@ public:
     }
     void TearDown() override {
         Main::hooks = {};
+        Camera::SetFallbackScreenSize(1280, 720);
         BattleTest::TearDown();
     }
 };
 
-TEST_F(WindowTextFitTest, EveryWindowKeepsItsTextsInsideAndItsButtonsApart) {
+TEST_P(WindowTextFitTest, EveryWindowKeepsItsTextsInsideAndItsButtonsApart) {
     UIController* ui = UIController::instance;
     WindowController* wc = WindowController::instance;
     ASSERT_TRUE(ui && wc);
@@ -159,14 +164,16 @@ TEST_F(WindowTextFitTest, EveryWindowKeepsItsTextsInsideAndItsButtonsApart) {
         StepSeconds(0.15);  // lists and panels finish their set-up after 0.1 s
         ASSERT_TRUE(w->IsActive());
         GameObject* root = w->gameObject();
+        Canvas* canvas = wc->GetComponent<Canvas>();
+        const float k = canvas ? canvas->scaleFactor() : 1.f;  // canvas units to pixels
 
         std::vector<Text*> texts = root->GetComponentsInChildren<Text>(false);
         if (Text* title = wc->TitleText.Get(); title && title->gameObject()->activeInHierarchy()) texts.push_back(title);
         for (Text* t : texts) {
             if (!t->gameObject()->activeInHierarchy() || !t->enabled() || t->text.empty()) continue;
-            const Vector2 drawn = t->DrawnSize();
+            const Vector2 drawn = t->DrawnSize(k);
             const Vector2 box = t->rectTransform()->size();
-            EXPECT_FALSE(t->Overflows()) << PathOf(t->gameObject()) << " \"" << t->text << "\" needs " << drawn.x << "x"
+            EXPECT_FALSE(t->Overflows(k)) << PathOf(t->gameObject()) << " \"" << t->text << "\" needs " << drawn.x << "x"
                                          << drawn.y << " in " << box.x << "x" << box.y;
         }
 
@@ -201,5 +208,12 @@ TEST_F(WindowTextFitTest, EveryWindowKeepsItsTextsInsideAndItsButtonsApart) {
         StepSeconds(0.2);
     }
 }
+
+// The common screen shapes: 16:9, 4:3 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowTextFitTest,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{2520, 1080}),
+                         [](const ::testing::TestParamInfo<Vector2>& info) {
+                             return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
 
 }  // namespace
