@@ -95,7 +95,7 @@ GameObject* ResourceCounter(GameObject* parent, const char* name, const char* ca
     Panel(rt, kOliveDark, 10, 0.3f, 2, kBrass, 0, true);
     RectTransform* dot = Node("Icon", rt->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {28, 28});
     Panel(dot, accent, 14, 0.4f, 2, kBrassLight);
-    Label(Node("Caption", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, 0}, {-42, 0}), caption, 14, kKhakiDim,
+    Label(Node("Caption", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, -3}, {-42, -6}), caption, 13, kKhakiDim,
           TextAnchor::UpperLeft);
     Text* count = Label(Node("CountText", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, -4}, {-50, -8}), "0", 22,
                         kKhaki, TextAnchor::LowerLeft, true);
