@@ -46,6 +46,8 @@ private:
 
 Application::Application(LaunchOptions options) : options_(std::move(options)) {
     g_app = this;
+    width_ = options_.width;
+    height_ = options_.height;
     if (options_.seed) Random::SeedAll(*options_.seed);
     if (!options_.clock.empty()) {
         std::string why;

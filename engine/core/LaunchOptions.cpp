@@ -28,6 +28,7 @@ const char* LaunchHelp() {
            "  --screenshot FRAME:PATH    write that frame (1 is the first) as PNG (repeatable)\n"
            "  --summary PATH             write a JSON summary on exit\n"
            "  --scene NAME               start in this scene\n"
+           "  --size WxH                 the window (or headless screen) size in pixels, 320x240 to 7680x4320 (default 1280x720)\n"
            "  --help                     this text\n";
 }
 
@@ -86,6 +87,17 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& o, std
             if (!value(o.summaryPath)) return false;
         } else if (flag == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (flag == "--size") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 320 || h < 240 || w > 7680 || h > 4320) {
+                error = "--size needs WIDTHxHEIGHT from 320x240 to 7680x4320, got \"" + v + "\"";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
         } else if (flag == "--screenshot") {
             if (!value(v)) return false;
             auto colon = v.find(':');

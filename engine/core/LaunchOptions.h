@@ -19,6 +19,7 @@ struct LaunchOptions {
     std::string summaryPath;
     std::string scene;  // start in this scene instead of the game's first
     double dt = 1.0 / 60.0;
+    int width = 1280, height = 720;  // the window, or the headless screen
     bool help = false;
 };
 

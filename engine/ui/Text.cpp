@@ -22,9 +22,61 @@ TextRequest Text::Request(int size, float pixelScale, float rectWidth) const {
     return r;
 }
 
+namespace {
+bool FitsBox(Vector2 drawn, Vector2 box, int size) {
+    return drawn.x <= box.x + 0.5f && drawn.y <= box.y + 0.5f + 0.2f * float(size);
+}
+}  // namespace
+
+int Text::FittedSize(float pixelScale, Vector2 box) const {
+    const int floor = shrinkMinSize > 0 ? std::min(shrinkMinSize, fontSize) : std::max(8, int(float(fontSize) * 0.6f));
+    FitMemo& m = fitMemo_;
+    if (m.fontSize == fontSize && m.minSize == floor && m.bold == bold && m.wrap == wrap &&
+        m.lineSpacing == lineSpacing && m.scale == pixelScale && m.box.x == box.x && m.box.y == box.y && m.text == text &&
+        m.font == font)
+        return m.size;
+    TextCache& cache = TextCache::Shared();
+    auto fits = [&](int size, bool wrapped) {
+        TextRequest r = Request(size, pixelScale, box.x);
+        if (!wrapped) r.wrapWidth = 0;
+        return FitsBox(cache.Measure(r) / pixelScale, box, size);
+    };
+    // The largest size from `from` to `to` that fits, or -1.
+    auto largest = [&](int from, int to, bool wrapped) {
+        int best = -1, lo = from, hi = to;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fits(mid, wrapped)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        return best;
+    };
+    int best = fontSize;
+    if (!fits(fontSize, true)) {
+        // A short caption stays on one line, a little smaller, rather than
+        // breaking in two; a longer text wraps at the size that fits.
+        const int oneLine = text.find('\n') == std::string::npos
+                                ? largest(std::max(floor, int(std::ceil(float(fontSize) * 0.7f))), fontSize - 1, false)
+                                : -1;
+        best = oneLine > 0 ? oneLine : largest(floor, fontSize - 1, true);
+        if (best < 0) best = floor;
+    }
+    m = FitMemo{text, font, fontSize, floor, bold, wrap, lineSpacing, pixelScale, box, best};
+    return best;
+}
+
 int Text::EffectiveFontSize(float pixelScale) const {
-    if (!resizeTextForBestFit) return fontSize;
     RectTransform* rt = rectTransform();
+    if (!resizeTextForBestFit) {
+        if (!shrinkToFit || !rt || text.empty() || fontSize <= 1) return fontSize;
+        const Vector2 box = rt->size();
+        if (box.x <= 1 || box.y <= 1) return fontSize;
+        return FittedSize(pixelScale, box);
+    }
     if (!rt) return fontSize;
     const Vector2 box = rt->size();
     int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize), best = lo;
@@ -70,6 +122,21 @@ void Text::Populate(UiDrawList& list, const UiDrawState& state) const {
         list.Add(std::move(s));
     }
     list.Add(std::move(c));
+}
+
+Vector2 Text::DrawnSize(float pixelScale) const {
+    RectTransform* rt = rectTransform();
+    if (text.empty() || !rt) return {0, 0};
+    const float k = pixelScale > 0 ? pixelScale : 1.f;
+    return TextCache::Shared().Measure(Request(EffectiveFontSize(k), k, rt->size().x)) / k;
+}
+
+bool Text::Overflows(float pixelScale) const {
+    RectTransform* rt = rectTransform();
+    if (text.empty() || !rt) return false;
+    const Vector2 box = rt->size();
+    if (box.x <= 1 || box.y <= 1) return false;
+    return !FitsBox(DrawnSize(pixelScale), box, EffectiveFontSize(pixelScale));
 }
 
 Vector2 Text::preferredSize() const {

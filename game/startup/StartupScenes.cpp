@@ -50,6 +50,8 @@
 #include "game/common/UtilsCommon.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
+#include "game/ui/localization/ScaleWidthCamera.h"
+#include "game/ui/windows/WindowController.h"
 #include "game/screens/army/DeckWindowCtrl.h"
 #include "game/screens/battle/BattleWindowTemplates.h"
 #include "game/screens/custom/CustomBattleWindowCtrl.h"
@@ -287,6 +289,10 @@ void BuildMainScene(Scene&) {
     sound->sounds = Audio::LoadAllClips();
 
     BuildWindowCanvas();
+    // The window canvas frames the battle camera by the screen's shape.
+    if (WindowController::instance)
+        if (auto* fitting = WindowController::instance->GetComponent<ScaleWidthCamera>())
+            fitting->MainCamera = Ref<Camera>(camera);
     BuildLocalizationController();
 
     // The backend client (kept over scene loads; it wires the player store's

@@ -13,7 +13,7 @@ inline constexpr double kIntroDoneAt = 62;
 inline std::string IntroLines() {
     return R"({"t": 25, "do": "press", "path": "TutorialWindow/BG"}
 {"t": 27, "do": "press", "name": "ItemButton_56"}
-{"t": 29, "do": "drag", "from": [150, 533], "to": [150, 533], "seconds": 0}
+{"t": 29, "do": "drag", "from": [150, 439], "to": [150, 439], "seconds": 0}
 {"t": 58, "do": "press", "name": "UnitActionMoveButton"}
 )";
 }

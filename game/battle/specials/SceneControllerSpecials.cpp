@@ -142,12 +142,20 @@ void SceneController::DropSpecialItem(int itemId) {
         if (itemId == USER_ARTILLERY) CallHook(hooks.showMessageLog, std::string("No Officer!"), kYellow, false);
         return;
     }
+    if (itemId == MASK && isMaskActivatedUser) {
+        CallHook(hooks.showMessageLog, std::string("Already used!"), kYellow, false);
+        return;
+    }
+    // An action that cannot be paid is refused before it starts: a mode opened
+    // without the rage for its strike would only hold the unit row back.
+    const Data::SceneItemData* record = Items::instance ? Items::instance->GetSceneItemById(itemId) : nullptr;
+    if (record && (itemId == MASK || itemId == USER_ARTILLERY || itemId == FIGHTER_JET) &&
+        !IsCostAvailable(record->cost.costType, record->cost.cost)) {
+        CallHook(hooks.showMessageLog, std::string("Not enough rage!"), kYellow, false);
+        return;
+    }
     engine::Scheduler* scheduler = Scheduler();
     if (itemId == MASK) {
-        if (isMaskActivatedUser) {
-            CallHook(hooks.showMessageLog, std::string("Already used!"), kYellow, false);
-            return;
-        }
         const Data::SceneItemData* mask = Items::instance ? Items::instance->GetSceneItemById(MASK) : nullptr;
         if (mask && UseCost(mask->cost.costType, mask->cost.cost)) {
             UseMask(false);

@@ -88,8 +88,14 @@ void BuildStage(GameObject& root, const std::array<std::string, 3>& ownLanes) {
     GameObject* hit = Child(ground, "GroundCollider", {30, -2.5f, 0});
     hit->SetLayer(engine::LayerMask::NameToLayer("RaycastCollider"));
     hit->AddComponent<engine::BoxCollider>()->size = {200, 9, 0};
-    for (int k = 0; k < 20; ++k)
+    for (int k = 0; k < 20; ++k) {
         AddSprite(Child(ground, "GroundTile", {-30 + 5.12f * float(k), kGroundTop, 0.9f}), "ground", {0, 1}, kOrderGround);
+        // The strip mirrored under itself: earth down past the screen's bottom edge,
+        // which stands lower while the camera frames the lanes above the unit row.
+        if (auto* deep = AddSprite(Child(ground, "GroundDepth", {-30 + 5.12f * float(k), kGroundTop - 4.6f, 0.9f}), "ground",
+                                   {0, 0}, kOrderGround - 1))
+            deep->flipY = true;
+    }
 
     // Flags on their poles.
     // Flags stand on the far edge of the field, behind the lanes.

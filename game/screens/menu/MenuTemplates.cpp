@@ -97,15 +97,17 @@ void BuildMainMenuWindow(GameObject& root) {
         Vector2 pos;
         void (MainMenuWindowCtrl::*handler)();
     };
-    const Small small[] = {{"LeaderboardButton", "LEADERBOARD", {-150, -256}, &MainMenuWindowCtrl::OnClickLeaderboardButton},
-                           {"OtherGamesButton", "MORE GAMES", {0, -256}, &MainMenuWindowCtrl::OnClickOtherGamesButton},
-                           {"SocialMediaButton", "FOLLOW US", {150, -256}, &MainMenuWindowCtrl::OnClickSocialMediaButton},
-                           {"ShareButton", "SHARE", {-150, -316}, &MainMenuWindowCtrl::OnClickShareButton},
-                           {"PVPButton", "PVP", {0, -316}, &MainMenuWindowCtrl::OnClickPVPWindow},
-                           {"DiscordButton", "CHAT", {150, -316}, &MainMenuWindowCtrl::OnClickDiscordButton}};
+    // One row along the bottom edge, under the two columns, so the hints beside
+    // the columns' last buttons (TROOPS, TRUCK) lie on open ground.
+    const Small small[] = {{"LeaderboardButton", "LEADERBOARD", {-375, -320}, &MainMenuWindowCtrl::OnClickLeaderboardButton},
+                           {"OtherGamesButton", "MORE GAMES", {-225, -320}, &MainMenuWindowCtrl::OnClickOtherGamesButton},
+                           {"SocialMediaButton", "FOLLOW US", {-75, -320}, &MainMenuWindowCtrl::OnClickSocialMediaButton},
+                           {"ShareButton", "SHARE", {75, -320}, &MainMenuWindowCtrl::OnClickShareButton},
+                           {"PVPButton", "PVP", {225, -320}, &MainMenuWindowCtrl::OnClickPVPWindow},
+                           {"DiscordButton", "CHAT", {375, -320}, &MainMenuWindowCtrl::OnClickDiscordButton}};
     for (const Small& b : small) {
         Text* caption = nullptr;
-        Button* button = S::MakeButton(m, b.name, b.caption, {140, 50}, b.pos, S::ButtonKind::Normal, {0.5f, 0.5f}, &caption);
+        Button* button = S::MakeButton(m, b.name, b.caption, {140, 44}, b.pos, S::ButtonKind::Normal, {0.5f, 0.5f}, &caption);
         caption->fontSize = 18;
         auto handler = b.handler;
         w->BindButton(button, [w, handler] { (w->*handler)(); });

@@ -5,6 +5,20 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
+ScaleWidthCamera::Bands ScaleWidthCamera::Battle() {
+    Bands b;
+    b.wide = {{1728, 720}, 0.2f};  // at least 720 units high up to 2.4:1
+    b.middle = {{1280, 720}, 0.2f};
+    b.narrow = {{1280, 800}, 0.5f};
+    return b;
+}
+
+const ScaleWidthCamera::Band& ScaleWidthCamera::BandFor(const Bands& bands, float aspect) {
+    if (aspect >= 2) return bands.wide;
+    if (aspect < 1.5f) return bands.narrow;
+    return bands.middle;
+}
+
 void ScaleWidthCamera::Update() {
     const engine::Vector2 screen = engine::Canvas::screenSize();
     const int width = int(screen.x), height = int(screen.y);
@@ -18,18 +32,12 @@ void ScaleWidthCamera::OnScreenSizeChanged() {
     engine::Log::Info("OnScreenSizeChanged");
     if (lastScreenHeight <= 0) return;  // a window minimised to nothing has no aspect
     const float aspect = float(lastScreenWidth) / float(lastScreenHeight);
-    if (engine::Canvas* canvas = scaler.Get()) {
-        if (aspect >= 2)
-            canvas->SetReferenceResolution({950, 600});
-        else if (aspect < 1.5f)
-            canvas->SetReferenceResolution({1000, 750});
-        else
-            canvas->SetReferenceResolution({850, 600});
-    }
+    const Band& band = BandFor(bands, aspect);
+    if (engine::Canvas* canvas = scaler.Get()) canvas->SetReferenceResolution(band.reference);
     if (engine::Camera* camera = MainCamera.Get()) {
         engine::Transform& t = camera->gameObject()->transform();
         engine::Vector3 p = t.position();
-        p.y = aspect < 1.5f ? 1.9f : 1.0f;
+        p.y = band.cameraHeight;
         t.SetPosition(p);
     }
 }

@@ -370,7 +370,54 @@ void GameOverlayWindowCtrl::ShowAll(bool isTrue) {
 }
 
 void GameOverlayWindowCtrl::ShowBottomContainer(bool isTrue) { SetActive(BottomContainer, isTrue); }
-void GameOverlayWindowCtrl::ShowClickRegion() { SetActive(ClickRegion, true); }
+void GameOverlayWindowCtrl::ShowClickRegion() {
+    SetActive(ClickRegion, true);
+    _FitClickRegion();
+}
+
+void GameOverlayWindowCtrl::_FitClickRegion() {
+    if (!ClickRegion || !ClickRegion->activeSelf()) return;
+    auto* region = ClickRegion->GetComponent<RectTransform>();
+    auto* middle = MiddleContainer ? MiddleContainer->GetComponent<RectTransform>() : nullptr;
+    Rect near, far;
+    if (!region || !middle || !LaneScreenRect(0, near) || !LaneScreenRect(2, far)) return;
+    Vector2 bottom, top;
+    const float x = near.x + near.width / 2;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(middle, {x, std::min(near.y, far.y)}, bottom) ||
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(middle, {x, std::max(near.yMax(), far.yMax())}, top))
+        return;
+    // Anchored along the container's bottom edge, across its whole width.
+    const Rect area = middle->rect();
+    region->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, bottom.y - area.y}, {0, top.y - bottom.y});
+}
+
+bool GameOverlayWindowCtrl::LaneScreenRect(int lane, Rect& out) {
+    SceneController* director = Director();
+    StageItemBaseCtrl* stage = director ? director->stage() : nullptr;
+    WaypointsHelperCtrl* waypoints = stage ? stage->WaypointsHelper.Get() : nullptr;
+    Camera* camera = Camera::main();
+    if (!waypoints || !camera || lane < 0 || lane >= int(waypoints->Pathways.size())) return false;
+    const auto& path = waypoints->Pathways[size_t(lane)];
+    float xMin = 0, xMax = 0, y = 0;
+    bool any = false;
+    auto take = [&](const Ref<GameObject>& point) {
+        if (!point) return;
+        const Vector3 p = point->transform().position();
+        xMin = any ? std::min(xMin, p.x) : p.x;
+        xMax = any ? std::max(xMax, p.x) : p.x;
+        if (!any) y = p.y;
+        any = true;
+    };
+    for (const auto& point : path.Points) take(point);
+    for (const auto& cover : path.Covers) take(cover);
+    if (!any) return false;
+    // A trench reaches this far under its lane's line, a soldier this far above it.
+    constexpr float kBelow = 0.45f, kAbove = 1.15f;
+    const Vector3 a = camera->WorldToScreenPoint({xMin, y - kBelow, 0});
+    const Vector3 b = camera->WorldToScreenPoint({xMax, y + kAbove, 0});
+    out = Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    return true;
+}
 void GameOverlayWindowCtrl::HideClickRegion() { SetActive(ClickRegion, false); }
 void GameOverlayWindowCtrl::ShowMoneyResourcePanel(bool isTrue) {
     if (!BuildConfig::newWorldOrder) SetActive(CourageResourcePanel, isTrue);
@@ -400,6 +447,35 @@ void GameOverlayWindowCtrl::OnClickSpecialItemButton(int itemId) {
 
 void GameOverlayWindowCtrl::OnClickSpecialActionButton(int itemId) {
     if (Director()) Director()->DropSpecialItem(itemId);
+    RefreshSpecialButtons();
+}
+
+bool GameOverlayWindowCtrl::IsSpecialItemAvailable(int itemId) {
+    SceneController* director = Director();
+    const Data::SceneItemData* record = Items::instance ? Items::instance->GetSceneItemById(itemId) : nullptr;
+    if (!director || !record || !director->warStarted || director->warEnded) return false;
+    if (!director->IsCostAvailable(record->cost.costType, record->cost.cost)) return false;
+    if (!director->IsSpecialItemRequirementMet(itemId)) return false;
+    if (itemId == SceneItemIds::MASK) return !director->isMaskActivatedUser;
+    if (itemId == SceneItemIds::USER_ARTILLERY) return !director->isArtilleryModeActive;
+    if (itemId == SceneItemIds::FIGHTER_JET) return !director->isAircraftModeActive;
+    return true;
+}
+
+void GameOverlayWindowCtrl::RefreshSpecialButtons() {
+    SceneController* director = Director();
+    for (SpecialButton& b : specialButtons) {
+        const Data::SceneItemData* record = Items::instance ? Items::instance->GetSceneItemById(b.itemId) : nullptr;
+        if (!record) continue;
+        const bool payable = director && director->IsCostAvailable(record->cost.costType, record->cost.cost);
+        const bool available = IsSpecialItemAvailable(b.itemId);
+        if (b.group) b.group->alpha = available ? 1.f : 0.5f;
+        if (Text* price = b.price.Get()) {
+            const std::string amount = std::to_string(record->cost.cost);
+            if (price->text != amount) price->SetText(amount);
+            price->color = payable ? Color::Rgba8(206, 193, 150) : Color::Rgba8(226, 96, 72);
+        }
+    }
 }
 
 void GameOverlayWindowCtrl::OnArtilleryMode() {
@@ -475,6 +551,7 @@ void GameOverlayWindowCtrl::OnUpdateScenePan() {
     ResetTrenchActionButtonPositions();
     ResetArtilleryTargetItemPosition();
     ResetArtilleryRangeCirclePosition();
+    _FitClickRegion();
 }
 
 // ---- Mission, morale and intel ----
@@ -706,4 +783,6 @@ void GameOverlayWindowCtrl::Update() {
         if (fill >= 1) _couragePointsByRewardedAdProgressStarted = false;
     }
     SetActive(CouragePointsAdFillerUIShiny, !_couragePointsByRewardedAdProgressStarted);
+    RefreshSpecialButtons();
+    trenchActionButtons.DropEmptyButtons();
 }

@@ -67,6 +67,14 @@ public:
     engine::Ref<engine::Text> UserComponentText, EnemyComponentText;
     // The special actions (masks, artillery, aircraft) and the button that leaves a mode.
     engine::Ref<engine::GameObject> SpecialItemButtons, SpecialItemModeExitButton;
+    // One special-action button: its look follows whether the action can be paid and used now.
+    struct SpecialButton {
+        int itemId = -1;
+        engine::Ref<engine::GameObject> button;
+        engine::Ref<engine::CanvasGroup> group;  // half transparent while the action cannot be used
+        engine::Ref<engine::Text> price;         // the rage it costs; red while it cannot be paid
+    };
+    std::vector<SpecialButton> specialButtons;
     engine::Ref<BossHealthComponentCtrl> BossHealthComponent;
     // Squad actions.
     engine::Ref<engine::CanvasGroup> UnitActionMoveButton, UnitActionGranadeButton;
@@ -122,6 +130,15 @@ public:
     void OnClickSpecialItemModeExitButton();
     // A special-action button: masks, the artillery mode or the aircraft mode.
     void OnClickSpecialActionButton(int itemId);
+    // Whether a special action can be used now: the war is on, its price can be
+    // paid, what it needs is on the field (an officer for the artillery) and it
+    // is not already running.
+    static bool IsSpecialItemAvailable(int itemId);
+    // Prices and states of the special-action buttons.
+    void RefreshSpecialButtons();
+    // The band a lane's soldiers and trenches take on the screen (screen
+    // pixels), from the lane's start to its end; false without a stage.
+    static bool LaneScreenRect(int lane, engine::Rect& out);
     void ShowTargetItem(bool isTrue, engine::Vector3 targettedPosition, bool allowedTargetItemPosition);
     void OnUpdateScenePan();
     void ShowInstantMessage(const std::string& message, float time, engine::Color color);
@@ -196,6 +213,8 @@ private:
     void _StopGranadeProgress();
     void _StartCourageAdProgress();
     void _SetHooks();
+    // Fits the lesson's tap area over the three lanes.
+    void _FitClickRegion();
     void _ClearHooks();
     void _StopListening();
     // A world point in MiddleContainer's local coordinates (through the main camera).

@@ -1,7 +1,9 @@
 // The battle overlay's templates, built from the canvas toolkit in the field
 // palette of the loading screen: the overlay window, the unit button, the
 // booster slot and the dialogue bubble. Laid out for the 1280x720 reference
-// canvas; anchors keep each group at its edge on other aspect ratios.
+// canvas; anchors keep each group at its edge on other aspect ratios. The
+// middle band, between the top strip (y above -136) and the bottom row (below
+// 148), is the battlefield's: the camera frames the three lanes inside it.
 #include "game/ui/overlay/OverlayTemplates.h"
 
 #include "engine/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -92,7 +95,7 @@ GameObject* ResourceCounter(GameObject* parent, const char* name, const char* ca
     Panel(rt, kOliveDark, 10, 0.3f, 2, kBrass, 0, true);
     RectTransform* dot = Node("Icon", rt->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {28, 28});
     Panel(dot, accent, 14, 0.4f, 2, kBrassLight);
-    Label(Node("Caption", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, 0}, {-42, 0}), caption, 14, kKhakiDim,
+    Label(Node("Caption", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, -3}, {-42, -6}), caption, 13, kKhakiDim,
           TextAnchor::UpperLeft);
     Text* count = Label(Node("CountText", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, -4}, {-50, -8}), "0", 22,
                         kKhaki, TextAnchor::LowerLeft, true);
@@ -320,7 +323,8 @@ void BuildOverlay(GameObject& root) {
     // Layers: the middle (bubbles, crosshair), the bottom row, the top strip.
     RectTransform* middle = Node("MiddleContainer", &root)->Stretch();
     RectTransform* top = Node("TopContainer", &root)->Stretch();
-    RectTransform* bottom = Node("BottomContainer", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-500, 130});
+    // The unit row between the booster grid (left) and the intel panel (right).
+    RectTransform* bottom = Node("BottomContainer", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {-8, 12}, {-484, 130});
     auto* row = bottom->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 10;
     row->childAlignment = TextAnchor::LowerCenter;
@@ -392,7 +396,7 @@ void BuildOverlay(GameObject& root) {
     o->FinishButton = Ref<GameObject>(finish->gameObject());
 
     // The instant message line under the top strip.
-    RectTransform* message = Node("InstantMessageText", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -84}, {640, 40});
+    RectTransform* message = Node("InstantMessageText", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -142}, {640, 40});
     Text* messageText = Label(message, "", 28, kKhaki, TextAnchor::MiddleCenter, true);
     messageText->shadowOffset = {0, -3};
     messageText->shadowColor = Color{0, 0, 0, 0.8f};
@@ -401,16 +405,16 @@ void BuildOverlay(GameObject& root) {
     RectTransform* messagePanel = Node("MessagePanel", top->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {20, -140}, {420, 120});
     o->MessagePanel = Ref<GameObject>(messagePanel->gameObject());
 
-    // The boss bar under the pause button.
-    RectTransform* boss = Node("BossHealthComponent", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -136}, {420, 60});
+    // The boss bar under the pause button, inside the top strip.
+    RectTransform* boss = Node("BossHealthComponent", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -76}, {280, 56});
     auto* bossCtrl = boss->gameObject()->AddComponent<BossHealthComponentCtrl>();
-    RectTransform* bossThumb = Node("ThumbImage", boss->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {56, 56});
+    RectTransform* bossThumb = Node("ThumbImage", boss->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {52, 52});
     Panel(bossThumb, kSlate, 28, 0.3f, 2, kBrass);
     auto* bossThumbImage = Node("Picture", bossThumb->gameObject())->Stretch(4, 4, 4, 4)->gameObject()->AddComponent<UiImage>();
     bossThumbImage->raycastTarget = false;
-    RectTransform* bossBar = Node("ProgressBar", boss->gameObject())->Set({0, 0}, {1, 0}, {0, 0}, {64, 2}, {-64, 28});
-    ProgressPanelCtrl* bossProgress = Bar(bossBar, kRust, 356);
-    Text* bossText = Label(Node("HealthText", boss->gameObject())->Set({0, 1}, {1, 1}, {0, 1}, {64, 0}, {-64, 26}), "", 16,
+    RectTransform* bossBar = Node("ProgressBar", boss->gameObject())->Set({0, 0}, {1, 0}, {0, 0}, {60, 2}, {-60, 26});
+    ProgressPanelCtrl* bossProgress = Bar(bossBar, kRust, 220);
+    Text* bossText = Label(Node("HealthText", boss->gameObject())->Set({0, 1}, {1, 1}, {0, 1}, {60, 0}, {-60, 24}), "", 15,
                            kKhaki, TextAnchor::MiddleLeft, true);
     bossCtrl->ThumbImage = Ref<UiImage>(bossThumbImage);
     bossCtrl->ProgressBar = Ref<ProgressPanelCtrl>(bossProgress);
@@ -448,8 +452,8 @@ void BuildOverlay(GameObject& root) {
     o->IntelMessageHeadingText = Ref<Text>(heading);
     o->IntelMessageDescriptionText = Ref<Text>(description);
 
-    // The special actions above the intel panel, and the button that leaves a mode.
-    RectTransform* specials = Node("SpecialItemButtons", &root)->Set({1, 0}, {1, 0}, {1, 0}, {-14, 146}, {226, 56});
+    // The special actions under the enemy's morale bar, each with its rage price.
+    RectTransform* specials = Node("SpecialItemButtons", top->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-20, -80}, {320, 52});
     struct Special {
         const char* name;
         const char* caption;
@@ -460,10 +464,19 @@ void BuildOverlay(GameObject& root) {
                                  {"AircraftButton", "AIRCRAFT", SceneItemIds::FIGHTER_JET}};
     float x = 0;
     for (const Special& sp : kSpecials) {
-        RectTransform* b = Node(sp.name, specials->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {x, 0}, {72, 0});
-        x += 77;
+        RectTransform* b = Node(sp.name, specials->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {x, 0}, {102, 0});
+        x += 109;
         Panel(b, kSlate, 12, 0.35f, 2, kBrass, 4, true);
-        Label(Node("Label", b->gameObject())->Stretch(), sp.caption, 11, kKhaki, TextAnchor::MiddleCenter, true);
+        auto* group = Node("Group", b->gameObject())->Stretch()->gameObject()->AddComponent<CanvasGroup>();
+        group->blocksRaycasts = false;
+        Label(Node("Label", group->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {-8, 22}), sp.caption, 13, kKhaki,
+              TextAnchor::MiddleCenter, true);
+        RectTransform* pricePanel = Node("PricePanel", group->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 4}, {70, 22});
+        Panel(pricePanel, kSlateDark, 8, 0.2f);
+        Panel(Node("RageIcon", pricePanel->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {5, 0}, {14, 14}), kRust, 7, 0.4f,
+              1, kBrassLight);
+        Text* price = Label(Node("PriceText", pricePanel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {9, 0}, {-22, 0}),
+                            "", 15, kKhaki, TextAnchor::MiddleCenter, true);
         auto* button = b->gameObject()->AddComponent<Button>();
         button->transition = SelectableTransition::Scale;
         Ref<GameOverlayWindowCtrl> self(o);
@@ -471,6 +484,7 @@ void BuildOverlay(GameObject& root) {
         o->BindButton(button, [self, id] {
             if (self) self->OnClickSpecialActionButton(id);
         });
+        o->specialButtons.push_back({id, Ref<GameObject>(b->gameObject()), Ref<CanvasGroup>(group), Ref<Text>(price)});
     }
     RectTransform* exitMode = Node("SpecialItemModeExitButton", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {180, 60});
     ActionButton(exitMode, "CANCEL", 20, o, &GameOverlayWindowCtrl::OnClickSpecialItemModeExitButton, kRust);
@@ -478,14 +492,15 @@ void BuildOverlay(GameObject& root) {
     o->SpecialItemButtons = Ref<GameObject>(specials->gameObject());
     o->SpecialItemModeExitButton = Ref<GameObject>(exitMode->gameObject());
 
-    // Booster slots down the left edge.
-    RectTransform* boosters = Node("BoosterPacksPanel", &root)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, -40}, {80, 360});
-    auto* column = boosters->gameObject()->AddComponent<VerticalLayoutGroup>();
-    column->spacing = 8;
-    column->childControlWidth = column->childControlHeight = false;
-    column->childForceExpandWidth = column->childForceExpandHeight = false;
+    // Booster slots in a grid at the bottom left, beside the unit row: up to six in two rows.
+    RectTransform* boosters = Node("BoosterPacksPanel", &root)->Set({0, 0}, {0, 0}, {0, 0}, {16, 12}, {206, 130});
+    auto* grid = boosters->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {62, 62};
+    grid->spacing = {10, 6};
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = 3;
     boosters->gameObject()->SetActive(false);
-    RectTransform* activeBoosters = Node("ActivedBoosterPacksPanel", &root)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {110, -40}, {80, 360});
+    RectTransform* activeBoosters = Node("ActivedBoosterPacksPanel", &root)->Set({0, 0}, {0, 0}, {0, 0}, {16, 12}, {206, 130});
     o->BoosterPacksPanel = Ref<GameObject>(boosters->gameObject());
     o->ActivedBoosterPacksPanel = Ref<GameObject>(activeBoosters->gameObject());
 
@@ -536,6 +551,7 @@ void BuildOverlay(GameObject& root) {
     o->CustomBattlePlayButton = Ref<GameObject>(customPlay->gameObject());
     o->CustomBattleItemButtonsRow = Ref<GameObject>(customItems->gameObject());
     customRow->gameObject()->SetActive(false);
+    // The lesson's tap area: the overlay fits it over the three lanes whenever it shows.
     RectTransform* click = Node("ClickRegion", middle->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 160}, {0, 260});
     Panel(click, Color{1, 0.95f, 0.7f, 0.08f}, 0, 0, 3, Color{0.87f, 0.73f, 0.41f, 0.6f});
     click->gameObject()->SetActive(false);

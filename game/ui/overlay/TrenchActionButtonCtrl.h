@@ -3,9 +3,12 @@
 // has reached it; its move button sends the troops out of the trench, its lock
 // button locks or unlocks the trench, and its group button lists the squads
 // seated there, each sent on by its own entry. `TrenchActionButtons` keeps the
-// buttons of the three lanes and places them over their trenches.
+// buttons of the three lanes, places them over their trenches and takes a
+// button away once its troops have left.
 #include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -15,6 +18,7 @@ namespace engine {
 class Button;
 class GameObject;
 class RectTransform;
+class Text;
 class UiImage;
 }  // namespace engine
 class TrenchActionGroupItemButtonCtrl;
@@ -31,12 +35,16 @@ public:
     engine::Button* UnitActionMoveButton = nullptr;
     engine::Button* UnitActionUnlockButton = nullptr;
     engine::Button* GroupButton = nullptr;
+    engine::UiImage* GroupThumb = nullptr;     // the newest seated squad's picture
+    engine::Text* GroupCountText = nullptr;    // "SQUAD", or how many squads sit there
 
     int coverIndex = -1, pathIndex = 0;
     bool isHolding = false;
 
     void Init();
     void Refresh();
+    // Whether player troops still sit in this trench.
+    bool HasTroops() const;
     void RefreshLockState();
     void SetPosition(float x, float y);
     void SetInnerScale(float s);
@@ -51,6 +59,8 @@ public:
 
 private:
     engine::Routine _HoldRoutine(int seconds);
+    // The squads seated in this lane's trench, newest first: bunch id, kind.
+    std::vector<std::pair<int, int>> _SeatedSquads() const;
     bool _isGroupOpen = false;
 };
 
@@ -64,6 +74,8 @@ public:
     TrenchActionButtonCtrl* GetTrenchActionButton(int pathIndex, int trenchIndex) const;
     void HideTrenchActionButton(int pathIndex, int trenchIndex);
     void RefreshTreanchActionButtons();
+    // Takes away the buttons of trenches no player troops sit in any more.
+    void DropEmptyButtons();
     void ResetTrenchActionButtonPositions();
 
 private:

@@ -4,6 +4,8 @@
 #include "game/battle/director/SceneController.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
+#include "engine/ui/UiImage.h"
+#include "game/ui/widgets/WidgetSprites.h"
 
 void TrenchActionGroupItemButtonCtrl::SetData(const UIBehaviourOptions& data) {
     UIBehaviour::SetData(data);
@@ -13,6 +15,10 @@ void TrenchActionGroupItemButtonCtrl::SetData(const UIBehaviourOptions& data) {
     _bunchId = data.id;
     _trenchIndex = options->trenchIndex;
     _pathIndex = options->pathIndex;
+    if (Thumb) {
+        auto sprite = _itemData ? WidgetSprites::Get(_itemData->renderData.thumbName) : nullptr;
+        Thumb->sprite = sprite ? sprite : WidgetSprites::SoldierFrame("idle_00");
+    }
 }
 
 void TrenchActionGroupItemButtonCtrl::OnClickThis() {

@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/ui/localization/SafeAreaPanelCtrl.h"
+#include "game/ui/localization/ScaleWidthCamera.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/CountDownTimerCtrl.h"
 #include "game/ui/widgets/ResourcePanelCtrl.h"
@@ -100,6 +102,10 @@ void BuildWindowCanvas() {
     canvas->referenceResolution = {1280, 720};
     canvas->matchWidthOrHeight = 0.5f;
     canvas->sortingOrder = 10;
+    // The reference follows the screen's shape; the main scene gives it the battle camera too.
+    auto* fitting = root->AddComponent<ScaleWidthCamera>();
+    fitting->scaler = Ref<Canvas>(canvas);
+    fitting->bands = ScaleWidthCamera::Battle();
 
     // The facade's interface background between battles, under everything.
     RectTransform* menuBg = S::Node("InterfaceBG", root)->Stretch();
@@ -107,8 +113,8 @@ void BuildWindowCanvas() {
     S::Panel(S::Node("Ground", menuBg->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150}),
              Color::Rgba8(48, 42, 33), 0, 0.3f);
 
-    // The message log of the battle: up to three lines under the top bar, below the windows.
-    RectTransform* log = S::Node("MessageLogContainer", root)->Set({0, 1}, {0, 1}, {0, 1}, {16, -92}, {520, 120});
+    // The message log of the battle: up to three lines under the overlay's top strip, below the windows.
+    RectTransform* log = S::Node("MessageLogContainer", root)->Set({0, 1}, {0, 1}, {0, 1}, {16, -138}, {520, 100});
     auto* column = log->gameObject()->AddComponent<VerticalLayoutGroup>();
     column->spacing = 4;
     column->childForceExpandHeight = false;
@@ -117,6 +123,7 @@ void BuildWindowCanvas() {
     RectTransform* bg = S::Node("BG", root)->Stretch();
     S::Panel(bg, S::kSlateDark, 0, 0.35f, 0, S::kBrass, 0, true);  // blocks the battle under the screens
     RectTransform* overlay = S::Node("Overlay", root)->Stretch();
+    overlay->gameObject()->AddComponent<SafeAreaPanelCtrl>();  // windows keep clear of notches and corners
 
     RectTransform* resources = S::Node("ResourcePanel", root)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {600, 74});
     GameObject* cash = ResourcePanel(resources->gameObject(), "CashResourcePanel", "cash_icon", 20, ResourcePanelCtrl::kCash,
@@ -134,6 +141,7 @@ void BuildWindowCanvas() {
 
     RectTransform* previews = S::Node("ArmatureUIPrefabPlaceHolder", root);
     RectTransform* popup = S::Node("PopupOverlay", root)->Stretch();
+    popup->gameObject()->AddComponent<SafeAreaPanelCtrl>();
     RectTransform* blocker = S::Node("PopupBlocker", popup->gameObject())->Stretch();
     S::Panel(blocker, Color{0, 0, 0, 0.35f}, 0, 0, 0, S::kBrass, 0, true);
     blocker->gameObject()->AddComponent<Button>()->onClick.Add([] {

@@ -79,14 +79,19 @@ Button* WindowStyle::MakeButton(GameObject* parent, const std::string& name, con
     }
     auto* b = rt->gameObject()->AddComponent<Button>();
     b->transition = SelectableTransition::Scale;
-    RectTransform* t = Node("Text", rt->gameObject())->Stretch(10, 4, 10, 4);
+    // Inside the frame's rivets; a long caption shrinks to fit between them.
+    const float inset = size.x >= 200 ? 32.f : 18.f;
+    RectTransform* t = Node("Text", rt->gameObject())->Stretch(inset, 4, inset, 4);
     Text* text = Label(t, caption, size.y >= 64 ? 28 : 24, kKhaki, TextAnchor::MiddleCenter, true);
     if (captionText) *captionText = text;
     return b;
 }
 
 Button* WindowStyle::CloseButton(RectTransform* frame) {
-    RectTransform* rt = Node("CloseButton", frame->gameObject())->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, -14}, {52, 52});
+    // A tall frame's button sits lower on its edge, clear of the resource
+    // counters along the screen's top.
+    const float inset = frame->sizeDelta.y >= 600 ? -44.f : -14.f;  // a frame that reaches the top strip
+    RectTransform* rt = Node("CloseButton", frame->gameObject())->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, inset}, {52, 52});
     Panel(rt, kRust, 26, 0.35f, 3, kBrassLight, 3, true);
     auto* b = rt->gameObject()->AddComponent<Button>();
     b->transition = SelectableTransition::Scale;

@@ -67,6 +67,11 @@ TEST(LaunchOptions, ParsesFlagsAndRefusesBadOnes) {
         {{"x", "--screenshot", "-3:a.png"}, false, "count from 1"},
         {{"x", "--screenshot", "6:a.png", "--frames", "5"}, false, "past the last frame"},
         {{"x", "--script", ""}, false, "needs a value"},
+        // Screen sizes: width x height within the renderer's range.
+        {{"x", "--size", "1024x768"}, true},
+        {{"x", "--size", "1024"}, false, "--size"},
+        {{"x", "--size", "100x100"}, false, "--size"},
+        {{"x", "--size", "1024x768x2"}, false, "--size"},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
@@ -83,6 +88,11 @@ TEST(LaunchOptions, ParsesFlagsAndRefusesBadOnes) {
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(o.screenshots.at(0), (std::pair<std::int64_t, std::string>{3, "a.png"}));
+    EXPECT_EQ(o.width, 1280);
+    const char* sized[] = {"x", "--size", "2560x1080"};
+    ASSERT_TRUE(ParseLaunchOptions(3, sized, o, error));
+    EXPECT_EQ(o.width, 2560);
+    EXPECT_EQ(o.height, 1080);
 }
 
 TEST(Random, SeededStreamsRepeatAndStayInRange) {

@@ -266,6 +266,45 @@ TEST_F(UiTest, TextComponentHitsTheCacheFrameAfterFrame) {
     EXPECT_GE(label->EffectiveFontSize(), label->resizeTextMinSize);
 }
 
+// Without best fit a text that would spill out of its box is drawn smaller: a
+// caption stays on one line, a sentence wraps, and no box means no shrinking.
+TEST_F(UiTest, TextThatWouldSpillShrinksIntoItsBox) {
+    if (!TextCache::Shared().FontAvailable(true)) GTEST_SKIP() << "fonts not in the build's assets";
+    Canvas* canvas = MakeCanvas();
+    struct Case {
+        const char* text;
+        Vector2 box;
+        int size;
+        bool shrinks, oneLine;
+    };
+    const Case cases[] = {
+        {"DAILY REWARDS", {196, 56}, 28, true, true},
+        {"OK", {196, 56}, 28, false, true},
+        {"Swipe the screen to view the whole battlefield, then send your men on!", {240, 60}, 22, true, false},
+        {"DAILY REWARDS", {0, 0}, 28, false, true},  // no box: drawn as set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(int(c.box.x)));
+        auto* label = RectTransform::Create("Label", canvas->gameObject())->gameObject()->AddComponent<Text>();
+        label->rectTransform()->sizeDelta = c.box;
+        label->text = c.text;
+        label->fontSize = c.size;
+        label->bold = true;
+        const int size = label->EffectiveFontSize();
+        EXPECT_EQ(size < c.size, c.shrinks) << size;
+        EXPECT_FALSE(label->Overflows());
+        TextRequest r;
+        r.text = c.text;
+        r.pixelSize = size;
+        r.bold = true;
+        r.wrapWidth = c.box.x > 1 ? int(c.box.x) : 0;
+        EXPECT_EQ(TextCache::Shared().Lines(r).size() == 1, c.oneLine);
+        // Shrinking off: the same text spills.
+        label->shrinkToFit = false;
+        EXPECT_EQ(label->Overflows(), c.shrinks);
+    }
+}
+
 }  // namespace
 
 #include "engine/render/SoftwareRenderBackend.h"

@@ -109,12 +109,23 @@ TEST_F(SpecialItemsTest, AircraftModeSendsAFighterToTheTappedSpot) {
     director->LoadCampaign(1);
     const Data::SceneItemData* jet = items->GetSceneItemById(FIGHTER_JET);
     ASSERT_TRUE(jet->requiredItems.empty());
-    // Without rage the tap keeps the mode on and sends nothing.
-    director->SetCurrentRagePoints(0);
+    // A mode that cannot be paid does not open: the refusal says why.
+    director->SetCurrentRagePoints(jet->cost.cost - 1);
+    director->DropSpecialItem(FIGHTER_JET);
+    StepSeconds(0.6);
+    EXPECT_FALSE(director->isAircraftModeActive);
+    EXPECT_EQ(overlayCalls["aircraft"], 0);
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_EQ(logLines.back().first, "Not enough rage!");
+    EXPECT_EQ(logLines.back().second, kYellow);
+
+    // Rage spent after the mode opened: the tap keeps the mode on and sends nothing.
+    director->SetCurrentRagePoints(jet->cost.cost);
     director->DropSpecialItem(FIGHTER_JET);
     EXPECT_EQ(overlayCalls["aircraft"], 1);
     StepSeconds(0.6);
     ASSERT_TRUE(director->isAircraftModeActive);
+    director->SetCurrentRagePoints(0);
     director->OnTapGround({1.f, LaneY(0), 0}, false);
     EXPECT_TRUE(director->isAircraftModeActive);
     EXPECT_TRUE(LiveUnits(false, FIGHTER_JET).empty());
@@ -132,6 +143,7 @@ TEST_F(SpecialItemsTest, AircraftModeSendsAFighterToTheTappedSpot) {
 TEST_F(SpecialItemsTest, LeavingAModeBeforeItIsOnCancelsIt) {
     director->LoadCampaign(1);
     ASSERT_NE(Standing(false, OFFICER, -5), nullptr);
+    director->SetCurrentRagePoints(40);
     director->DropSpecialItem(USER_ARTILLERY);
     director->DropSpecialItem(FIGHTER_JET);
     StepSeconds(0.2);

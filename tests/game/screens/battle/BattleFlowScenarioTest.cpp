@@ -44,7 +44,7 @@ std::string FlowScript() {
     }
     lines.push_back({231, R"({"t": 231, "do": "press", "path": "ResultWindow/Frame/OKButton"})"});
     lines.push_back({244, R"({"t": 244, "do": "press", "path": "TutorialWindow/BG"})"});
-    lines.push_back({246, R"({"t": 246, "do": "drag", "from": [754, 690], "to": [900, 533], "seconds": 0.5})"});
+    lines.push_back({246, R"({"t": 246, "do": "drag", "from": [746, 690], "to": [900, 439], "seconds": 0.5})"});
     lines.push_back({590, R"({"t": 590, "do": "press", "path": "ResultWindow/Frame/RetryButton"})"});
     lines.push_back({610, R"({"t": 610, "do": "quit"})"});
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

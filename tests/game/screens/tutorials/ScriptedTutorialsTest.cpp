@@ -23,9 +23,9 @@ std::string TempPath(const std::string& name) { return std::string(TW_TEST_BINAR
 // Top-left pixels of the 1280x720 headless screen: the ground of the three
 // lanes left of the unit row, and the rifle button (alone with the officer in
 // mission 1, first of three once mission 2 shows the mortar).
-constexpr int kLaneY[] = {612, 533, 454};
-constexpr int kButtonY = 645, kRifleAlone = 640, kRifleOfThree = 526;
-const char* kMortarDrag = R"("from": [754, 690], "to": [900, 533], "seconds": 0.5)";
+constexpr int kLaneY[] = {518, 439, 360};
+constexpr int kButtonY = 645, kRifleAlone = 632, kRifleOfThree = 518;
+const char* kMortarDrag = R"("from": [746, 690], "to": [900, 439], "seconds": 0.5)";
 
 void Line(std::ostream& out, double t, const std::string& rest) { out << "{\"t\": " << t << ", " << rest << "}\n"; }
 

@@ -9,8 +9,10 @@
 #include "../WindowCanvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
@@ -136,6 +138,7 @@ TEST_F(OverlayBattleActionsTest, TheArtilleryButtonShowsTheRangeCircleAndAGround
     EXPECT_FALSE(overlay->SpecialItemModeExitButton->activeSelf());
 
     // The cancel button leaves the aircraft mode through the director.
+    director->SetCurrentRagePoints(items->GetSceneItemById(FIGHTER_JET)->cost.cost);
     ButtonNamed(overlay->SpecialItemButtons.Get(), "AircraftButton")->Press();
     StepSeconds(0.6);
     ASSERT_TRUE(director->isAircraftModeActive);
@@ -143,6 +146,56 @@ TEST_F(OverlayBattleActionsTest, TheArtilleryButtonShowsTheRangeCircleAndAGround
     overlay->SpecialItemModeExitButton->GetComponent<Button>()->Press();
     EXPECT_FALSE(director->isAircraftModeActive);
     EXPECT_TRUE(overlay->BottomContainer->activeSelf());
+}
+
+// Each special button shows its price and is usable exactly when the battle
+// lets the action run; a press it cannot pay opens no mode and keeps the row.
+TEST_F(OverlayBattleActionsTest, SpecialButtonsShowTheirPriceAndFollowTheEconomy) {
+    Open(1);
+    if (HasFatalFailure()) return;
+    auto button = [&](int id) -> const GameOverlayWindowCtrl::SpecialButton& {
+        for (const auto& b : overlay->specialButtons)
+            if (b.itemId == id) return b;
+        ADD_FAILURE() << "no special button " << id;
+        return overlay->specialButtons.front();
+    };
+    ASSERT_EQ(overlay->specialButtons.size(), 3u);
+    struct Case {
+        int itemId;
+        int rageOverPrice;  // rage the player holds, relative to the price
+        bool officer;
+        bool usable;
+    };
+    const Case cases[] = {
+        {MASK, 0, false, true},          {MASK, -1, false, false},
+        {FIGHTER_JET, 0, false, true},   {FIGHTER_JET, -1, false, false},
+        {USER_ARTILLERY, 0, true, true}, {USER_ARTILLERY, -1, true, false},
+        {USER_ARTILLERY, 5, false, false},  // no officer to direct it
+    };
+    SceneItemBaseCtrl* officer = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.itemId) + " rage " + std::to_string(c.rageOverPrice));
+        if (c.officer && !officer) officer = Standing(OFFICER, -4);
+        if (!c.officer && officer) {
+            officer->Kill();
+            officer = nullptr;
+            Step();
+        }
+        const int price = items->GetSceneItemById(c.itemId)->cost.cost;
+        director->SetCurrentRagePoints(price + c.rageOverPrice);
+        Step();
+        const auto& b = button(c.itemId);
+        EXPECT_EQ(b.price->text, std::to_string(price));
+        EXPECT_EQ(GameOverlayWindowCtrl::IsSpecialItemAvailable(c.itemId), c.usable);
+        EXPECT_FLOAT_EQ(b.group->alpha, c.usable ? 1.f : 0.5f);
+        if (c.usable || c.itemId == MASK) continue;
+        // Pressed anyway: no mode, the unit row stays.
+        b.button->GetComponent<Button>()->Press();
+        StepSeconds(0.6);
+        EXPECT_FALSE(director->isArtilleryModeActive || director->isAircraftModeActive);
+        EXPECT_TRUE(overlay->BottomContainer->activeSelf());
+        EXPECT_FALSE(overlay->SpecialItemModeExitButton->activeSelf());
+    }
 }
 
 TEST_F(OverlayBattleActionsTest, AMoneyBoxInBattleGetsATapPointThatPaysOnce) {

@@ -97,9 +97,10 @@ TEST_F(TrenchActionButtonTest, ARunAndHitSquadInATrenchGetsAButtonThatSendsItOn)
     EXPECT_EQ(Seated(0), 0);
     Step();
     buttons.RefreshTreanchActionButtons();
-    EXPECT_FALSE(button->UnitActionMoveButton->gameObject()->activeSelf()) << "no troops left in the trench";
+    EXPECT_EQ(buttons.GetTrenchActionButton(0, 0), nullptr) << "the button goes with the troops";
+    Step();
+    EXPECT_EQ(area->gameObject()->childCount(), 0);
     buttons.HideTrenchActionButton(0, 0);
-    EXPECT_EQ(buttons.GetTrenchActionButton(0, 0), nullptr);
     buttons.HideTrenchActionButton(5, 0);  // no such lane: nothing
 }
 
