@@ -50,8 +50,8 @@ void AIController::OnMissionLoaded(bool includesInTutorial) {
     const int c = (courage ? courage->initialCount : 0) + 400;
     currentCouragePoints = c + (20 * c) / 100;
     droppedUnits.clear();
-    // A start replaces the running set, so a second start does not double the pace.
-    CancelInvoke();
+    // Each start adds one more set: a second one (the custom battle's play button
+    // after the load) makes the opponent refill and decide twice as often.
     InvokeRepeating("_RefillMoney", 0, courage && courage->productionTime > 0 ? courage->productionTime : 1.0);
     if (w && w->IsLiveMainMenu()) {
         InvokeRepeating("MakeDecisionForEnemiesForLiveMainMenu", 2, 10);
