@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -165,6 +166,10 @@ bool AIController::_CloneEnemies(int pathwayIndex) {
     if (!rec || !UseCost(rec->cost.costType, rec->cost.cost)) return false;
     if (SceneController::instance) SceneController::instance->DropBunchEnemy(itemId, std::string(), pathwayIndex);
     droppedUnits[itemId] = float(engine::Time::time());
+    if (engine::Log::DebugEnabled())
+        engine::Log::Debug("Opponent deploys " + std::to_string(itemId) + " on lane " + std::to_string(pathwayIndex) +
+                           " (courage " + std::to_string(currentCouragePoints) + ", rage " +
+                           std::to_string(currentRagePoints) + " left)");
     return true;
 }
 
