@@ -109,7 +109,8 @@ PAST_INTRO = {"tutorial_112": 1}
 SCENARIOS = [
     # Riflemen with an officer every fourth squad.
     ("m1 steady", PAST_INTRO, {"do": "mission", "id": 1}, [RIFLEMAN, RIFLEMAN, RIFLEMAN, OFFICER], 900),
-    ("m1 idle", PAST_INTRO, {"do": "mission", "id": 1}, None, 900),
+    # Mission 1's opponent acts every 25 s: an idle player can hold out for a quarter of an hour.
+    ("m1 idle", PAST_INTRO, {"do": "mission", "id": 1}, None, 1800),
     # Early and middle missions as a player meets them: the wins before, the experience
     # their rewards gave (so the rank, which decides what the opponent may send too), and
     # the units that rank unlocks, a level up now and then.
