@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays headless battles with scripted players and prints what happened in each.
 
-    python3 scripts/balance.py [--game PATH] [--seeds 1,2,3] [--cadences 4,6,8] [--only m1,m90] [--jobs 4]
+    python3 scripts/balance.py [--game PATH] [--seeds 1,...,8] [--cadences 4,6,8] [--only m1,m90] [--jobs 4]
 
 Each scenario is a stored player (wins, experience, unit levels) and a script: a
 steady player deploys the squads of its deck in turn, lanes 0, 1, 2 in turn, each
@@ -9,9 +9,12 @@ steady player deploys the squads of its deck in turn, lanes 0, 1, 2 in turn, eac
 battle's courage allows (the script counts courage as the battle does); an idle
 one sends nobody. Every steady
 scenario is played for every seed and cadence, the idle one for every seed. The
-table shows the result, the battle's length, kills, flanks and hits per side, how
-much morale kills and flanks moved (both sides added) and the deployments per
-side; a last table counts the victories per scenario. Standard library only.
+table shows the result, the battle's length, kills per side, whether the battle
+was contested (both sides deployed and the loser killed at least a fifth of what
+the winner killed; a side that deployed and never fired is named), flanks, shots
+and hits per side, how much morale kills and flanks moved (both sides added) and
+the deployments per side; a last table counts the victories, the contested
+battles and the battles with a silent side per scenario. Standard library only.
 """
 import argparse
 import concurrent.futures
