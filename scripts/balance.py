@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays headless battles with scripted players and prints what happened in each.
 
-    python3 scripts/balance.py [--game PATH] [--seeds 1,2,3] [--cadences 4,6,8] [--only m1,m90] [--jobs 4]
+    python3 scripts/balance.py [--game PATH] [--seeds 1,...,8] [--cadences 4,6,8] [--only m1,m90] [--jobs 4]
 
 Each scenario is a stored player (wins, experience, unit levels) and a script: a
 steady player deploys the squads of its deck in turn, lanes 0, 1, 2 in turn, each
@@ -9,9 +9,12 @@ steady player deploys the squads of its deck in turn, lanes 0, 1, 2 in turn, eac
 battle's courage allows (the script counts courage as the battle does); an idle
 one sends nobody. Every steady
 scenario is played for every seed and cadence, the idle one for every seed. The
-table shows the result, the battle's length, kills, flanks and hits per side, how
-much morale kills and flanks moved (both sides added) and the deployments per
-side; a last table counts the victories per scenario. Standard library only.
+table shows the result, the battle's length, kills per side, whether the battle
+was contested (both sides deployed and the loser killed at least a fifth of what
+the winner killed; a side that deployed and never fired is named), flanks, shots
+and hits per side, how much morale kills and flanks moved (both sides added) and
+the deployments per side; a last table counts the victories, the contested
+battles and the battles with a silent side per scenario. Standard library only.
 """
 import argparse
 import concurrent.futures
@@ -107,8 +110,10 @@ PAST_INTRO = {"tutorial_112": 1}
 # name, stored settings, what starts the battle (None: the first mission starts by
 # itself), the deck (None: an idle player), quit time
 SCENARIOS = [
-    ("m1 steady", PAST_INTRO, {"do": "mission", "id": 1}, [RIFLEMAN], 900),
-    ("m1 idle", PAST_INTRO, {"do": "mission", "id": 1}, None, 900),
+    # Riflemen with an officer every fourth squad.
+    ("m1 steady", PAST_INTRO, {"do": "mission", "id": 1}, [RIFLEMAN, RIFLEMAN, RIFLEMAN, OFFICER], 900),
+    # Mission 1's opponent acts every 25 s: an idle player can hold out for a quarter of an hour.
+    ("m1 idle", PAST_INTRO, {"do": "mission", "id": 1}, None, 1800),
     # Early and middle missions as a player meets them: the wins before, the experience
     # their rewards gave (so the rank, which decides what the opponent may send too), and
     # the units that rank unlocks, a level up now and then.
@@ -127,9 +132,23 @@ SCENARIOS = [
      LATE_DECK, 900),
     ("m129 steady", dict(levels(8), campaign_wins=96, dday_wins=128, somme_wins=128, xp=30000),
      {"do": "mission", "id": 129}, LATE_DECK, 900),
+    # A player who sends nobody loses everywhere.
+    ("m10 idle", dict(levels(2), campaign_wins=9, xp=110), {"do": "mission", "id": 10}, None, 900),
+    ("m50 idle", dict(levels(4), campaign_wins=49, xp=1090), {"do": "mission", "id": 50}, None, 900),
+    ("m90 idle", dict(levels(6), campaign_wins=89, xp=20000), {"do": "mission", "id": 90}, None, 900),
     ("boss 3101 steady", dict(levels(3), campaign_wins=20, xp=5000), {"do": "boss", "id": 3101},
      [RIFLEMAN, MG, FLAMETHROWER, RIFLEMAN], 900),
 ]
+
+
+def contested(b):
+    """Whether a decided battle in which both sides deployed was fought out: the
+    losing side killed at least a fifth of what the winning side killed. None when
+    it does not apply (undecided, or a side that sent nobody)."""
+    if b["result"] not in ("victory", "defeat") or not b["deploys_by_user"] or not b["deploys_by_enemy"]:
+        return None
+    won, lost = ("user", "enemy") if b["result"] == "victory" else ("enemy", "user")
+    return 5 * b["kills_by_" + lost] >= b["kills_by_" + won]
 
 
 def write_settings(path, values):
@@ -181,7 +200,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", default=DEFAULT_GAME)
     ap.add_argument("--config", default=DEFAULT_CONFIG, help="the content the game was built with")
-    ap.add_argument("--seeds", default="1,2,3")
+    ap.add_argument("--seeds", default="1,2,3,4,5,6,7,8")
     ap.add_argument("--cadences", default="4,6,8", help="least seconds between a steady player's deployments")
     ap.add_argument("--only", default="", help="scenarios by name or first word, comma-separated (m1,m90)")
     ap.add_argument("--jobs", type=int, default=4)
@@ -197,11 +216,11 @@ def main():
         for cadence in (cadences if scenario[3] else [None]):
             for seed in seeds:
                 runs.append((scenario, seed, cadence))
-    header = ("scenario", "every", "seed", "result", "time", "kills u/e", "flanks u/e", "hits u/e",
-              "morale kills", "morale flanks", "deploys u/e")
+    header = ("scenario", "every", "seed", "result", "time", "kills u/e", "contested", "flanks u/e", "shots u/e",
+              "hits u/e", "morale kills", "morale flanks", "deploys u/e")
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join("---" for _ in header) + "|")
-    wins = {}
+    wins, contests, silents = {}, {}, {}
     with tempfile.TemporaryDirectory() as work, \
             concurrent.futures.ThreadPoolExecutor(max_workers=max(1, min(args.jobs, 4))) as pool:
         futures = [pool.submit(run, args.game, records, s, seed, c, work) for s, seed, c in runs]
@@ -215,20 +234,33 @@ def main():
                 wins[key] = (won, played + 1)
                 continue
             wins[key] = (won + (b["result"] == "victory"), played + 1)
+            c = contested(b)
+            if c is not None:
+                n, total = contests.get(key, (0, 0))
+                contests[key] = (n + c, total + 1)
+            # Only where both sides sent someone: an idle player's opponent has nobody to shoot.
+            silent = [side for side in ("user", "enemy") if b["deploys_by_user"] and b["deploys_by_enemy"]
+                      and b["shots_by_" + side] == 0]
+            if silent:
+                silents[key] = silents.get(key, 0) + 1
             m, s = divmod(int(b["seconds"]), 60)
             row = (scenario[0], every, str(seed), b["result"], "%d:%02d" % (m, s),
                    "%d/%d" % (b["kills_by_user"], b["kills_by_enemy"]),
+                   "-" if c is None else ("yes" if c else "no") + (" (%s silent)" % "/".join(silent) if silent else ""),
                    "%d/%d" % (b["flanks_by_user"], b["flanks_by_enemy"]),
+                   "%d/%d" % (b["shots_by_user"], b["shots_by_enemy"]),
                    "%d/%d" % (b["hits_by_user"], b["hits_by_enemy"]),
                    str(b["morale_moved_by_kills"]), str(b["morale_moved_by_flanks"]),
                    "%d/%d" % (b["deploys_by_user"], b["deploys_by_enemy"]))
             print("| " + " | ".join(row) + " |")
             sys.stdout.flush()
     print()
-    print("| scenario | every | victories |")
-    print("|---|---|---|")
-    for (name, every), (won, played) in wins.items():
-        print("| %s | %s | %d/%d |" % (name, every, won, played))
+    print("| scenario | every | victories | contested | a deploying side never fired |")
+    print("|---|---|---|---|---|")
+    for key, (won, played) in wins.items():
+        n, total = contests.get(key, (0, 0))
+        print("| %s | %s | %d/%d | %s | %d |" % (key[0], key[1], won, played,
+                                              "%d/%d" % (n, total) if total else "-", silents.get(key, 0)))
 
 
 if __name__ == "__main__":

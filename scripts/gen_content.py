@@ -41,6 +41,15 @@ APPROACH = 3
 GUARD_DISTANCE = -4.5
 
 
+# The opponent's courage at a battle's start is 120 % of (the courage resource's
+# initial count + 400): 850 makes it the courage maximum, 1500.
+OPPONENT_COURAGE_BONUS = 850
+# The opponent's wait before it sends the same unit again ("C" "pt"; the player's
+# buttons wait "C" "ptn"): long for the units that kill from beyond a trench's reach,
+# so that a late opponent does not line the field with them.
+OPPONENT_PREPARE_TIMES = {58: 45, 707: 60, 74: 45, 410: 45, 552: 60}
+
+
 def pairs(*kv):
     """A pair list from (id, amount) tuples."""
     return [{str(k): v} for k, v in kv]
@@ -70,8 +79,10 @@ def resources():
                     C={"n": marked(name), "spn": sprite, "inc": inc, "mx": mx, "pr": pr, "pdt": pdt})
     return [
         res(COINS, "Coins", "coin_icon", 500, 9999999),
-        # Courage refills 5 points every 0.5 s up to 1500; a battle starts at 400.
-        res(COURAGE, "Courage", "courage_resource_thumb", 0, 1500, 5, 0.5),
+        # Courage refills 5 points every 0.5 s up to 1500; the player's battle starts at
+        # 400. Only the opponent reads the initial count: it starts with 120 % of it
+        # + 400, a full purse, so that its costliest vehicles are within its means.
+        res(COURAGE, "Courage", "courage_resource_thumb", OPPONENT_COURAGE_BONUS, 1500, 5, 0.5),
         # Rage comes from kills only.
         res(RAGE, "Rage", "rage_points_resource_thumb", 2, 40),
         res(XP, "Experience", "xp_icon", 0, 99999999),
@@ -465,17 +476,15 @@ def mission_item(record_id, name, m, trenches=3):
             C["g"] = pairs(*gifts)
     T = {}
     # Enemy garrisons in the enemy's own trenches (the last ones). In mission 1 the
-    # opponent acts seldom, so its garrison of five is what the player fights
-    # through; from mission 2 the opponent deploys as often as the player can, and
-    # two men in its trench are enough (the garrison is drawn from every unit up to
-    # the mission's number, so it soon brings units the player has not met yet).
+    # opponent acts seldom, so its garrison of eight is what the player fights
+    # through, squad after squad; from mission 2 the opponent deploys as often as the
+    # player can, and two men in its trench are enough (the garrison is drawn from
+    # every unit up to the mission's number, so it soon brings units the player has
+    # not met yet, vehicles among them).
     last = trenches - 1
     if m >= 1:
-        T["t%dsc" % last] = 5 if m < 2 else 2
+        T["t%dsc" % last] = 8 if m < 2 else 2
         T["t%du" % last] = pairs((56, 2), (59, 1)) if m < 60 else pairs((56, 2), (59, 1), (252, 1))
-    if m >= 40 and trenches >= 3:
-        T["t%dsc" % (last - 1)] = 1
-        T["t%du" % (last - 1)] = pairs((56, 2), (705, 1))
     # Every tenth mission asks to hold a trench for a while.
     if m > 0 and m % 10 == 0:
         T["hot"] = "2:%d,3:%d" % (20 + m // 10, 30 + m // 8)
@@ -695,8 +704,13 @@ def market():
     def lst(i, name, ids, thumb=""):
         return item(i, name.upper().replace(" ", "_"),
                     C={"il": pairs(*[(x, p) for p, x in enumerate(ids)]), "n": marked(name), "th": thumb})
-    ground = [56, 57, 59, 58, 60, 705, 252, 251, 696, 74, 697, 255, 410, 408, 549, 707, 259, 695, 263, 295, 552]
-    air = [644, 66, 68, 76, 141, 250, 297, 211, 646, 348, 647, 411]
+    # The ground list is also the opponent's roster, deployed at its end of a lane:
+    # the gas cloud drifts down the lane and the pillbox guards it, so both are
+    # ground units; the strikes and aircraft land where the player drops them and
+    # stay in the air list.
+    ground = [56, 57, 59, 58, 60, 705, 252, 251, 66, 696, 74, 697, 297, 255, 410, 408, 549, 707, 259, 695, 263, 295,
+              552]
+    air = [644, 68, 76, 141, 250, 211, 646, 348, 647, 411]
     npc = [56, 57, 59, 58, 60, 705, 252, 696, 697, 255, 408, 707, 259, 695, 263]
     return [
         lst(159, "Ground Units", ground),
@@ -755,8 +769,9 @@ def notifications():
 def game_configs():
     def const(name, value):
         return item(0, name, C={"v": value})
-    max_counts = [(58, 2), (707, 1), (74, 2), (646, 2), (263, 1), (295, 1), (552, 1), (259, 2), (695, 2),
-                  (410, 2), (297, 2), (211, 2)]
+    # Only the opponent is held to these (the player's deployments are not counted).
+    max_counts = [(58, 1), (707, 1), (74, 1), (646, 2), (263, 1), (295, 1), (552, 1), (259, 1), (695, 1),
+                  (410, 1), (297, 1), (66, 1), (211, 2)]
     return [
         const("MONEY_RESOURCE_BONUS_THRESHOLD_L", 30),
         const("MISSION_COST", 2),
@@ -770,6 +785,13 @@ def game_configs():
     ]
 
 
+def opponent_prepare_times(units):
+    for u in units:
+        if u["id"] in OPPONENT_PREPARE_TIMES:
+            u["data"]["C"]["pt"] = OPPONENT_PREPARE_TIMES[u["id"]]
+    return units
+
+
 def config():
     packs, attack_levels, production_levels, shield_levels = boosters()
     missions, lanes = missions_and_lanes()
@@ -779,8 +801,8 @@ def config():
         ("BOOSTER_2X_ATTACK_LEVELS", group(attack_levels)),
         ("BOOSTER_2X_PRODUCTION_LEVELS", group(production_levels)),
         ("BOOSTER_SHIELD_LEVELS", group(shield_levels)),
-        ("SCENE_ITEMS", group(infantry(), [
-            ("SCENE_ITEMS_VEHICLES", group(vehicles())),
+        ("SCENE_ITEMS", group(opponent_prepare_times(infantry()), [
+            ("SCENE_ITEMS_VEHICLES", group(opponent_prepare_times(vehicles()))),
             ("SCENE_ITEMS_BUILDINGS", group(buildings())),
             ("SCENE_ITEMS_SPECIALS", group(specials())),
             ("SCENE_ITEMS_BOSSES", group(boss_units())),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -50,8 +51,8 @@ void AIController::OnMissionLoaded(bool includesInTutorial) {
     const int c = (courage ? courage->initialCount : 0) + 400;
     currentCouragePoints = c + (20 * c) / 100;
     droppedUnits.clear();
-    // A start replaces the running set, so a second start does not double the pace.
-    CancelInvoke();
+    // Each start adds one more set: a second one (the custom battle's play button
+    // after the load) makes the opponent refill and decide twice as often.
     InvokeRepeating("_RefillMoney", 0, courage && courage->productionTime > 0 ? courage->productionTime : 1.0);
     if (w && w->IsLiveMainMenu()) {
         InvokeRepeating("MakeDecisionForEnemiesForLiveMainMenu", 2, 10);
@@ -165,6 +166,10 @@ bool AIController::_CloneEnemies(int pathwayIndex) {
     if (!rec || !UseCost(rec->cost.costType, rec->cost.cost)) return false;
     if (SceneController::instance) SceneController::instance->DropBunchEnemy(itemId, std::string(), pathwayIndex);
     droppedUnits[itemId] = float(engine::Time::time());
+    if (engine::Log::DebugEnabled())
+        engine::Log::Debug("Opponent deploys " + std::to_string(itemId) + " on lane " + std::to_string(pathwayIndex) +
+                           " (courage " + std::to_string(currentCouragePoints) + ", rage " +
+                           std::to_string(currentRagePoints) + " left)");
     return true;
 }
 

@@ -198,7 +198,11 @@ void StageItemBaseCtrl::InitUnits() {
     if (const Data::MarketItemData* market = Items::instance->GetMarketItem(159))
         for (int id : market->GetItems()) {
             const Data::SceneItemData* unit = Items::instance->GetSceneItemById(id);
-            if (unit && !unit->dragAndDrop && unit->unlockRank <= director.currentMission) candidates.push_back(id);
+            // A garrison holds its trench and can be sent on from it: no drag-and-drop
+            // item, no fort, and nothing without health such as a gas cloud.
+            if (unit && !unit->dragAndDrop && unit->isWalkable && unit->healthPoints > 0 &&
+                unit->unlockRank <= director.currentMission)
+                candidates.push_back(id);
         }
     if (candidates.empty() || !WaypointsHelper) return;
     const auto& trenches = WaypointsHelper->Trenches;

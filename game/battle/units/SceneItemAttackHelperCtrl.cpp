@@ -153,11 +153,19 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     u->DeactivateGhostAttacker();
     // A walking unit fires once it holds its line: at its guard line, or seated in
     // a trench (the line lies past the front trench, so a seated unit would
-    // otherwise never fire at the enemy in the next trench).
-    if (r.isWalkable && !r.runAndHit && !u->guardPositionReached && !u->isInCover) {
+    // otherwise never fire at the enemy in the next trench). On its way there it
+    // fires at what is within its range as it goes, and walks on when nothing is:
+    // a squad sent on from its trench would otherwise walk into the enemy's fire
+    // without answering it once.
+    const bool underWay = u->IsUnderWay() && u->WalkHelper &&
+                          (u->WalkHelper->walkStarted || u->WalkHelper->walkAfterReload);
+    auto holdFire = [&] {
         // Sent on while it reloaded, it sets out now (it would otherwise stand in
         // the open, neither walking nor firing).
         if (u->WalkHelper && u->WalkHelper->walkAfterReload) u->WalkHelper->StartWalk();
+    };
+    if (r.isWalkable && !r.runAndHit && !u->guardPositionReached && !u->isInCover && !underWay) {
+        holdFire();
         return;
     }
 
@@ -194,6 +202,9 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         if (!_targets.empty()) {
             if (r.inCoverAttack && !u->isInCover) return;
             Attack(_targets, true, true);
+        } else if (underWay) {
+            isAttacking = false;
+            holdFire();
         } else {
             isAttacking = false;
             if (!u->isInCover && u->WalkHelper) u->WalkHelper->StartWalk();
@@ -244,6 +255,9 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         if (r.inCoverAttack && !u->isInCover) return;
         _targets.push_back(target);
         Attack(_targets, false, true);
+    } else if (underWay) {
+        isAttacking = false;
+        holdFire();
     } else {
         isAttacking = false;
         if (!u->isInCover && r.isWalkable && r.runAndHit && u->WalkHelper) u->WalkHelper->StartWalk();
@@ -257,7 +271,8 @@ void SceneItemAttackHelperCtrl::Attack(const std::vector<SceneItemBaseCtrl*>& ta
     const auto& r = *u->itemData;
     isAttacking = true;
     if (SceneItemWorld::instance) SceneItemWorld::instance->OnShot(*u);
-    if (u->WalkHelper) u->WalkHelper->StopWalk();
+    // A unit under way fires on the move; any other stops to fire.
+    if (u->WalkHelper && !u->IsUnderWay()) u->WalkHelper->StopWalk();
     if (u->RenderHelper) u->RenderHelper->SetState(Data::State::ATTACK);
     if (r.isProjectile) {
         Vector3 aim = targets.front()->GetActualPosition();

@@ -53,6 +53,11 @@ bool SceneItemBaseCtrl::IsLive() const {
     return gameObject() && gameObject()->activeInHierarchy() && !waitingToUnload;
 }
 
+bool SceneItemBaseCtrl::IsUnderWay() const {
+    return itemData && itemData->isWalkable && !itemData->runAndHit && !guardPositionReached && !isInCover &&
+           ghostAttackerItemId == -1 && !parentAttackerForGhost;
+}
+
 int SceneItemBaseCtrl::FullHealth() const {
     if (!itemData) return 0;
     return int(UtilsCommon::GetLevelItemValue(*itemData, itemLevel, isBoss, LevelItemValueType::HEALTH));

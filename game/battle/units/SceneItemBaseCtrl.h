@@ -133,6 +133,10 @@ public:
 
     // Live: in use and not dead.
     bool IsLive() const;
+    // A soldier on its way to its line (not there yet, not seated in a trench): it
+    // fires at what comes within its range without stopping, and a reload does not
+    // hold it up. An officer's last man stands while his ghost fires for him.
+    bool IsUnderWay() const;
     int FullHealth() const;
     // An enemy leaves its trench when the trench holds more than its garrison.
     void OpenCurrentCoverAndTriggerWalk();

@@ -39,7 +39,7 @@ void SceneItemWalkHelperCtrl::StartWalk() {
         u->_walkAfterEntry = true;
         return;
     }
-    if (u->AttackHelper && u->AttackHelper->onReload) {
+    if (u->AttackHelper && u->AttackHelper->onReload && !u->IsUnderWay()) {
         walkAfterReload = true;
         return;
     }

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "../BattleFixture.h"
+#include "engine/core/Random.h"
+#include "game/battle/opponent/AIController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
@@ -211,6 +213,37 @@ TEST_F(BattleScenarioTest, CampaignPagesAndBackgroundsAcrossTheLocations) {
     }
     EXPECT_EQ(items->GetLocationItem(Data::LocationType::DDAY)->startMisison, 97);
     EXPECT_EQ(items->GetLocationItem(Data::LocationType::SOMME)->startMisison, 129);
+}
+
+TEST_F(BattleScenarioTest, ALateOpponentFieldsVehiclesAndSpendsRageOnMoreThanMines) {
+    // A veteran of the first location: every unit and vehicle is open to the opponent.
+    store->SetXp(30000);
+    store->SetWins(int(Data::LocationType::LOCATION_1), 89);
+    AIController* ai = engine::GameObject::Create("AIController")->AddComponent<AIController>();
+    std::map<int, int> deployed;
+    const int token = director->OnDropEnemy.Add([&] { ++deployed[director->GetItemIdFromBunchId(director->lastEnemyBunchId)]; });
+    for (int seed = 1; seed <= 3; ++seed) {
+        engine::Random::SeedAll(std::uint64_t(seed));
+        ai->currentRagePoints = 40;  // rage carries over from the battles before
+        director->LoadCampaign(90);
+        for (int s = 0; s < 240 && !director->warEnded; s += 10) {
+            director->DropBunchUnit(Data::SceneItemIDs::RIFLEMAN, std::string(), true, s / 10 % 3);
+            StepSeconds(10);
+        }
+        director->UnloadMission();
+    }
+    director->OnDropEnemy.Remove(token);
+    int vehicles = 0, rageOtherThanMines = 0;
+    std::string seen;
+    for (const auto& [id, n] : deployed) {
+        seen += " " + std::to_string(id) + "x" + std::to_string(n);
+        const Data::SceneItemData* unit = items->GetSceneItemById(id);
+        ASSERT_NE(unit, nullptr) << id;
+        if (unit->isVehicle) vehicles += n;
+        if (unit->cost.costType == 152 && id != Data::SceneItemIDs::MINE) rageOtherThanMines += n;
+    }
+    EXPECT_GT(vehicles, 0) << seen;
+    EXPECT_GT(rageOtherThanMines, 0) << seen;
 }
 
 }  // namespace

@@ -63,13 +63,19 @@ TEST_F(OpponentFixture, StartsWithItsPurseAndDecidesOnItsMissionsCadence) {
     EXPECT_EQ(Decisions(0.2), 1);
     EXPECT_EQ(Decisions(24.8), 0);
     EXPECT_EQ(Decisions(0.2), 1);
-    // A second start (the custom battle's play button) does not double the pace.
+    ai->UnloadMission();
+    // Every start adds a set that runs beside the others (the custom battle's play
+    // button after its load): twice the decisions and twice the refill.
+    Rec(56).prepareTime = 0;  // so that two decisions in one frame both deploy
     world.currentMission = 4;
     ai->OnMissionLoaded(false);
     ai->OnStartPlayCustomBattle();
-    EXPECT_EQ(Decisions(2.1), 1);
-    EXPECT_EQ(Decisions(10), 1);
-    ai->UnloadMission();
+    EXPECT_EQ(Decisions(2.1), 2);
+    EXPECT_EQ(Decisions(10), 2);
+    ai->currentCouragePoints = 0;
+    Seconds(5);  // each set refills 50 every 5 s
+    EXPECT_EQ(ai->currentCouragePoints, 2 * 50);
+    ai->UnloadMission();  // ends every set
     EXPECT_EQ(Decisions(30), 0);
     // During a tutorial nothing starts unless the tutorial asks.
     world.isTutorialPlaying = true;

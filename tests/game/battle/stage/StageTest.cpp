@@ -1,7 +1,10 @@
 // Lanes from the layout lines, trench art, trench slots, fronts and openings.
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "../BattleFixture.h"
+#include "engine/core/Random.h"
 #include "game/battle/stage/CoverItemCtrl.h"
 
 namespace {
@@ -203,6 +206,44 @@ TEST_F(StageTest, TrenchOpensForOneSecondOfGameTime) {
     EXPECT_FALSE(s.IsTrenchUnlocked(0, 1));
     s.OpenTrench(4, 0);
     EXPECT_FALSE(s.IsTrenchOpen(4, 0));
+}
+
+}  // namespace
+
+namespace {
+
+class LateStageTest : public StageTest {
+public:
+    void SetUp() override {
+        laneFiles[90] = "C1-C2-C3-C1-C2\nC1-C2-C3-C1-C2\nC1-C2-C3-C1-C2\n";
+        StageTest::SetUp();
+    }
+};
+
+// Late missions draw their garrisons from the whole ground list, which also holds
+// the gas cloud and the pillbox.
+TEST_F(LateStageTest, GarrisonsAreSoldiersAndVehiclesThatCanLeaveTheirTrench) {
+    const auto* ground = items->GetMarketItem(159);
+    ASSERT_NE(ground, nullptr);
+    const std::vector<int> ids = ground->GetItems();
+    ASSERT_NE(std::find(ids.begin(), ids.end(), 66), ids.end());
+    ASSERT_NE(std::find(ids.begin(), ids.end(), 297), ids.end());
+    std::set<int> placed;
+    for (int seed = 1; seed <= 40; ++seed) {
+        engine::Random::SeedAll(std::uint64_t(seed));
+        director->LoadCampaign(90);
+        for (const auto& ref : director->enemyUnitsPooler.pooledItems)
+            if (ref.Get() && ref->IsLive()) placed.insert(ref->itemData->itemId);
+        director->UnloadMission();
+    }
+    ASSERT_GE(placed.size(), 6u);
+    for (int id : placed) {
+        SCOPED_TRACE(id);
+        const Data::SceneItemData* unit = items->GetSceneItemById(id);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->isWalkable);
+        EXPECT_GT(unit->healthPoints, 0);
+    }
 }
 
 }  // namespace

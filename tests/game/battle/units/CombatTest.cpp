@@ -234,3 +234,32 @@ TEST_F(UnitsFixture, ProjectilePeaksAtMidFlightAndLandsOnItsTarget) {
     EXPECT_EQ(near->healthPoints, 30);
     Rec(56).splashAttackRadius = 0;
 }
+
+// A squad sent on toward an enemy trench walks into its range before it reaches a
+// trench of its own: it fires on the way, and neither a shot nor a reload stops it.
+TEST_F(UnitsFixture, ASoldierUnderWayFiresAtWhatIsInRangeAndWalksOn) {
+    auto& walker = Rec(56);
+    walker.attackRange = walker.attackRangeMax = 2.5f;
+    walker.guardDistance = -100;  // its line lies far beyond the enemy
+    walker.healthPoints = walker.healthPointsMax = 100000;
+    auto& holder = Rec(57);
+    holder.isWalkable = false;
+    holder.attackRange = holder.attackRangeMax = 0.1f;
+    holder.healthPoints = holder.healthPointsMax = 100000;
+    SceneItemBaseCtrl* enemy = Add(57, true, 4.0f);
+    SceneItemBaseCtrl* u = Add(56, false, world.Point(0, 0).x);
+    u->WalkHelper->StartWalk();
+    const float trench = world.trenches[0];  // where it would sit down
+    int frames = 0;
+    while (u->cruelness == 0 && frames++ < 600) Frames(1);
+    ASSERT_GT(u->cruelness, 0) << "never fired";
+    EXPECT_FALSE(u->isInCover);
+    EXPECT_LT(u->GetPositionX(), trench);
+    EXPECT_GE(u->GetPositionX(), 4.0f - 2.5f - 0.05f);
+    const float firedAt = u->GetPositionX();
+    Seconds(0.3);  // reloading
+    EXPECT_GT(u->GetPositionX(), firedAt + 0.1f);
+    EXPECT_TRUE(enemy->IsLive());
+    walker.guardDistance = 0;
+    holder.isWalkable = true;
+}

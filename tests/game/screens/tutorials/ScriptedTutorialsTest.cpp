@@ -47,12 +47,13 @@ std::string NewPlayerScript() {
     Line(out, 250, R"("do": "press", "name": "OKButton")");  // mission 2 at once
     Line(out, 264, R"("do": "press", "path": "TutorialWindow/BG")");
     Line(out, 267, std::string(R"("do": "drag", )") + kMortarDrag);
-    Steady(out, 270, 460, kRifleOfThree);
-    Line(out, 470, R"("do": "press", "name": "OKButton")");  // the missions map
-    Line(out, 486, R"("do": "press", "name": "BattleButton")");  // mission 3, selected
-    Line(out, 500, R"("do": "press", "path": "TutorialWindow/BG")");
-    Steady(out, 505, 760, kRifleOfThree);
-    Line(out, 770, R"("do": "quit")");
+    // Mission 2 is fought out: riflemen against riflemen take four minutes or so.
+    Steady(out, 270, 760, kRifleOfThree);
+    Line(out, 770, R"("do": "press", "name": "OKButton")");  // the missions map
+    Line(out, 786, R"("do": "press", "name": "BattleButton")");  // mission 3, selected
+    Line(out, 800, R"("do": "press", "path": "TutorialWindow/BG")");
+    Steady(out, 805, 1060, kRifleOfThree);
+    Line(out, 1070, R"("do": "quit")");
     return path;
 }
 
