@@ -44,7 +44,7 @@ std::string OverlayPlayer(bool press) {
     const std::string path = TempPath(press ? "overlay_player.jsonl" : "overlay_idle.jsonl");
     std::ofstream out(path);
     out << "{\"t\": 10, \"do\": \"mission\", \"id\": 1}\n";
-    const int laneY[] = {612, 533, 454};
+    const int laneY[] = {518, 439, 360};
     // From the end of the mission loading window until shortly before the
     // victory, after which the result window takes the overlay's place.
     for (int i = 0; i < 28; ++i) {
