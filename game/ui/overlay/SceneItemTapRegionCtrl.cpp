@@ -61,6 +61,11 @@ void SceneItemTapRegionCtrl::OnClickThis() {
     current = this;
 }
 
+void SceneItemTapRegionCtrl::Update() {
+    SceneItemBaseCtrl* unit = _parent.Get();
+    if (!unit || unit->useSerial() != _parentSerial || !unit->IsLive()) engine::Destroy(gameObject());
+}
+
 void SceneItemTapRegionCtrl::_StopListening() {
     if (CameraController* camera = CameraController::instance; camera && _panToken) camera->OnUpdateScenePan.Remove(_panToken);
     // The unit's walk event is its own until its object is set up for another unit.
