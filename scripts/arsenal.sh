@@ -68,7 +68,7 @@ KINDS += [
     dict(kind=651, how="booster", special="heals_by_user"),
 ]
 for boss, linked in ((3101, 226), (3102, 248), (3103, 553), (3104, 551), (3105, 628)):
-    KINDS.append(dict(kind=linked, how="boss", boss=boss, rage=1, rows=[(linked, "enemy")]))
+    KINDS.append(dict(kind=linked, how="boss", boss=boss, rage=1, rows=[(linked, "enemy")], seconds=180))
 
 
 def lane_trenches(mission):
@@ -129,7 +129,8 @@ def script_for(spec, mission, seconds):
     # The enemy's last trench: its garrison stands at the near end, arrivals seat at the far end.
     enemy_x = trenches[-1] + ENEMY_SEAT / 2
     # The way the enemy's reinforcements come, short of their trench.
-    path_x = trenches[-1] + ENEMY_SEAT + 2.5
+    seat_x = trenches[-1] + ENEMY_SEAT
+    path_x = seat_x + 2.5
     at = {"enemy": enemy_x, "path": path_x}.get(spec.get("at"))
     end = t0 + seconds
     if spec.get("rage"):
@@ -163,10 +164,11 @@ def script_for(spec, mission, seconds):
             lines.append({"t": t + 1, "do": "special", "id": unit, "x": at, "lane": 0})
             lines.append({"t": t + 1.5, "do": "press", "name": "RagePointsResourcePanel"})
         elif how == "booster":
+            # The booster while the squad holds its trench, then the squad is sent on.
             lines.append({"t": t, "do": "deploy", "unit": RIFLEMAN, "lane": 1})
-            lines.append({"t": t + 8, "do": "press", "name": "SceneItemTapRegion"})
-            lines.append({"t": t + 8.5, "do": "press", "path": "IntelPanel/UnitActionMoveButton"})
-            lines.append({"t": t + 10, "do": "booster", "id": unit})
+            lines.append({"t": t + 8, "do": "booster", "id": unit})
+            lines.append({"t": t + 16, "do": "press", "name": "SceneItemTapRegion"})
+            lines.append({"t": t + 16.5, "do": "press", "path": "IntelPanel/UnitActionMoveButton"})
             every = 20
         elif how == "grenade":
             lines.append({"t": t, "do": "deploy", "unit": RIFLEMAN, "lane": 1})
@@ -174,13 +176,21 @@ def script_for(spec, mission, seconds):
             lines.append({"t": t + 12, "do": "press", "name": "SceneItemTapRegion"})
             lines.append({"t": t + 12.5, "do": "press", "name": "UnitActionGranadeButton"})
         elif how == "boss":
-            # Squads hold the line; once the boss has rolled into the enemy's trench,
-            # strikes fall on it (rage from the counter's tap).
-            lines.append({"t": t, "do": "deploy", "unit": (RIFLEMAN, 59)[int(t) % 2], "lane": 1})
-            if t > t0 + 35:
-                lines.append({"t": t + 1, "do": "press", "name": "RagePointsResourcePanel"})
-                lines.append({"t": t + 1.5, "do": "deploy", "unit": 646, "lane": 1, "x": enemy_x})
-            every = 10
+            # Once the boss has rolled into the enemy's trench a rifle squad is sent
+            # on into the trench before it, another holds the first, and strikes fall
+            # on the boss (rage from the counter's tap).
+            if abs(t - (t0 + 2)) < 1e-6:
+                lines.append({"t": t, "do": "deploy", "unit": RIFLEMAN, "lane": 1})
+                lines.append({"t": t + 20, "do": "deploy", "unit": RIFLEMAN, "lane": 1})
+                lines.append({"t": t + 32, "do": "press", "name": "SceneItemTapRegion"})
+                lines.append({"t": t + 32.5, "do": "press", "path": "IntelPanel/UnitActionMoveButton"})
+            if t > t0 + 44:
+                for k in range(2):
+                    lines.append({"t": t + 1, "do": "press", "name": "RagePointsResourcePanel"})
+                lines.append({"t": t + 1.5, "do": "deploy", "unit": 646, "lane": 1, "x": seat_x + 1})
+                lines.append({"t": t + 2, "do": "deploy", "unit": 644, "lane": 1, "x": seat_x})
+                lines.append({"t": t + 2.5, "do": "deploy", "unit": 644, "lane": 1, "x": seat_x + 0.5})
+            every = 5
         t += every
     lines.append({"t": end, "do": "quit"})
     lines.sort(key=lambda l: l["t"])
@@ -190,6 +200,9 @@ def script_for(spec, mission, seconds):
 def run(game, spec, seed, seconds, work):
     tag = "%d_%d" % (spec["kind"], seed)
     settings = os.path.join(work, tag + ".db")
+    for suffix in ("", "-wal", "-shm"):  # a fresh player every run
+        if os.path.exists(settings + suffix):
+            os.remove(settings + suffix)
     db = sqlite3.connect(settings)
     db.execute("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)")
     values = {"campaign_wins": 9, "xp": 300}
@@ -201,16 +214,17 @@ def run(game, spec, seed, seconds, work):
     db.close()
     script = os.path.join(work, tag + ".jsonl")
     with open(script, "w") as f:
-        for line in script_for(spec, spec.get("mission", 10), seconds):
+        for line in script_for(spec, spec.get("mission", 10), spec.get("seconds", seconds)):
             f.write(json.dumps(line) + "\n")
     summary = os.path.join(work, tag + ".json")
     proc = subprocess.run([game, "--headless", "--env", "development", "--seed", str(seed), "--settings", settings,
                            "--script", script, "--summary", summary], stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE, text=True, errors="replace")
-    # A squad tap finds no squad once all of the kind's soldiers are dead, and the
+    # A squad tap finds no squad once all of the kind's soldiers are dead (or its order
+    # button goes as the squad falls), and the
     # overlay's buttons are gone once the battle is decided: the run ends there, and
     # its summary counts.
-    cut = proc.returncode == 2 and "press: no interface element" in proc.stderr
+    cut = proc.returncode == 2 and "press: " in proc.stderr
     if proc.returncode != 0 and not cut:
         sys.exit("kind %d, seed %d: the game exited %d:\n%s" % (spec["kind"], seed, proc.returncode,
                                                                proc.stderr[-2000:]))
@@ -257,7 +271,7 @@ def main():
     rows = []
     for s in specs:
         total = dict.fromkeys(FIELDS, 0)
-        special, won, cut, side, bomb_damage = 0, 0, 0, "user", 0
+        special, won, cut, side, bomb_enemy, bomb_own = 0, 0, 0, "user", 0, 0
         for seed in seeds:
             b = results[(s["kind"], seed)]
             if not b:
@@ -275,12 +289,16 @@ def main():
                 for e in (entry(b, 349, "user"), entry(b, 349, "enemy")):
                     if e:
                         special += e["deployed"]
-                        bomb_damage += e["damage_dealt"] + e["damage_to_own_side"]
+                        mine = e["side"] == "user"
+                        bomb_enemy += e["damage_dealt"] if mine else e["damage_to_own_side"]
+                        bomb_own += e["damage_to_own_side"] if mine else e["damage_dealt"]
             elif name:
                 special += b["specials"].get(name, 0)
         label = "%d%s" % (s["kind"], " (" + s["note"] + ")" if s.get("note") else "")
         rows.append((label, side, str(len(seeds)), str(won), str(cut)) + tuple(str(total[f]) for f in FIELDS) +
-                    ("%s %d" % (s["special"], special) + (", bomb damage %d" % bomb_damage if bomb_damage else "")
+                    ("%s %d" % (s["special"], special) +
+                     (", its damage to the enemy %d, to the player %d" % (bomb_enemy, bomb_own)
+                      if s.get("special") == "bomb" else "")
                      if s.get("special") else "",))
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
     for r in [header] + rows:

@@ -349,9 +349,10 @@ def specials():
 
 def boss_units():
     out = []
-    for i, name, h, hp, ar in ((226, "Boss Grunt", 1500, 20, 8), (248, "Mad Marko", 2200, 25, 9),
-                               (553, "Mega Man", 3000, 30, 9), (551, "Whiskey Jack", 4000, 40, 10),
-                               (628, "Thunder Hunter", 5500, 55, 11)):
+    # Health a battle's strikes and squads can wear down once the boss is in reach.
+    for i, name, h, hp, ar in ((226, "Boss Grunt", 900, 20, 8), (248, "Mad Marko", 1200, 25, 9),
+                               (553, "Mega Man", 1600, 30, 9), (551, "Whiskey Jack", 2100, 40, 10),
+                               (628, "Thunder Hunter", 2800, 55, 11)):
         # A boss rolls in from behind the enemy line, takes the enemy's front trench
         # and shells every soldier in its reach.
         out.append(unit(i, name, "A boss. Bring everything you have.", h=h, hmx=h * 2, hp=hp, hpmx=hp * 2, ar=ar,

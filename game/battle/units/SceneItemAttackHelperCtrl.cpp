@@ -112,6 +112,21 @@ bool SceneItemAttackHelperCtrl::_CheckAttackConditions() {
     return canAttack;
 }
 
+bool SceneItemAttackHelperCtrl::_OwnSoldierNear(const SceneItemBaseCtrl& target, float radius) const {
+    auto* sc = SceneController::instance;
+    if (!sc || !_parent) return false;
+    const SceneItemPooler& own = _parent->isEnemy ? sc->enemyUnitsPooler : sc->userUnitsPooler;
+    // Both drawn up to 0.54 off their places (their formation offsets).
+    const float reach = radius + 1.1f;
+    for (int i = 0; i < own.Count(); ++i) {
+        const SceneItemBaseCtrl* c = own.At(i);
+        if (!c || c == _parent || !c->IsLive() || !c->itemData || c->itemData->healthPoints <= 0) continue;
+        if (std::abs(c->pathwayIndex - target.pathwayIndex) > 1) continue;
+        if (std::abs(c->currentPositionX - target.currentPositionX) <= reach) return true;
+    }
+    return false;
+}
+
 bool SceneItemAttackHelperCtrl::_IsTargetable(const SceneItemBaseCtrl& c) const {
     return c.gameObject()->activeInHierarchy() && !c.waitingToUnload && c.initialShieldEnded && c.itemData &&
            c.itemData->healthPoints != 0 && c.itemData->isAttackableByUnits;
@@ -190,6 +205,14 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
             if (!c->finishedEntry) continue;
             if (skipVehicles && c->itemData->isVehicle) continue;
             if (std::abs(d) <= range) _targets.push_back(c);
+        }
+        // A shell bursts where its first target stands: a gun holds its fire on an
+        // enemy whose burst would reach its own side's soldiers beside it.
+        if (r.isProjectile && !_targets.empty()) {
+            auto clear = std::find_if(_targets.begin(), _targets.end(),
+                                      [&](const SceneItemBaseCtrl* t) { return !_OwnSoldierNear(*t, r.splashAttackRadius); });
+            if (clear == _targets.end()) _targets.clear();
+            else std::rotate(_targets.begin(), clear, clear + 1);
         }
         if (!_targets.empty()) {
             if (r.inCoverAttack && !u->isInCover) return;
