@@ -231,8 +231,10 @@ def infantry():
         unit(410, "Mortar Infantry", "Lobs shells over the trenches.", c=cost(COURAGE, 300), hc=cost(COINS, 2500),
              hr=pairs((XP, 45)), gr=g(2), h=30, hmx=60, hp=16, hpmx=32, ar=10, armx=11, hs=5.0, ip=1, lp=2403,
              sar=1.2, s=0.4, ur=14, ist=2, ptn=14, asnd="mortar", npc=npc(14, 0.3, 2)),
+        # Runs past the trenches firing on the move (standing at a guard line in the
+        # open, out of reach of the enemy's trench, it was shot down without a kill).
         unit(408, "Commando", "Runs past trenches and strikes deep.", c=cost(COURAGE, 400), hc=cost(COINS, 2800),
-             hr=pairs((XP, 50)), gr=g(3), h=70, hmx=140, hp=14, hpmx=28, ar=5, armx=6, hs=0.6, at=1, s=0.6,
+             hr=pairs((XP, 50)), gr=g(3), h=70, hmx=140, hp=14, hpmx=28, ar=5, armx=6, hs=0.6, at=1, rh=1, s=0.6,
              bc=2, ur=16, ist=2, ptn=14, npc=npc(16, 0.3)),
         unit(549, "Double Flamethrower", "Two tanks of fuel, twice the fire.", c=cost(COURAGE, 380),
              hc=cost(COINS, 3000), hr=pairs((XP, 55)), gr=g(3), h=90, hmx=180, hp=18, hpmx=36, ar=3,
