@@ -63,7 +63,14 @@ void SceneItemTapRegionCtrl::OnClickThis() {
 
 void SceneItemTapRegionCtrl::Update() {
     SceneItemBaseCtrl* unit = _parent.Get();
-    if (!unit || unit->useSerial() != _parentSerial || !unit->IsLive()) engine::Destroy(gameObject());
+    if (!unit || unit->useSerial() != _parentSerial || !unit->IsLive()) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    // With a unit button chosen or an item readied, a tap over a soldier is a tap on
+    // the lane (a deployment), not a squad's selection.
+    const SceneController* d = SceneController::instance;
+    if (Image) Image->raycastTarget = !d || (d->selectedUnitId == -1 && d->GetReadyDropUnit() == -1);
 }
 
 void SceneItemTapRegionCtrl::_StopListening() {
