@@ -70,7 +70,29 @@ engine::Application::Json SpecialsSummary(const SceneController::BattleRecord& b
             {"heals_by_user", b.healsByUser},
             {"reinforcement_squads", b.reinforcementSquads},
             {"support_strikes", b.supportStrikes},
-            {"mode_strikes", b.modeStrikes}};
+            {"mode_strikes", b.modeStrikes},
+            {"money_boxes", b.moneyBoxes}};
+}
+
+// What each kind did, keyed by unit id; a kind that fought on both sides keeps
+// the plain key for the player's units and "<id>/enemy" for the opponent's.
+engine::Application::Json ByKindSummary(const SceneController::BattleRecord& b) {
+    auto out = engine::Application::Json::object();
+    for (const auto& [key, k] : b.byKind) {
+        const auto& [enemy, id] = key;
+        std::string name = std::to_string(id);
+        if (enemy && b.byKind.count({false, id})) name += "/enemy";
+        out[name] = {{"side", enemy ? "enemy" : "user"},
+                     {"deployed", k.deployed},
+                     {"shots", k.shots},
+                     {"hits", k.hits},
+                     {"damage_dealt", k.damageDealt},
+                     {"damage_to_own_side", k.damageToOwnSide},
+                     {"kills", k.kills},
+                     {"own_side_kills", k.ownSideKills},
+                     {"deaths", k.deaths}};
+    }
+    return out;
 }
 
 void AddSummary(engine::Application& app) {
@@ -98,7 +120,8 @@ void AddSummary(engine::Application& app) {
                                                     {"deploys_by_enemy", b.deploysByEnemy},
                                                     {"morale_moved_by_kills", b.moraleMovedByKills},
                                                     {"morale_moved_by_flanks", b.moraleMovedByFlanks},
-                                                    {"specials", SpecialsSummary(b)}};
+                                                    {"specials", SpecialsSummary(b)},
+                                                    {"by_kind", ByKindSummary(b)}};
                 // A custom battle's settings as the battle has them.
                 if (const auto& c = b.custom)
                     battle["custom"] = {{"difficulty", c->difficulty}, {"map_length", c->mapLength},

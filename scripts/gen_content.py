@@ -175,6 +175,14 @@ def unit(i, name, desc, *, c=None, hc=None, hr=None, gr=None, h=0, hmx=0, iv=0, 
     return item(i, code.upper(), **sections)
 
 
+def area(reach):
+    """The splash radius of a weapon that hits everything in its range at once: the
+    damage falls off with the distance from the attacker (clamp01(1 - d / radius)),
+    so the radius lies beyond the range and a target at the longest reach still
+    takes a third of a hit."""
+    return round(1.5 * reach, 2)
+
+
 VEHICLES = (259, 263, 295, 695, 552)
 ANTI_VEHICLE = pairs(*[(v, 1) for v in VEHICLES])
 
@@ -195,7 +203,7 @@ def infantry():
              h=60, hmx=120, hp=7, hpmx=14, ar=2.5, armx=3.5, hs=1.2, s=0.5, bc=3, ur=1, ist=2, ptn=6,
              af="muzzle_flash", npc=npc(2, 0.5)),
         unit(709, "Officer Granader", "An officer who throws grenades at the enemy trench.", gr=g(2),
-             h=40, hmx=80, hp=14, hpmx=28, ar=4, armx=5, hs=3.0, sar=0.8, s=0.5, ur=2, ist=2, asnd="grenade"),
+             h=40, hmx=80, hp=18, hpmx=36, ar=4, armx=5, hs=2.0, sar=area(5), s=0.5, ur=2, ist=2, asnd="grenade"),
         unit(59, "MG", "Heavy machine gun. Holds a trench against waves of infantry.", c=cost(COURAGE, 250),
              hc=cost(COINS, 250), hr=pairs((XP, 10)), gr=g(2), h=35, hmx=70, hp=4, hpmx=8, ar=6, armx=7,
              hs=0.25, ita=1, s=0.4, bc=2, ur=2, ist=2, ptn=8, asnd="mg_burst", af="muzzle_flash",
@@ -205,17 +213,18 @@ def infantry():
              ur=3, ist=2, ptn=10, asnd="sniper_shot", npc=npc(3, 0.3, 2)),
         unit(60, "Flamethrower", "Burns everything in a trench at close range.", c=cost(COURAGE, 220),
              hc=cost(COINS, 600), hr=pairs((XP, 20)), gr=g(2), h=45, hmx=90, hp=10, hpmx=20, ar=2.5,
-             armx=3, hs=0.5, sar=0.8, s=0.45, bc=2, ur=4, ist=2, ptn=10, asnd="flamethrower", af="flame_fx",
+             armx=3, hs=0.5, sar=area(3), s=0.45, bc=2, ur=4, ist=2, ptn=10, asnd="flamethrower", af="flame_fx",
              npc=npc(4, 0.4)),
         unit(705, "Assault Guy", "Fires while he runs.", c=cost(COURAGE, 160), hc=cost(COINS, 700),
              hr=pairs((XP, 20)), gr=g(1), h=35, hmx=70, hp=7, hpmx=14, ar=4, armx=5, hs=0.6, rh=1, s=0.6,
              bc=3, ur=5, ist=2, ptn=6, npc=npc(5, 0.6)),
         unit(252, "Bazooka Guy", "Knocks out vehicles.", c=cost(COURAGE, 260), hc=cost(COINS, 900),
              hr=pairs((XP, 25)), gr=g(2), h=35, hmx=70, hp=45, hpmx=90, ar=6, armx=7, hs=3.0, ip=1, lp=2401,
-             sar=0.4, aaf=ANTI_VEHICLE, s=0.45, bc=2, ur=6, ist=2, ptn=12, asnd="tank_shot",
+             sar=1.0, aaf=ANTI_VEHICLE, s=0.45, bc=2, ur=6, ist=2, ptn=12, asnd="tank_shot",
              npc=npc(6, 0.3)),
+        # No health: nothing targets it and no blast sets it off; its end moves no morale.
         unit(251, "Mine", "Drag it onto the ground; it explodes under the first enemy that walks over it.",
-             c=cost(RAGE, 3), gr=g(1), h=1, hmx=1, hp=60, hpmx=120, itr=1, ar=0.5, armx=0.5, sar=1.2, dd=1,
+             c=cost(RAGE, 3), gr=g(1), h=0, hmx=0, hp=60, hpmx=120, itr=1, ar=0.5, armx=0.5, sar=1.2, dd=1,
              drffu=1, si={"r": 8}, iw=0, iabu=0, iag=0, ur=6, ptn=6, mrl=0, ht=0, asnd="explosion",
              af="explosion_fx"),
         unit(696, "SMG Trooper", "Short range, a storm of bullets.", c=cost(COURAGE, 200), hc=cost(COINS, 1000),
@@ -223,7 +232,7 @@ def infantry():
              ur=7, ist=2, ptn=7, asnd="mg_burst", npc=npc(7, 0.5)),
         unit(74, "Artillery Controller", "Spots targets for the guns far behind the line.", c=cost(COURAGE, 300),
              hc=cost(COINS, 1100), hr=pairs((XP, 30)), gr=g(2), h=30, hmx=60, hp=20, hpmx=40, ar=9, armx=10,
-             hs=4.0, sar=1.0, s=0.45, ur=8, ist=2, ptn=14, asnd="explosion", npc=npc(8, 0.2, 2)),
+             hs=4.0, sar=area(10), s=0.45, ur=8, ist=2, ptn=14, asnd="explosion", npc=npc(8, 0.2, 2)),
         unit(697, "Trench Shotgun", "Clears a trench in a few blasts.", c=cost(COURAGE, 230), hc=cost(COINS, 1200),
              hr=pairs((XP, 30)), gr=g(2), h=40, hmx=80, hp=18, hpmx=36, ar=2.5, armx=3, hs=1.5, s=0.5, bc=2,
              ur=9, ist=2, ptn=9, asnd="rifle_shot", npc=npc(9, 0.4)),
@@ -233,18 +242,20 @@ def infantry():
         unit(410, "Mortar Infantry", "Lobs shells over the trenches.", c=cost(COURAGE, 300), hc=cost(COINS, 2500),
              hr=pairs((XP, 45)), gr=g(2), h=30, hmx=60, hp=16, hpmx=32, ar=10, armx=11, hs=5.0, ip=1, lp=2403,
              sar=1.2, s=0.4, ur=14, ist=2, ptn=14, asnd="mortar", npc=npc(14, 0.3, 2)),
+        # Runs past the trenches firing on the move (standing at a guard line in the
+        # open, out of reach of the enemy's trench, it was shot down without a kill).
         unit(408, "Commando", "Runs past trenches and strikes deep.", c=cost(COURAGE, 400), hc=cost(COINS, 2800),
-             hr=pairs((XP, 50)), gr=g(3), h=70, hmx=140, hp=14, hpmx=28, ar=5, armx=6, hs=0.6, at=1, s=0.6,
+             hr=pairs((XP, 50)), gr=g(3), h=70, hmx=140, hp=14, hpmx=28, ar=5, armx=6, hs=0.6, at=1, rh=1, s=0.6,
              bc=2, ur=16, ist=2, ptn=14, npc=npc(16, 0.3)),
         unit(549, "Double Flamethrower", "Two tanks of fuel, twice the fire.", c=cost(COURAGE, 380),
              hc=cost(COINS, 3000), hr=pairs((XP, 55)), gr=g(3), h=90, hmx=180, hp=18, hpmx=36, ar=3,
-             armx=3.5, hs=0.4, sar=1.0, s=0.4, ur=18, ist=2, ptn=16, asnd="flamethrower", af="flame_fx",
+             armx=3.5, hs=0.4, sar=area(3.5), s=0.4, ur=18, ist=2, ptn=16, asnd="flamethrower", af="flame_fx",
              npc=npc(18, 0.2)),
         unit(707, "Ghillie Man", "A hidden marksman with a very long rifle.", c=cost(COURAGE, 320),
              hc=cost(COINS, 3500), hr=pairs((XP, 60)), gr=g(3), h=35, hmx=70, hp=30, hpmx=60, ar=13, armx=15,
              hs=5.0, s=0.4, ur=20, ist=2, ptn=16, asnd="sniper_shot", npc=npc(20, 0.2, 1)),
-        unit(264, "Granade Infantry", "Throws the squad's grenade.", h=20, hmx=20, hp=25, hpmx=50, ar=6, armx=6,
-             hs=0.5, sar=1.0, iw=0, ur=1, asnd="grenade"),
+        unit(264, "Granade Infantry", "Throws the squad's grenade.", h=20, hmx=20, hp=40, hpmx=80, ar=6, armx=6,
+             hs=0.5, sar=area(6), iw=0, ur=1, asnd="grenade"),
     ]
 
 
@@ -282,14 +293,14 @@ def buildings():
         unit(115, "MG Tower", "A machine gun on stilts.", h=300, hmx=450, hp=5, hpmx=8, ar=7, armx=7, hs=0.25,
              iw=0, iab=1, gr=g(4), mrl=0, asnd="mg_burst"),
         unit(297, "Pillbox", "A small fort that guards the start of a lane.", c=cost(RAGE, 10), h=500, hmx=800,
-             hp=6, hpmx=10, ar=7, armx=8, hs=0.3, iw=0, iab=1, gr=g(5), ur=10, mrl=0, ptn=30, asnd="mg_burst"),
+             hp=6, hpmx=10, ar=12, armx=13, hs=0.3, iw=0, iab=1, gr=g(5), ur=10, mrl=0, ptn=30, asnd="mg_burst"),
         unit(211, "Generator", "Produces a courage box every 15 seconds.", c=cost(RAGE, 6), h=150, hmx=300,
              iw=0, si={"t": 15}, gr=g(3), ur=13, mrl=0, ptn=30),
         unit(643, "Wire", "Barbed wire that cuts whoever crosses it.", h=200, hmx=200, hp=2, hpmx=2, itr=1,
              sar=0.5, hs=1.0, iw=0, iag=0, mrl=0, asnd=""),
         unit(153, "Money Bonus Item", "Tap it for courage.", h=0, hmx=0, iw=0, iabu=0, iag=0, mrl=0, dak=1),
         unit(73, "Artillery", "A field gun far behind the enemy line.", h=150, hmx=300, hp=50, hpmx=80, ar=15,
-             armx=15, hs=6.0, sar=1.2, iw=0, gr=g(4), mrl=0, asnd="explosion"),
+             armx=15, hs=6.0, sar=area(15), iw=0, gr=g(4), mrl=0, asnd="explosion"),
         # No health: its own blast cannot kill it, so its end moves no morale.
         unit(349, "Time Bomb", "Goes off a few seconds after it is planted.", h=0, hmx=0, hp=100, hpmx=100,
              sar=2.0, iw=0, iabu=0, iag=0, si={"t": 5}, mrl=0, asnd="explosion", af="explosion_fx"),
@@ -330,8 +341,10 @@ def specials():
              hmx=60, dd=1, s=0.6, iabu=0, ur=15, ist=5, ptn=30, ht=0, rh=1, at=1,
              aair={"hs": 1, "mwc": 0, "wt": "120", "ar": 0, "sar": 0, "hp": 0}),
         # A gas cloud drifts down its lane and chokes soldiers without masks.
+        # Released just ahead of its side's front, it drifts (faster than it spreads,
+        # so it leaves its own soldiers behind) until it lies over the enemy.
         unit(66, "Gas", "A cloud of gas that drifts toward the enemy.", c=cost(RAGE, 8), h=0, hmx=0, hp=4, hpmx=8,
-             ar=5, armx=6, hs=0.5, ht=14, sars=0.6, iw=1, s=0.35, at=1, iabu=0, iag=0, ur=7, mrl=0, ptn=20,
+             ar=5, armx=6, hs=0.5, ht=14, sars=0.6, iw=1, s=1.0, at=1, rh=1, iabu=0, iag=0, ur=7, mrl=0, ptn=20,
              asnd="gas_hiss"),
         unit(68, "Mask", "Gas masks for all your soldiers.", c=cost(RAGE, 4), h=0, hmx=0, iw=0, iabu=0,
              si={"d": 15}, ur=7, mrl=0, ptn=20),
@@ -349,12 +362,15 @@ def specials():
 
 def boss_units():
     out = []
-    for i, name, h, hp, ar in ((226, "Boss Grunt", 1500, 20, 8), (248, "Mad Marko", 2200, 25, 9),
-                               (553, "Mega Man", 3000, 30, 9), (551, "Whiskey Jack", 4000, 40, 10),
-                               (628, "Thunder Hunter", 5500, 55, 11)):
+    # Health a battle's strikes and squads can wear down once the boss is in reach.
+    for i, name, h, hp, ar in ((226, "Boss Grunt", 900, 20, 8), (248, "Mad Marko", 1200, 25, 9),
+                               (553, "Mega Man", 1600, 30, 9), (551, "Whiskey Jack", 2100, 40, 10),
+                               (628, "Thunder Hunter", 2800, 55, 11)):
+        # A boss rolls in from behind the enemy line, takes the enemy's front trench
+        # and shells every soldier in its reach.
         out.append(unit(i, name, "A boss. Bring everything you have.", h=h, hmx=h * 2, hp=hp, hpmx=hp * 2, ar=ar,
-                        armx=ar + 1, hs=0.8, sar=1.0, iw=0, iab=1, gr=pairs((RAGE, 10)), mrl=30, dak=0,
-                        asnd="tank_shot"))
+                        armx=ar + 1, hs=2.0, sar=area(ar + 1), iw=1, s=0.3, iab=1, gr=pairs((RAGE, 10)), mrl=30,
+                        dak=0, et=0, asnd="tank_shot"))
     return out
 
 

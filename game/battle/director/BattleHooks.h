@@ -52,6 +52,8 @@ struct BattleHooks {
     std::function<void()> overlayOnSelectUnitBunch;
     // The tap point of a money-bonus box (its object; the box destroys it when it goes).
     std::function<engine::GameObject*(SceneItemBaseCtrl& unit)> overlayCreateMoneyBonusItemTapPoint;
+    // The tap region over a deployed soldier of a squad: a tap selects the squad.
+    std::function<void(SceneItemBaseCtrl& unit)> overlayCreateSceneItemTapRegion;
     std::function<void()> overlayRefreshTrenchActionButtons;
     std::function<void(int pathwayIndex, int trenchIndex)> overlayHideTrenchActionButton;
     std::function<void()> overlayOnUpdateScenePan;

@@ -349,7 +349,16 @@ void SceneController::SetMoraleUser(int value) {
     CallOverlay(BattleHooks::Get().overlayRefreshMorale);
 }
 
+bool SceneController::IsBossStanding() const {
+    if (currentMissionType != Data::MissionType::BOSSES) return false;
+    for (int i = 0; i < enemyUnitsPooler.Count(); ++i)
+        if (const SceneItemBaseCtrl* u = enemyUnitsPooler.At(i); u && u->isBoss && u->IsLive()) return true;
+    return false;
+}
+
 void SceneController::SetMoraleEnemy(int value) {
+    // A boss battle is won against the boss: while it stands, its side holds on.
+    if (value < 1 && IsBossStanding()) value = 1;
     if (value < 0) {
         _moraleEnemy = 0;
         Victory();
@@ -446,6 +455,7 @@ void SceneController::OnUnitKilled(SceneItemBaseCtrl& unit) {
     else CallOverlay(hooks.overlayOnUnitKilled, unit);
     UpdateSniperPresence();
     BattleRecord* tally = _Tally();
+    if (tally && unit.itemData) ++tally->byKind[{unit.isEnemy, unit.itemData->itemId}].deaths;
     if (unit.isEnemy) {
         if (tally) ++tally->killsByUser;
         const int enemyBefore = _moraleEnemy, userBefore = _moraleUser;
@@ -555,12 +565,29 @@ SceneController::BattleRecord* SceneController::_Tally() {
     return _recordOpen && !battleRecords.empty() ? &battleRecords.back() : nullptr;
 }
 
-void SceneController::TallyShot(bool byEnemy) {
-    if (BattleRecord* r = _Tally()) ++(byEnemy ? r->shotsByEnemy : r->shotsByUser);
+void SceneController::TallyShot(const SceneItemBaseCtrl& unit) {
+    BattleRecord* r = _Tally();
+    if (!r) return;
+    ++(unit.isEnemy ? r->shotsByEnemy : r->shotsByUser);
+    if (unit.itemData) ++r->byKind[{unit.isEnemy, unit.itemData->itemId}].shots;
 }
 
-void SceneController::TallyHit(bool targetIsEnemy) {
-    if (BattleRecord* r = _Tally()) ++(targetIsEnemy ? r->hitsByUser : r->hitsByEnemy);
+void SceneController::TallyHit(const SceneItemBaseCtrl& target, const SceneItemBaseCtrl* attacker, int damage,
+                               bool killed) {
+    BattleRecord* r = _Tally();
+    if (!r) return;
+    // The side counts hits on the other side's units, as before.
+    ++(target.isEnemy ? r->hitsByUser : r->hitsByEnemy);
+    if (!attacker || !attacker->itemData) return;
+    BattleRecord::Kind& k = r->byKind[{attacker->isEnemy, attacker->itemData->itemId}];
+    ++k.hits;
+    const bool own = attacker->isEnemy == target.isEnemy;
+    (own ? k.damageToOwnSide : k.damageDealt) += damage;
+    if (killed) ++(own ? k.ownSideKills : k.kills);
+}
+
+void SceneController::TallyKindDeployed(int itemId, bool isEnemy) {
+    if (BattleRecord* r = _Tally()) ++r->byKind[{isEnemy, itemId}].deployed;
 }
 
 void SceneController::TallyDeploy(bool byEnemy) {

@@ -97,6 +97,7 @@ public:
         int masksByUser = 0, masksByEnemy = 0, gasAttacksByUser = 0, gasAttacksByEnemy = 0;
         int courageAddedByBooster = 0, damageAddedByBooster = 0, damageShielded = 0, healsByUser = 0;
         int reinforcementSquads = 0, supportStrikes = 0, modeStrikes = 0;
+        int moneyBoxes = 0;  // the generators' courage boxes
         // A custom battle's settings as the battle has them: the field's trenches
         // per lane, rain falling on the stage and the background shown.
         struct Custom {
@@ -106,11 +107,22 @@ public:
             std::vector<int> troops;
         };
         std::optional<Custom> custom;
+        // What each kind did, by side and unit id: units put on the field, attacks
+        // and blasts, hits that took health and the health they took from the other
+        // side and from their own, kills of either side, and deaths (soldiers lost:
+        // strikes, clouds and aircraft that end are none).
+        struct Kind {
+            int deployed = 0, shots = 0, hits = 0, damageDealt = 0, damageToOwnSide = 0, kills = 0,
+                ownSideKills = 0, deaths = 0;
+        };
+        std::map<std::pair<bool, int>, Kind> byKind;  // (enemy side, unit id)
     };
     // Tallies of the running battle's record (nothing when no record is open).
-    void TallyShot(bool byEnemy);
-    void TallyHit(bool targetIsEnemy);
+    void TallyShot(const SceneItemBaseCtrl& unit);
+    void TallyHit(const SceneItemBaseCtrl& target, const SceneItemBaseCtrl* attacker, int damage, bool killed);
     void TallyDeploy(bool byEnemy);
+    // One unit of a kind put on the field.
+    void TallyKindDeployed(int itemId, bool isEnemy);
     // Damage the 2x attack booster added (`shielded` false) or the shield kept off.
     void TallyBoosterDamage(bool shielded, float amount);
     std::vector<BattleRecord> battleRecords;
@@ -159,6 +171,8 @@ public:
     int moraleEnemy() const { return _moraleEnemy; }
     void SetMoraleUser(int value);
     void SetMoraleEnemy(int value);
+    // A boss battle's boss is on the field alive (the enemy's morale then stays at 1 or more).
+    bool IsBossStanding() const;
     void Victory();
     void Defeated();
     void OnUnitKilled(SceneItemBaseCtrl& unit);
@@ -258,8 +272,9 @@ public:
 
     // Deployment
     std::string GetUnusedInstanceId();
+    // `tally` false: no unit of the kind was deployed (a ghost attacker showing).
     SceneItemBaseCtrl* AddSceneItem(int itemId, const std::string& instanceId, bool isEnemy, engine::Vector3 position,
-                                    int pathwayIndex);
+                                    int pathwayIndex, bool tally = true);
     void DropBunchUnit(int itemId, int pathwayIndex);
     // True when the bunch was deployed (paid or free).
     bool DropBunchUnit(int itemId, const std::string& instanceId, bool noCost, int pathwayIndex);

@@ -108,6 +108,50 @@ std::string DeployRefusal(const SceneController& director, const Data::SceneItem
     return "no free unit in the pool";
 }
 
+// The forward-most x of a side's live soldiers (records with health), on any
+// lane; false when the side has none. `except` is left out.
+bool SideFront(const SceneController& d, bool enemy, const SceneItemBaseCtrl* except, float& x) {
+    bool any = false;
+    ForEach(enemy ? d.enemyUnitsPooler : d.userUnitsPooler, [&](SceneItemBaseCtrl& u) {
+        if (&u == except || !u.IsLive() || !u.itemData || u.itemData->healthPoints <= 0) return;
+        const float ux = u.GetPositionX();
+        if (!any || (enemy ? ux < x : ux > x)) x = ux;
+        any = true;
+    });
+    return any;
+}
+
+// A gas cloud sets out just ahead of its own side's front, so that it drifts
+// away from its soldiers rather than through them; a bomber flies in over the
+// opponent's front line and starts its run there (its run begins 2 behind it),
+// never over its own soldiers.
+void PlaceOverFront(const SceneController& d, SceneItemBaseCtrl& u) {
+    SceneItemWorld* w = World();
+    if (!w || !u.itemData) return;
+    const float toward = u.isEnemy ? -1.f : 1.f;
+    const Vector3 at = u.GetPosition();
+    float own = 0;
+    const bool hasOwn = SideFront(d, u.isEnemy, &u, own);
+    float x = at.x;
+    if (u.itemData->itemId == GAS) {
+        if (hasOwn) x = own + toward * 1.f;
+    } else {
+        float theirs = 0;
+        if (!SideFront(d, !u.isEnemy, nullptr, theirs)) {
+            const int trench = u.isEnemy ? w->OccuppiedCover() : w->OccuppiedCoverEnemy();
+            const int n = int(w->trenches.size());
+            theirs = trench >= 0 && trench < n ? w->trenches[size_t(trench)] : (u.isEnemy ? w->startPoint.x : w->endPoint.x);
+        }
+        float runStart = theirs;
+        if (hasOwn) runStart = u.isEnemy ? std::min(runStart, own - 1.5f) : std::max(runStart, own + 1.5f);
+        x = runStart + toward * 2.f;
+    }
+    // Never behind where it was released, nor past the field's far end.
+    const float lo = std::min(w->startPoint.x, w->endPoint.x), hi = std::max(w->startPoint.x, w->endPoint.x);
+    x = u.isEnemy ? std::min(x, at.x) : std::max(x, at.x);
+    u.SetPosition(Vector3(std::clamp(x, lo, hi), at.y, at.z));
+}
+
 }  // namespace
 
 // ---- Pools ------------------------------------------------------------------
@@ -226,13 +270,14 @@ ProjectileCtrl* SceneController::DropProjectile(int projectileId, SceneItemBaseC
 std::string SceneController::GetUnusedInstanceId() { return std::to_string(_instanceIdCounter++); }
 
 SceneItemBaseCtrl* SceneController::AddSceneItem(int itemId, const std::string& instanceId, bool isEnemy,
-                                                 Vector3 position, int pathwayIndex) {
+                                                 Vector3 position, int pathwayIndex, bool tally) {
     if (World()) World()->Refresh();
     SceneItemBaseCtrl* unit = (isEnemy ? enemyUnitsPooler : userUnitsPooler).GetPooledItem();
     if (!unit) return nullptr;
     if (itemId == MORTAR_DROP && World()) position.y = World()->groundLevelY;
     unit->gameObject()->SetActive(true);
     unit->SetData(itemId, instanceId, isEnemy, position, pathwayIndex);
+    if (tally) TallyKindDeployed(itemId, isEnemy);
     if (!isEnemy && World()) World()->ShakeTruck();
     return unit;
 }
@@ -261,9 +306,12 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
         u->SetGhostAttacker(ghost);
         if (u->WalkHelper) {
             u->WalkHelper->SetInterpolationPosition(rnd.Range(0.005f, 0.04f));
+            if (id == GAS || id == BOMBER) PlaceOverFront(*this, *u);
             u->WalkHelper->StartWalk();
         }
         u->ActivateMask(isMaskActivatedUser);
+        if (!menu && u->itemData && u->itemData->healthPoints > 0)
+            CallOverlay(BattleHooks::Get().overlayCreateSceneItemTapRegion, *u);
         lastDroppedUnit = u;
         w->IncrementUsedItems(itemId);
         UpdateSniperPresence();
@@ -312,6 +360,7 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     if (!rec || !w->UseCost(rec->cost.costType, rec->cost.cost)) return nullptr;
     SceneItemBaseCtrl* u = AddSceneItem(itemId, instanceId, false, w->startPoint, 0);
     if (!u) return nullptr;
+    if (itemId == GAS || itemId == BOMBER) PlaceOverFront(*this, *u);
     if (u->WalkHelper) u->WalkHelper->StartWalk();
     u->ActivateMask(isMaskActivatedUser);
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
@@ -327,7 +376,15 @@ SceneItemBaseCtrl* SceneController::DropAirUnit(int itemId, Vector3 point, int p
     const Data::SceneItemData* rec = Record(itemId);
     if (!w || !rec || !w->UseCost(rec->cost.costType, rec->cost.cost)) return nullptr;
     const Vector3 start = LaneStart(pathwayIndex);
-    SceneItemBaseCtrl* u = AddSceneItem(itemId, std::string(), false, Vector3(point.x, start.y, start.z), 0);
+    SceneItemBaseCtrl* u = nullptr;
+    if (itemId == SPY_GIRL) {
+        // The spy walks from the start to the point she was sent to, as when dragged there.
+        u = AddSceneItem(itemId, std::string(), false, w->startPoint, 0);
+        w->spygirlTargetPosition = Vector3(point.x, start.y, start.z);
+        if (u && u->WalkHelper) u->WalkHelper->StartWalk();
+    } else {
+        u = AddSceneItem(itemId, std::string(), false, Vector3(point.x, start.y, start.z), 0);
+    }
     if (!u) return nullptr;
     lastDroppedUnit = u;
     w->StartUnitButtonCooldown(itemId);
@@ -354,6 +411,7 @@ void SceneController::DropBunchEnemy(int itemId, const std::string& instanceId, 
         u->bunchId = bunch;
         if (u->WalkHelper) {
             u->WalkHelper->SetInterpolationPosition(rnd.Range(0.005f, 0.04f));
+            if (itemId == GAS || itemId == BOMBER) PlaceOverFront(*this, *u);
             u->WalkHelper->StartWalk();
         }
         u->ActivateMask(isMaskActivatedEnemy);

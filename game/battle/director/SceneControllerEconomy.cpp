@@ -204,9 +204,10 @@ SceneItemBaseCtrl* SceneController::CreateMoneyBonusItem(engine::Vector3 positio
         const engine::Vector3 start = s->WaypointsHelper->StartPoint->transform().position();
         if (position.x < start.x + 0.3f) position = {start.x + 0.5f, start.y, start.z};
     }
-    SceneItemBaseCtrl* box = AddSceneItem(153, "", false, position, 0);
+    SceneItemBaseCtrl* box = AddSceneItem(153, "", false, position, 0, false);
     if (box && callback) box->OnItemKilledEvent.Add(std::move(callback));
     if (box) ++moneyBoxesCreated;
+    if (BattleRecord* r = box ? _Tally() : nullptr) ++r->moneyBoxes;
     return box;
 }
 

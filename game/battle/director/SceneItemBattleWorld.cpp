@@ -120,10 +120,11 @@ void SceneItemBattleWorld::OnUnitFlanked(SceneItemBaseCtrl& u) {
     if (Director()) Director()->OnUnitFlanked(u);
 }
 void SceneItemBattleWorld::OnShot(const SceneItemBaseCtrl& u) {
-    if (Director()) Director()->TallyShot(u.isEnemy);
+    if (Director()) Director()->TallyShot(u);
 }
-void SceneItemBattleWorld::OnHit(const SceneItemBaseCtrl& target) {
-    if (Director()) Director()->TallyHit(target.isEnemy);
+void SceneItemBattleWorld::OnHit(const SceneItemBaseCtrl& target, const SceneItemBaseCtrl* attacker, int damage,
+                                 bool killed) {
+    if (Director()) Director()->TallyHit(target, attacker, damage, killed);
 }
 void SceneItemBattleWorld::OnDamageBoosted(float extra) {
     if (Director()) Director()->TallyBoosterDamage(false, extra);

@@ -34,7 +34,7 @@ public:
     void OnUnitKilled(SceneItemBaseCtrl& unit) override;
     void OnUnitFlanked(SceneItemBaseCtrl& unit) override;
     void OnShot(const SceneItemBaseCtrl& unit) override;
-    void OnHit(const SceneItemBaseCtrl& target) override;
+    void OnHit(const SceneItemBaseCtrl& target, const SceneItemBaseCtrl* attacker, int damage, bool killed) override;
     void OnDamageBoosted(float extra) override;
     void OnDamageShielded(float blocked) override;
     void Defeated() override;

@@ -138,6 +138,19 @@ void SceneController::StartBoosterArtillerySupport() {
     for (int p = 1; p < 3; ++p)
         if (const float x = GetFrontUnitPosition(true, p); x < front) front = x, lane = p;
     const engine::Vector3 start = LaneStart(lane);
+    // Clear of the player's own soldiers: its shells scatter by the strike's
+    // range and burst over its radius, on every lane they reach.
+    if (const Data::SceneItemData* rec = Items::instance ? Items::instance->GetSceneItemById(kArtillerySupportStrike) : nullptr) {
+        float own = 0;
+        bool any = false;
+        for (int i = 0; i < userUnitsPooler.Count(); ++i) {
+            const SceneItemBaseCtrl* u = userUnitsPooler.At(i);
+            if (!u || !u->IsLive() || !u->itemData || u->itemData->healthPoints <= 0) continue;
+            if (!any || u->GetPositionX() > own) own = u->GetPositionX();
+            any = true;
+        }
+        if (any) front = std::max(front, own + rec->airAttackRange + rec->airSplashAttackRadius);
+    }
     const engine::Vector3 at(front, start.y, start.z);
     auto strike = [this](engine::Vector3 point) {
         if (AddSceneItem(kArtillerySupportStrike, std::string(), false, point, 0))

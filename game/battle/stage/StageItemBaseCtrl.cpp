@@ -15,6 +15,7 @@
 #include "game/battle/stage/StageMultiplayerHelperCtrl.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
 #include "game/data/BossItemData.h"
 #include "game/data/BuildConfig.h"
@@ -228,8 +229,17 @@ void StageItemBaseCtrl::InitBoss() {
     }
     const Data::BossItemData* boss = Items::instance->GetBossItem(bossId);
     if (!boss) return;
-    SceneItemBaseCtrl* unit = SceneController::instance->DropEnemy(boss->linkedUnit, pos);
+    SceneController& director = *SceneController::instance;
+    SceneItemBaseCtrl* unit = director.DropEnemy(boss->linkedUnit, pos);
     if (!unit) return;
+    // The boss takes the lane it stands on (in front of the flag: the middle one),
+    // so that its guns reach all three lanes; it rolls in along that lane.
+    if (const int lane = director.LaneForTap(pos.y); lane != unit->pathwayIndex) {
+        if (unit->WalkHelper) unit->WalkHelper->StopWalk();
+        unit->pathwayIndex = lane;
+        unit->SetPosition(pos);
+        if (unit->WalkHelper) unit->WalkHelper->StartWalk();
+    }
     if (unit->RenderHelper) unit->RenderHelper->SetState(Data::State::IDLE);
     CallOverlay(BattleHooks::Get().overlayBindBossHealthBar, *unit);
 }

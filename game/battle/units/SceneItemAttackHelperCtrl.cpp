@@ -112,6 +112,21 @@ bool SceneItemAttackHelperCtrl::_CheckAttackConditions() {
     return canAttack;
 }
 
+bool SceneItemAttackHelperCtrl::_OwnSoldierNear(const SceneItemBaseCtrl& target, float radius) const {
+    auto* sc = SceneController::instance;
+    if (!sc || !_parent) return false;
+    const SceneItemPooler& own = _parent->isEnemy ? sc->enemyUnitsPooler : sc->userUnitsPooler;
+    // Both drawn up to 0.54 off their places (their formation offsets).
+    const float reach = radius + 1.1f;
+    for (int i = 0; i < own.Count(); ++i) {
+        const SceneItemBaseCtrl* c = own.At(i);
+        if (!c || c == _parent || !c->IsLive() || !c->itemData || c->itemData->healthPoints <= 0) continue;
+        if (std::abs(c->pathwayIndex - target.pathwayIndex) > 1) continue;
+        if (std::abs(c->currentPositionX - target.currentPositionX) <= reach) return true;
+    }
+    return false;
+}
+
 bool SceneItemAttackHelperCtrl::_IsTargetable(const SceneItemBaseCtrl& c) const {
     return c.gameObject()->activeInHierarchy() && !c.waitingToUnload && c.initialShieldEnded && c.itemData &&
            c.itemData->healthPoints != 0 && c.itemData->isAttackableByUnits;
@@ -198,6 +213,14 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
             if (!c->finishedEntry) continue;
             if (skipVehicles && c->itemData->isVehicle) continue;
             if (std::abs(d) <= range) _targets.push_back(c);
+        }
+        // A shell bursts where its first target stands: a gun holds its fire on an
+        // enemy whose burst would reach its own side's soldiers beside it.
+        if (r.isProjectile && !_targets.empty()) {
+            auto clear = std::find_if(_targets.begin(), _targets.end(),
+                                      [&](const SceneItemBaseCtrl* t) { return !_OwnSoldierNear(*t, r.splashAttackRadius); });
+            if (clear == _targets.end()) _targets.clear();
+            else std::rotate(_targets.begin(), clear, clear + 1);
         }
         if (!_targets.empty()) {
             if (r.inCoverAttack && !u->isInCover) return;
@@ -295,7 +318,7 @@ void SceneItemAttackHelperCtrl::Attack(const std::vector<SceneItemBaseCtrl*>& ta
             if (isSplashAttack) {
                 const float radius = r.splashAttackRadius;
                 const float f = radius > 0 ? Clamp01(1.f - std::abs(t->currentPositionX - u->currentPositionX) / radius) : 0.f;
-                t->OnReceiveHit(f * float(u->hitPoints));
+                t->OnReceiveHit(f * float(u->hitPoints), u);
             } else {
                 t->OnReceiveHit(*u);
             }
@@ -335,7 +358,8 @@ void SceneItemAttackHelperCtrl::DoSplashAttackOnPoint(Vector3 point, float radiu
         const int n = pool.Count();
         for (int k = 0; k < n; ++k) {
             SceneItemBaseCtrl* c = pool.At(forward ? k : n - 1 - k);
-            if (!c || !c->gameObject()->activeInHierarchy() || c->waitingToUnload || !c->itemData ||
+            // The blast's own item is not in it: a mine that goes off is spent, not killed.
+            if (!c || c == u || !c->gameObject()->activeInHierarchy() || c->waitingToUnload || !c->itemData ||
                 c->itemData->healthPoints == 0)
                 continue;
             if (std::abs(c->transform().position().x - point.x) <= radius) _targets.push_back(c);
@@ -352,7 +376,7 @@ void SceneItemAttackHelperCtrl::DoSplashAttackOnPoint(Vector3 point, float radiu
         if (!c->initialShieldEnded) continue;
         const float dist = BuildConfig::newWorldOrder ? Vector3::Distance(point, c->GetActualPosition())
                                                       : std::abs(point.x - c->currentPositionX);
-        c->OnReceiveHit(Clamp01(1.f - dist / radius) * base);
+        c->OnReceiveHit(Clamp01(1.f - dist / radius) * base, u);
     }
 }
 
@@ -417,14 +441,31 @@ void SceneItemAttackHelperCtrl::_UpdateGas() {
     auto* sc = SceneController::instance;
     if (!sc) return;
     const float radius = std::clamp(_radius, 0.f, u->attackRange / 2);
+    const float ux = u->currentPositionX;
+    // The cloud drifts on until it lies over the opponent, and settles there.
+    bool overOpponent = false;
     _targets.clear();
     for (SceneItemPooler* pool : {&sc->userUnitsPooler, &sc->enemyUnitsPooler}) {
-        _Stretch(*pool, -kAnyLane, kAnyLane, u->currentPositionX - radius, u->currentPositionX + radius);
+        const bool own = (pool == &sc->enemyUnitsPooler) == u->isEnemy;
+        _Stretch(*pool, -kAnyLane, kAnyLane, ux - radius, ux + radius);
         for (auto it = _order.rbegin(); it != _order.rend(); ++it) {  // pool order
             const int i = *it;
             SceneItemBaseCtrl* c = pool->At(i);
             if (!c || c == u || !_IsTargetable(*c)) continue;
-            if (std::abs(c->currentPositionX - u->currentPositionX) <= radius) _targets.push_back(c);
+            const float d = c->currentPositionX - ux;
+            if (std::abs(d) > radius) continue;
+            // It drifts away from its own side's soldiers behind it.
+            if (own && (u->isEnemy ? d > 0 : d < 0)) continue;
+            if (!own) overOpponent = true;
+            _targets.push_back(c);
+        }
+    }
+    if (u->WalkHelper && u->itemData->isWalkable) {
+        if (overOpponent && u->WalkHelper->walkStarted) {
+            u->WalkHelper->StopWalk();
+            if (u->RenderHelper) u->RenderHelper->SetState(Data::State::ATTACK);
+        } else if (!overOpponent && !u->WalkHelper->walkStarted) {
+            u->WalkHelper->StartWalk();
         }
     }
     const std::vector<SceneItemBaseCtrl*> list = _targets;

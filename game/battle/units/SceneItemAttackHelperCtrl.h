@@ -43,6 +43,9 @@ private:
     void _FireLikeUnit();
     float _SplashBase() const;
     bool _IsTargetable(const SceneItemBaseCtrl& u) const;
+    // A live soldier of the attacker's side within `radius` (and the formation's
+    // spread) of the target, on its lane or a neighbouring one.
+    bool _OwnSoldierNear(const SceneItemBaseCtrl& target, float radius) const;
     // Pool indices of the pool's units on lanes laneLo..laneHi with x in [xLo, xHi]
     // (a little wider) into _order, highest first: the order the scans go in.
     void _Stretch(const SceneItemPooler& pool, int laneLo, int laneHi, float xLo, float xHi);

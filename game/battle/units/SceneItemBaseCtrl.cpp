@@ -1,5 +1,6 @@
 #include "game/battle/units/SceneItemBaseCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -296,10 +297,10 @@ void SceneItemBaseCtrl::OnReceiveHit(SceneItemBaseCtrl& attacker) {
         if (isInCover || (WalkHelper && WalkHelper->isWalking)) damage *= 0.5f;
     }
     const float p = attacker.GetResultantMorale();
-    if (UtilsCommon::MakeRandomDecision(p)) OnReceiveHit(std::ceil(damage));
+    if (UtilsCommon::MakeRandomDecision(p)) OnReceiveHit(std::ceil(damage), &attacker);
 }
 
-void SceneItemBaseCtrl::OnReceiveHit(float h) {
+void SceneItemBaseCtrl::OnReceiveHit(float h, const SceneItemBaseCtrl* attacker) {
     if (isDestroyed) return;
     SceneItemWorld* w = World();
     if (isEnemy) {
@@ -319,10 +320,11 @@ void SceneItemBaseCtrl::OnReceiveHit(float h) {
         h = isEnemy ? h + float(w->GetSetting("RewardDamage")) : h - float(w->GetSetting("ShieldDamage"));
         if (dev) engine::Log::Info((isEnemy ? "HITPOINTS2.5 " : "HITPOINTS3.5 ") + std::to_string(h));
     }
-    if (int(h) > 0 && w) w->OnHit(*this);
+    const int before = healthPoints;
     healthPoints -= int(h);
     const int full = FullHealth();
     morale = full > 0 ? float(healthPoints) / float(full) : 0.f;
+    if (int(h) > 0 && w) w->OnHit(*this, attacker, std::min(int(h), std::max(before, 0)), healthPoints <= 0);
     if (healthPoints <= 0) {
         Kill();
     } else {
@@ -457,7 +459,7 @@ bool SceneItemBaseCtrl::AssignNewGuardDistanceEnemy() {
 void SceneItemBaseCtrl::ActivateGhostAttacker() {
     if (ghostAttackerItemId == -1 || _ghostAttackerActivated || !SceneController::instance) return;
     SceneItemBaseCtrl* ghost = SceneController::instance->AddSceneItem(ghostAttackerItemId, "", isEnemy,
-                                                                       transform().position(), pathwayIndex);
+                                                                       transform().position(), pathwayIndex, false);
     if (!ghost) return;
     ghost->parentAttackerForGhost = this;
     if (ghost->RenderHelper && RenderHelper && ghost->RenderHelper->RenderContainer && RenderHelper->RenderContainer)

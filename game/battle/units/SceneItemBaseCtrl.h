@@ -107,7 +107,8 @@ public:
     void ActivateMask(bool active);
     void OnReceiveHealth(float healthPoints);
     void OnReceiveHit(SceneItemBaseCtrl& attacker);
-    void OnReceiveHit(float hitpoints);
+    // `attacker`: the unit the damage comes from, for the battle's tallies (null: none).
+    void OnReceiveHit(float hitpoints, const SceneItemBaseCtrl* attacker = nullptr);
     float GetResultantMorale() const;
     void OnUserUnitReachedCover(int coverIndex);
     void OnEnemyUnitReacheCover(int coverIndex);

@@ -70,7 +70,11 @@ void SceneItemWalkHelperCtrl::StartWalk() {
         }
         return;
     }
-    // Off the lane's end.
+    // Off the lane's end. A gas cloud stays there until it thins out: it is no flank.
+    if (u->itemData->itemId == GAS) {
+        StopWalk();
+        return;
+    }
     if (u->itemData->itemId != SPY_GIRL) {
         if (!w->WarStarted() || w->WarEnded()) return;
         w->OnUnitFlanked(*u);

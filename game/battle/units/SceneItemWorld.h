@@ -93,7 +93,10 @@ public:
     virtual void OnUnitFlanked(SceneItemBaseCtrl&) { ++flankCount; }
     // The battle's tallies: a unit attacked or set off a blast; a unit took damage.
     virtual void OnShot(const SceneItemBaseCtrl&) {}
-    virtual void OnHit(const SceneItemBaseCtrl& /*target*/) {}
+    // `damage` is the health taken (at most what the target had); `attacker` is null
+    // when nothing on the field dealt it; `killed`: the hit left it without health.
+    virtual void OnHit(const SceneItemBaseCtrl& /*target*/, const SceneItemBaseCtrl* /*attacker*/, int /*damage*/,
+                       bool /*killed*/) {}
     // The player's boosters at work: damage added to a hit on an enemy (2x attack),
     // damage a player unit did not take (shield).
     virtual void OnDamageBoosted(float /*extra*/) {}

@@ -33,6 +33,7 @@
 #include "game/storage/LocalStore.h"
 #include "game/ui/overlay/BoosterPackItemCtrl.h"
 #include "game/ui/overlay/MoneyBonusItemTapPointCtrl.h"
+#include "game/ui/overlay/SceneItemTapRegionCtrl.h"
 #include "game/ui/overlay/ItemButtonCtrl.h"
 #include "game/ui/overlay/OverlayElements.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
@@ -216,6 +217,7 @@ void GameOverlayWindowCtrl::_SetHooks() {
         MoneyBonusItemTapPointCtrl* point = instance->CreateMoneyBonusItemTapPoint(box);
         return point ? point->gameObject() : nullptr;
     };
+    h.overlayCreateSceneItemTapRegion = [](SceneItemBaseCtrl& unit) { instance->CreateSceneItemTapRegion(unit); };
     h.overlayRefreshTrenchActionButtons = [] { instance->RefreshTreanchActionButtons(); };
     h.overlayHideTrenchActionButton = [](int p, int t) { instance->HideTrenchActionButton(p, t); };
     h.overlayOnTimeout = [] { instance->OnTimeout(); };
@@ -247,6 +249,7 @@ void GameOverlayWindowCtrl::_ClearHooks() {
     h.overlayShowDialogue = nullptr;
     h.overlayRefreshBoosterPackButtons = nullptr;
     h.overlayCreateMoneyBonusItemTapPoint = nullptr;
+    h.overlayCreateSceneItemTapRegion = nullptr;
     h.overlayRefreshTrenchActionButtons = nullptr;
     h.overlayHideTrenchActionButton = nullptr;
     BoosterPackItemCtrl::dropBoosterPack = nullptr;
@@ -698,6 +701,11 @@ void GameOverlayWindowCtrl::ShowTrenchActionButton(int pathIndex, int trenchInde
 MoneyBonusItemTapPointCtrl* GameOverlayWindowCtrl::CreateMoneyBonusItemTapPoint(SceneItemBaseCtrl& box) {
     auto* middle = MiddleContainer ? MiddleContainer->GetComponent<RectTransform>() : nullptr;
     return middle ? MoneyBonusItemTapPointCtrl::Create(*middle, box) : nullptr;
+}
+
+SceneItemTapRegionCtrl* GameOverlayWindowCtrl::CreateSceneItemTapRegion(SceneItemBaseCtrl& unit) {
+    auto* middle = MiddleContainer ? MiddleContainer->GetComponent<engine::RectTransform>() : nullptr;
+    return middle ? SceneItemTapRegionCtrl::Create(*middle, unit) : nullptr;
 }
 
 void GameOverlayWindowCtrl::RefreshBoosterPackItemsCount() {

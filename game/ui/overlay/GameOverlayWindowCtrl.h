@@ -26,6 +26,7 @@ class BoosterPackItemCtrl;
 class BossHealthComponentCtrl;
 class ItemButtonCtrl;
 class MoneyBonusItemTapPointCtrl;
+class SceneItemTapRegionCtrl;
 class ProgressPanelCtrl;
 class SceneItemBaseCtrl;
 class StageItemDragComponentCtrl;
@@ -160,6 +161,8 @@ public:
     void OnClickTrenchActionButton(int pathIndex, int trenchIndex);
     // The tap point over a money-bonus box, under MiddleContainer.
     MoneyBonusItemTapPointCtrl* CreateMoneyBonusItemTapPoint(SceneItemBaseCtrl& box);
+    // A tap region over a squad's soldier (it goes when the soldier does).
+    SceneItemTapRegionCtrl* CreateSceneItemTapRegion(SceneItemBaseCtrl& unit);
     void RefreshBoosterPackItemsCount();
     // The battle's cool-down of a unit after it was deployed.
     void StartUnitButtonCooldown(int itemId);

@@ -61,6 +61,18 @@ void SceneItemTapRegionCtrl::OnClickThis() {
     current = this;
 }
 
+void SceneItemTapRegionCtrl::Update() {
+    SceneItemBaseCtrl* unit = _parent.Get();
+    if (!unit || unit->useSerial() != _parentSerial || !unit->IsLive()) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    // With a unit button chosen or an item readied, a tap over a soldier is a tap on
+    // the lane (a deployment), not a squad's selection.
+    const SceneController* d = SceneController::instance;
+    if (Image) Image->raycastTarget = !d || (d->selectedUnitId == -1 && d->GetReadyDropUnit() == -1);
+}
+
 void SceneItemTapRegionCtrl::_StopListening() {
     if (CameraController* camera = CameraController::instance; camera && _panToken) camera->OnUpdateScenePan.Remove(_panToken);
     // The unit's walk event is its own until its object is set up for another unit.

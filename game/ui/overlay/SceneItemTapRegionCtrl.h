@@ -26,6 +26,8 @@ public:
     void OnUpdateScenePan();
     void OnClickThis();
     void OnPointerClick(engine::PointerEventData&) override { OnClickThis(); }
+    // It goes with its unit: once the soldier is dead, gone or another unit's object.
+    void Update() override;
     void OnDestroy() override;
 
 private:

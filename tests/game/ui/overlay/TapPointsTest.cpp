@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/ui/overlay/MoneyBonusItemTapPointCtrl.h"
@@ -106,6 +107,30 @@ TEST_F(TapPointsTest, AUnitTapSelectsItsSquad) {
     Step();
     EXPECT_EQ(SceneItemTapRegionCtrl::current.Get(), nullptr);
     StepSeconds(1);  // the unit walks on without its region
+}
+
+TEST_F(TapPointsTest, EverySoldierOfADeployedSquadGetsARegionThatGoesWithHim) {
+    std::vector<engine::Ref<SceneItemTapRegionCtrl>> regions;
+    BattleHooks::Get().overlayCreateSceneItemTapRegion = [&](SceneItemBaseCtrl& unit) {
+        regions.emplace_back(SceneItemTapRegionCtrl::Create(*middle, unit));
+    };
+    ASSERT_TRUE(director->DropBunchUnit(RIFLEMAN, std::string(), false, 1));
+    const int squad = items->GetSceneItemById(RIFLEMAN)->bunchCount;
+    ASSERT_EQ(int(regions.size()), squad);
+    Step();
+    for (const auto& r : regions) EXPECT_TRUE(r->Image->raycastTarget);
+    // With a unit button chosen a tap over a soldier deploys on the lane.
+    director->selectedUnitId = RIFLEMAN;
+    Step();
+    for (const auto& r : regions) EXPECT_FALSE(r->Image->raycastTarget);
+    director->selectedUnitId = -1;
+    SceneItemBaseCtrl* fallen = director->lastDroppedUnit.Get();
+    ASSERT_NE(fallen, nullptr);
+    fallen->Kill();
+    Step(2);
+    int left = 0;
+    for (const auto& r : regions) left += r.Get() != nullptr;
+    EXPECT_EQ(left, squad - 1);
 }
 
 }  // namespace
