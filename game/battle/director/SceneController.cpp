@@ -349,16 +349,7 @@ void SceneController::SetMoraleUser(int value) {
     CallOverlay(BattleHooks::Get().overlayRefreshMorale);
 }
 
-bool SceneController::IsBossStanding() const {
-    if (currentMissionType != Data::MissionType::BOSSES) return false;
-    for (int i = 0; i < enemyUnitsPooler.Count(); ++i)
-        if (const SceneItemBaseCtrl* u = enemyUnitsPooler.At(i); u && u->isBoss && u->IsLive()) return true;
-    return false;
-}
-
 void SceneController::SetMoraleEnemy(int value) {
-    // A boss battle is won against the boss: while it stands, its side holds on.
-    if (value < 1 && IsBossStanding()) value = 1;
     if (value < 0) {
         _moraleEnemy = 0;
         Victory();

@@ -171,8 +171,6 @@ public:
     int moraleEnemy() const { return _moraleEnemy; }
     void SetMoraleUser(int value);
     void SetMoraleEnemy(int value);
-    // A boss battle's boss is on the field alive (the enemy's morale then stays at 1 or more).
-    bool IsBossStanding() const;
     void Victory();
     void Defeated();
     void OnUnitKilled(SceneItemBaseCtrl& unit);

@@ -133,10 +133,6 @@ TEST_F(KindsScenarioTest, ABossRollsIntoTheFieldFiresAndCanBeKilled) {
     EXPECT_GT(fired.shots, 0);
     EXPECT_GT(fired.damageDealt, 0);
     EXPECT_GE(fired.kills, 1);
-    // Its side holds on while it stands: the battle is won against the boss.
-    director->SetMoraleEnemy(0);
-    EXPECT_EQ(director->moraleEnemy(), 1);
-    EXPECT_FALSE(director->warEnded);
     // Strikes on its trench wear it down, the bar following, until it falls.
     const int full = boss->healthPoints;
     for (int i = 0; i < 80 && boss->IsLive() && !director->warEnded; ++i) {
