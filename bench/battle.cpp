@@ -4,9 +4,12 @@
 // does; BattleFrameHeadless skips them, as frames that draw nothing do.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "BattleBench.h"
 #include "engine/core/Engine.h"
@@ -45,15 +48,35 @@ void FiveMinuteBattle(benchmark::State& state) {
             out << "{\"t\": " << 12 + 8 * i << ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " << i % 3 << "}\n";
         out << "{\"t\": 310, \"do\": \"quit\"}\n";
     }
+    const std::string summary = "/tmp/trenchwork_bench_battle_summary.json";
+    int run = 0;
     for (auto _ : state) {
+        ++run;
+        std::remove(summary.c_str());
         engine::LaunchOptions options;
         options.headless = true;
         options.seed = 7;
         options.settingsPath = ":memory:";
         options.scriptPath = script;
-        benchmark::DoNotOptimize(RunTrenchwork(options));
+        options.summaryPath = summary;
+        const int code = RunTrenchwork(options);
+        // Every run must have played mission 1, or its time measures nothing.
+        state.PauseTiming();
+        std::ifstream in(summary);
+        const auto s = nlohmann::json::parse(in, nullptr, false);
+        const bool fought = code == 0 && s.is_object() && s["battles"].is_array() &&
+                            std::any_of(s["battles"].begin(), s["battles"].end(),
+                                        [](const auto& b) { return b["mission"] == 1 && b["seconds"] > 60; });
+        state.ResumeTiming();
+        if (!fought) {
+            state.SkipWithError(("run " + std::to_string(run) + " exited with " + std::to_string(code) +
+                                 " without fighting mission 1")
+                                    .c_str());
+            break;
+        }
     }
     std::remove(script.c_str());
+    std::remove(summary.c_str());
 }
 BENCHMARK(FiveMinuteBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
