@@ -28,6 +28,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Its object's activeInHierarchy, kept on the component (no trip to the object).
+    bool objectActive() const { return objectActive_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

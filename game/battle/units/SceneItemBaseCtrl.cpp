@@ -122,6 +122,7 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     spyPlanted = false;
     SetPosition(position);
     lastAimedTime = 0;
+    if (_pool) _pool->Aimed(*this);
     waitingToUnload = false;
     // 8.
     if (RenderHelper) {

@@ -191,7 +191,8 @@ TEST_F(UnitsFixture, EveryDragPointIsValidInThisBuildAndADropClearsTheReadiedIte
 }
 
 // The target scans read a pool's units per lane by x; whatever moves, changes
-// lanes or goes, a stretch holds exactly the units a full pass would find.
+// lanes or goes, a stretch holds exactly the units a full pass would find, in
+// the pass's order.
 TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLosses) {
     SceneItemPooler& pool = director->enemyUnitsPooler;
     std::mt19937 rng(5);
@@ -207,6 +208,7 @@ TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLo
                                  Stretch{2, 2, -5, 3}, Stretch{-1, 5, 14, 40}}) {
             std::vector<int> got;
             pool.IndicesInStretch(s.laneLo, s.laneHi, s.lo, s.hi, got);
+            EXPECT_TRUE(std::is_sorted(got.rbegin(), got.rend())) << when << ": the rules' order, highest first";
             std::sort(got.begin(), got.end());
             std::vector<int> want;
             for (int i = 0; i < pool.Count(); ++i) {
