@@ -81,6 +81,7 @@ private:
     friend class Scheduler;
     // What the frame reads first; the invocation map is kept aside.
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, read without a trip through the object
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
