@@ -490,12 +490,11 @@ void SceneItemBaseCtrl::PlayAttackEffects(float angle, Vector3 position) {
         w->PlaySound(itemData->attackSound, itemData->attackSoundVolume, false);
     if (itemData->attackFXs.empty() || !RenderHelper || !SceneController::instance) return;
     for (const auto& name : itemData->attackFXs)
-        if (auto* fx = SceneController::instance->ShowParticle(name, position, angle, -1)) _attackFxs.push_back(fx);
+        if (ParticleItemCtrl fx = SceneController::instance->ShowParticle(name, position, angle, -1)) _attackFxs.push_back(fx);
     if (_attackFxHandlerJoined) return;
     _attackFxHandlerJoined = true;  // one handler per use returns the latest effects
     OnItemKilledEvent.Add([this] {
-        for (auto& fx : _attackFxs)
-            if (auto* p = fx.Get(); p && p->gameObject()->activeSelf()) p->Kill();
+        for (ParticleItemCtrl& fx : _attackFxs) fx.Kill();
         _attackFxs.clear();
     });
 }

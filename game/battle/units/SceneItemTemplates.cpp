@@ -4,9 +4,8 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleField.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/battle/units/ParticleItemCtrl.h"
 #include "game/battle/units/ProjectileCtrl.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
@@ -59,20 +58,6 @@ Color EffectColor(const std::string& name) {
     return Color::Rgba8(230, 170, 80);
 }
 
-void BuildEffect(GameObject& root, const std::string& name) {
-    auto* ps = root.AddComponent<ParticleSystem>();
-    const bool big = name == "explosion_fx" || name == "SmokeParticleSystem";
-    ps->duration = big ? 0.6f : 0.15f;
-    ps->startLifetime = big ? 0.6f : 0.15f;
-    ps->startSpeed = big ? 1.2f : 0.6f;
-    ps->startSize = big ? 0.25f : 0.08f;
-    ps->emissionRate = big ? 60.f : 40.f;
-    ps->loop = false;
-    ps->endAlpha = 0;
-    ps->startColor = EffectColor(name);
-    root.AddComponent<ParticleItemCtrl>();
-}
-
 void BuildProjectile(GameObject& root) {
     auto* p = root.AddComponent<ProjectileCtrl>();
     GameObject* sprite = GameObject::Create("Sprite", &root);
@@ -82,10 +67,24 @@ void BuildProjectile(GameObject& root) {
 
 }  // namespace
 
+ParticleField* AddEffectField(GameObject& host, const std::string& name) {
+    auto* field = host.AddComponent<ParticleField>();
+    const bool big = name == "explosion_fx" || name == "SmokeParticleSystem";
+    field->duration = big ? 0.6f : 0.15f;
+    field->startLifetime = big ? 0.6f : 0.15f;
+    field->startSpeed = big ? 1.2f : 0.6f;
+    field->startSize = big ? 0.25f : 0.08f;
+    field->emissionRate = big ? 60.f : 40.f;
+    field->loop = false;
+    field->endAlpha = 0;
+    field->startColor = EffectColor(name);
+    // In front of the units, as each effect object at its point was.
+    host.transform().SetPosition({0, 0, -1});
+    return field;
+}
+
 void Register() {
     if (!Templates::Has(kUnit)) Templates::Register(kUnit, BuildUnit);
-    for (const auto& name : EffectNames())
-        if (!Templates::Has(name)) Templates::Register(name, [name](GameObject& root) { BuildEffect(root, name); });
     for (const auto& name : ProjectileNames())
         if (!Templates::Has(name)) Templates::Register(name, BuildProjectile);
 }

@@ -38,7 +38,7 @@ TEST_F(UnitsFixture, PoolsWithoutAStepRefuseAndObjectPoolsDropWhatTheyNoLongerTr
     EXPECT_EQ(fixed.GetPooledItem(), nullptr);
 
     GameObjectPooler fx;
-    fx.itemToPool = "muzzle_flash";
+    fx.itemToPool = "ProjectileShell";
     fx.amountToPool = 2;
     fx.Init();
     engine::Ref<engine::GameObject> first = fx.pooledItems[0];
@@ -48,11 +48,11 @@ TEST_F(UnitsFixture, PoolsWithoutAStepRefuseAndObjectPoolsDropWhatTheyNoLongerTr
     EXPECT_EQ(fx.pooledCount, 2);
     engine::GameObject* one = fx.GetPooledItem();
     ASSERT_TRUE(one && one->activeSelf());
-    EXPECT_EQ(one->name(), "muzzle_flash");
+    EXPECT_EQ(one->name(), "ProjectileShell");
     fx.GetPooledItem();
     fx.GetPooledItem();
     EXPECT_EQ(fx.pooledCount, 4);
-    EXPECT_EQ(director->ShowParticle("no such effect", {}, 0, 1), nullptr);
+    EXPECT_FALSE(director->ShowParticle("no such effect", {}, 0, 1));
 }
 
 TEST_F(UnitsFixture, TapHeightPicksTheLastMatchingLaneBand) {
@@ -238,7 +238,7 @@ TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLo
 
 TEST_F(UnitsFixture, ObjectPoolHandsOutTheFirstFreeInstanceHoweverItWasPutAway) {
     GameObjectPooler fx;
-    fx.itemToPool = "muzzle_flash";
+    fx.itemToPool = "ProjectileShell";
     fx.amountToPool = 4;
     fx.Init();
     std::vector<engine::GameObject*> all;
