@@ -174,6 +174,8 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     }
     // 16.
     _wireColliderEnterCounter = 0;
+    // Shown as set up; the off-screen probes hide the figure once out of view.
+    leftVisibleOnScreen = rightVisibleOnScreen = isVisibleOnScreen = true;
     isOnWire = false;
     // A wire item is a trigger area that slows whoever crosses it; every other unit has a plain box.
     const bool wire = itemData && itemData->itemId == WIRE;

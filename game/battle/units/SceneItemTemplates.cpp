@@ -6,10 +6,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleField.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/VisibilityProbe.h"
 #include "game/battle/units/ProjectileCtrl.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/render/VisiblityDetectorCtrl.h"
 #include "game/battle/units/SceneItemSpecialHelperCtrl.h"
 #include "game/battle/units/SceneItemUIHelperCtrl.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
@@ -48,6 +50,15 @@ void BuildUnit(GameObject& root) {
     unit->AttackHelper = attack;
     unit->SpecialHelper = special;
     unit->Collider = root.AddComponent<BoxCollider>();
+    // The off-screen probes, one at each end of the figure.
+    for (const bool left : {true, false}) {
+        GameObject* probe = GameObject::Create(left ? "VisibilityLeft" : "VisibilityRight", &root);
+        probe->transform().SetLocalPosition({left ? -0.4f : 0.4f, 0.5f, 0});
+        probe->AddComponent<VisibilityProbe>();
+        auto* detector = probe->AddComponent<VisiblityDetectorCtrl>();
+        detector->parent = unit;
+        detector->isLeft = left;
+    }
 }
 
 Color EffectColor(const std::string& name) {
