@@ -4,9 +4,14 @@
 // does; BattleFrameHeadless skips them, as frames that draw nothing do.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "BattleBench.h"
 #include "engine/core/Engine.h"
@@ -31,8 +36,8 @@ void RunBattleFrame(benchmark::State& state, bool drawn) {
 }
 void BattleFrame(benchmark::State& state) { RunBattleFrame(state, true); }
 void BattleFrameHeadless(benchmark::State& state) { RunBattleFrame(state, false); }
-BENCHMARK(BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BattleFrameHeadless)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BattleFrameHeadless)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Mission 1 from start-up for five minutes of game time with a player who
 // deploys a rifle squad every 8 s.
@@ -45,18 +50,81 @@ void FiveMinuteBattle(benchmark::State& state) {
             out << "{\"t\": " << 12 + 8 * i << ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " << i % 3 << "}\n";
         out << "{\"t\": 310, \"do\": \"quit\"}\n";
     }
+    const std::string summary = "/tmp/trenchwork_bench_battle_summary.json";
+    int run = 0;
     for (auto _ : state) {
+        ++run;
+        std::remove(summary.c_str());
         engine::LaunchOptions options;
         options.headless = true;
         options.seed = 7;
         options.settingsPath = ":memory:";
         options.scriptPath = script;
-        benchmark::DoNotOptimize(RunTrenchwork(options));
+        options.summaryPath = summary;
+        const int code = RunTrenchwork(options);
+        // Every run must have played mission 1, or its time measures nothing.
+        state.PauseTiming();
+        std::ifstream in(summary);
+        const auto s = nlohmann::json::parse(in, nullptr, false);
+        const bool fought = code == 0 && s.is_object() && s["battles"].is_array() &&
+                            std::any_of(s["battles"].begin(), s["battles"].end(),
+                                        [](const auto& b) { return b["mission"] == 1 && b["seconds"] > 60; });
+        state.ResumeTiming();
+        if (!fought) {
+            state.SkipWithError(("run " + std::to_string(run) + " exited with " + std::to_string(code) +
+                                 " without fighting mission 1")
+                                    .c_str());
+            break;
+        }
     }
     std::remove(script.c_str());
+    std::remove(summary.c_str());
 }
 BENCHMARK(FiveMinuteBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Prints the usual table, then for each frame benchmark how the time grows
+// from one unit count to the next (medians when the run has repetitions).
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
+            if (r.error_occurred) continue;
+            const std::string name = r.run_name.function_name;
+            if (name != "BattleFrame" && name != "BattleFrameHeadless") continue;
+            times_[name][std::stoi(r.run_name.args)] = r.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, byUnits] : times_) {
+            const double* before = nullptr;
+            int unitsBefore = 0;
+            for (const auto& [units, us] : byUnits) {
+                std::printf("%s, %d units: %.1f us", name.c_str(), units, us);
+                if (before && *before > 0)
+                    std::printf(", x%.2f units -> x%.2f time", double(units) / unitsBefore, us / *before);
+                std::printf("\n");
+                before = &us;
+                unitsBefore = units;
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::map<int, double>> times_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

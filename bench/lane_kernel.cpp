@@ -189,8 +189,8 @@ void LaneEngine(benchmark::State& state) {
     state.counters["units"] = double(state.range(0));
 }
 
-BENCHMARK(LanePlain)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LaneEngine)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LanePlain)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LaneEngine)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then engine/plain per unit count (medians when the
 // run has repetitions).

@@ -255,11 +255,23 @@ void RegisterBattleScriptActions() {
         return director != nullptr;
     });
 }
+
+// What one run of the game leaves behind in the process: start-up's stores and
+// flags, the run's logs and the environment switch. A later run in the same
+// process starts from scratch, as a new process would.
+void ForgetRun(Data::ENVIRONMENT environment) {
+    Main::ResetForTests();
+    TutorialController::ClearLog();
+    WindowController::OpenedWindowLog().clear();
+    BuildConfig::env = environment;
+}
 }  // namespace
 
 int RunTrenchwork(const engine::LaunchOptions& options) {
     // A network peer that goes away must not end the game (writes fail with EPIPE instead).
     std::signal(SIGPIPE, SIG_IGN);
+    static const Data::ENVIRONMENT buildEnvironment = BuildConfig::env;
+    ForgetRun(buildEnvironment);
     if (SDL_Init(0) != 0) {
         engine::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
@@ -294,6 +306,7 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
         }
     }
     PlatformServices::Reset();  // before the process stores they may point at
+    ForgetRun(buildEnvironment);
     engine::Audio::Close();
     SDL_Quit();
     return code;

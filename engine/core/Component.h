@@ -28,6 +28,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Its object's activeInHierarchy, kept on the component (no trip to the object).
+    bool objectActive() const { return objectActive_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -79,6 +81,7 @@ private:
     friend class Scheduler;
     // What the frame reads first; the invocation map is kept aside.
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, read without a trip through the object
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

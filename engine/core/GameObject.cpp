@@ -36,6 +36,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = &transform_;
     raw->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
     Engine::Current().Track(raw);

@@ -138,7 +138,7 @@ private:
 void Destroy(GameObject* obj, double delay = 0);
 void Destroy(Component* component);
 
-inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline Transform& Component::transform() const { return *transform_; }
 
 inline Transform* Transform::parent() const {
     GameObject* p = owner_ ? owner_->parent() : nullptr;

@@ -2,7 +2,9 @@
 // Base of everything that lives in a scene (game objects and components), and
 // the generation-checked handles that refer to them. A handle reads null once
 // its object is gone, even when a new object reuses the memory or the slot.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,15 @@ public:
 
     // True once Destroy was called on it (the object itself goes at frame end).
     bool IsDestroying() const { return destroying_; }
+
+    // Objects come from the engine's own blocks, by size: those made one after
+    // another lie one after another, so a pass over them in creation order
+    // (the frame's, a scan's) reads memory in order. (A sanitizer build uses
+    // the ordinary heap, which it watches.)
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
     // Whether a handle still points to a living object.
     static bool IsAlive(ObjectId id) {

@@ -47,6 +47,8 @@ public:
 
 protected:
     void OnDisable() override;
+    // Counts as seen until the next visibility pass says otherwise (no event now).
+    void AssumeSeen() { visible_ = true; }
 
 private:
     friend class RenderSystem;

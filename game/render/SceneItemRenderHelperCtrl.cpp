@@ -27,6 +27,7 @@ void SceneItemRenderHelperCtrl::SetParent(SceneItemBaseCtrl* parent) {
 }
 
 void SceneItemRenderHelperCtrl::Init() {
+    _hiddenForGhost = _offScreen = false;
     if (RenderContainer) RenderContainer->SetActive(true);
     pixelSpriteInstance.Reset(), spriteInstance.Reset(), prefabInstance.Reset();
     const Data::RenderData* rd = _parent && _parent->itemData ? &_parent->itemData->renderData : nullptr;
@@ -167,5 +168,13 @@ void SceneItemRenderHelperCtrl::Unload() {
 }
 
 void SceneItemRenderHelperCtrl::ShowContainer(bool show) {
-    if (RenderContainer && RenderContainer->activeSelf() != show) RenderContainer->SetActive(show);
+    _hiddenForGhost = !show;
+    const bool active = show && !_offScreen;
+    if (RenderContainer && RenderContainer->activeSelf() != active) RenderContainer->SetActive(active);
+}
+
+void SceneItemRenderHelperCtrl::SetOnScreen(bool onScreen) {
+    _offScreen = !onScreen;
+    const bool active = onScreen && !_hiddenForGhost;
+    if (RenderContainer && RenderContainer->activeSelf() != active) RenderContainer->SetActive(active);
 }

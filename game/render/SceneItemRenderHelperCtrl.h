@@ -43,8 +43,10 @@ public:
     void DeadFall();
     engine::Vector3 GetGunPointPosition() const;
     void Unload();
-    // Shows or hides the drawn figure (hidden while a ghost attacker shows, or off screen).
+    // Shows or hides the drawn figure while a ghost attacker shows for it.
     void ShowContainer(bool show);
+    // The off-screen probes: a figure out of view is neither drawn nor animated.
+    void SetOnScreen(bool onScreen);
 
     // Depth of a unit at a world height: one rule for every renderer.
     static int DepthFor(float worldY) { return int(worldY * 1000.f); }
@@ -55,4 +57,5 @@ private:
     Data::State _currentState = Data::State::IDLE;
     engine::RoutineHandle _fadeRoutine{};
     bool _fadeRunning = false;
+    bool _hiddenForGhost = false, _offScreen = false;
 };

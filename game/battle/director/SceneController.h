@@ -25,6 +25,7 @@
 
 namespace engine {
 class GameObject;
+class ParticleField;
 }
 class StageItemBaseCtrl;
 namespace Data {
@@ -231,7 +232,9 @@ public:
     // (SceneControllerDeployment.cpp)
     SceneItemPooler userUnitsPooler, enemyUnitsPooler;
     std::vector<GameObjectPooler> sceneItemPrefabsPoolers, sceneItemSpritesPoolers, sceneItemPixelSpritesPoolers,
-        sceneItemUIPooler, particlesPooler, projectilesPooler;
+        sceneItemUIPooler, projectilesPooler;
+    // The looks-only effects: one particle field per kind, by name.
+    std::vector<std::pair<std::string, engine::Ref<engine::ParticleField>>> particleFields;
     engine::Ref<engine::GameObject> SceneItemContainer, ArmaturePrefabsPoolContainer;
     int _instanceIdCounter = 100000;
     int lastEnemyBunchId = -1;
@@ -261,11 +264,10 @@ public:
     engine::GameObject* _GetRenderer(std::vector<GameObjectPooler>& pools, const std::string& name, bool known);
     engine::GameObject* GetSceneItemUIByName(const std::string& name);
     void ReturnSceneItemUI(engine::GameObject* object);
-    ParticleItemCtrl* GetParticleByName(const std::string& name);
-    void ReturnParticle(engine::GameObject* object);
+    engine::ParticleField* GetParticleFieldByName(const std::string& name);
     ProjectileCtrl* GetProjectileByName(const std::string& name);
     void ReturnProjectile(engine::GameObject* object);
-    ParticleItemCtrl* ShowParticle(const std::string& prefabName, engine::Vector3 position, float angle, float time);
+    ParticleItemCtrl ShowParticle(const std::string& prefabName, engine::Vector3 position, float angle, float time);
     ProjectileCtrl* DropProjectile(int projectileId, SceneItemBaseCtrl* parent, engine::Vector3 target);
 
     // Deployment

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/director/BattleHooks.h"
+#include "engine/render/ParticleField.h"
 #include "game/battle/units/ParticleItemCtrl.h"
 #include "game/battle/units/ProjectileCtrl.h"
 #include "game/battle/director/SceneController.h"
@@ -171,11 +172,16 @@ void SceneController::InitUnitPools() {
         if (!p->container) p->container = SceneItemContainer;
         p->Init();
     }
-    if (particlesPooler.empty())
-        for (const auto& name : SceneItemTemplates::EffectNames()) particlesPooler.push_back(MakePool(name, 6));
+    if (particleFields.empty()) {
+        GameObject* effects = GameObject::Create("Effects", gameObject());
+        for (const auto& name : SceneItemTemplates::EffectNames()) {
+            GameObject* kind = GameObject::Create(name, effects);
+            particleFields.emplace_back(name, SceneItemTemplates::AddEffectField(*kind, name));
+        }
+    }
     if (projectilesPooler.empty())  // projectiles are destroyed after landing: a fresh one each time
         for (const auto& name : SceneItemTemplates::ProjectileNames()) projectilesPooler.push_back(MakePool(name, 0));
-    for (auto* list : {&particlesPooler, &projectilesPooler, &sceneItemPrefabsPoolers, &sceneItemSpritesPoolers,
+    for (auto* list : {&projectilesPooler, &sceneItemPrefabsPoolers, &sceneItemSpritesPoolers,
                        &sceneItemPixelSpritesPoolers, &sceneItemUIPooler})
         for (auto& p : *list) p.container = ArmaturePrefabsPoolContainer;
     ResetSceneItemPrefabsPooler();
@@ -197,7 +203,8 @@ void SceneController::ResetSceneItemUIPooler() {
     for (auto& p : sceneItemUIPooler) p.Init();
 }
 void SceneController::ResetParticlesPooler() {
-    for (auto& p : particlesPooler) p.Init();
+    for (auto& [name, field] : particleFields)
+        if (field) field->Clear();
 }
 
 GameObject* SceneController::_GetRenderer(std::vector<GameObjectPooler>& pools, const std::string& name, bool known) {
@@ -227,11 +234,11 @@ void SceneController::ReturnSceneItemPixelSprite(GameObject* o) { ReturnTo(scene
 GameObject* SceneController::GetSceneItemUIByName(const std::string& n) { return GetFrom(sceneItemUIPooler, n); }
 void SceneController::ReturnSceneItemUI(GameObject* o) { ReturnTo(sceneItemUIPooler, o); }
 
-ParticleItemCtrl* SceneController::GetParticleByName(const std::string& name) {
-    GameObject* go = GetFrom(particlesPooler, name);
-    return go ? go->GetComponent<ParticleItemCtrl>() : nullptr;
+engine::ParticleField* SceneController::GetParticleFieldByName(const std::string& name) {
+    for (auto& [n, field] : particleFields)
+        if (n == name) return field.Get();
+    return nullptr;
 }
-void SceneController::ReturnParticle(GameObject* o) { ReturnTo(particlesPooler, o); }
 
 ProjectileCtrl* SceneController::GetProjectileByName(const std::string& name) {
     GameObject* go = GetFrom(projectilesPooler, name);
@@ -239,20 +246,14 @@ ProjectileCtrl* SceneController::GetProjectileByName(const std::string& name) {
 }
 void SceneController::ReturnProjectile(GameObject* o) { ReturnTo(projectilesPooler, o); }
 
-ParticleItemCtrl* SceneController::ShowParticle(const std::string& prefabName, Vector3 position, float angle, float time) {
+ParticleItemCtrl SceneController::ShowParticle(const std::string& prefabName, Vector3 position, float angle, float time) {
     // Headless runs draw nothing: effects would only cost time.
-    if (!engine::Engine::Current().renderEnabled()) return nullptr;
-    ParticleItemCtrl* p = GetParticleByName(prefabName);
-    if (!p) return nullptr;
-    p->transform().SetPosition(position);
-    p->transform().SetLocalRotationZ(angle);
-    if (time == -1) {
-        auto* ps = p->gameObject()->GetComponent<engine::ParticleSystem>();
-        time = ps ? ps->duration : 1.f;
-    }
-    if (auto* ps = p->gameObject()->GetComponent<engine::ParticleSystem>()) ps->Play();
-    p->KillAfter(time);
-    return p;
+    if (!engine::Engine::Current().renderEnabled()) return {};
+    engine::ParticleField* field = GetParticleFieldByName(prefabName);
+    if (!field) return {};
+    (void)angle;  // the effects emit along their own direction, whatever the angle
+    if (time == -1) time = field->duration;
+    return {field, field->Play(position.xy(), time)};
 }
 
 ProjectileCtrl* SceneController::DropProjectile(int projectileId, SceneItemBaseCtrl* parent, Vector3 target) {

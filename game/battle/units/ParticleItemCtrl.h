@@ -1,15 +1,28 @@
 #pragma once
-// A pooled visual effect that hands itself back to its pool when its time is up.
-#include "engine/core/Component.h"
+// A visual effect the battle director shows: one emitter of its kind's particle
+// field (one field per kind, no object per effect). A plain handle, kept by
+// value: it reads false once the effect is over, and Kill ends it early.
+#include "engine/core/Object.h"
+#include "engine/render/ParticleField.h"
 
-class ParticleItemCtrl : public engine::Component {
+class ParticleItemCtrl {
 public:
-    void KillAfter(float time);
-    void Kill();
-    void Update() override;
-    float killTime() const { return _killTime; }
+    ParticleItemCtrl() = default;
+    ParticleItemCtrl(engine::ParticleField* field, engine::ParticleField::Handle emitter)
+        : _field(field), _emitter(emitter) {}
+
+    explicit operator bool() const { return IsAlive(); }
+    bool IsAlive() const {
+        const engine::ParticleField* f = _field.Get();
+        return f && f->IsAlive(_emitter);
+    }
+    // Returns the effect to its field now.
+    void Kill() {
+        if (engine::ParticleField* f = _field.Get()) f->Kill(_emitter);
+    }
+    engine::ParticleField* field() const { return _field.Get(); }
 
 private:
-    float _startTime = 0.f;
-    float _killTime = 0.f;
+    engine::Ref<engine::ParticleField> _field;
+    engine::ParticleField::Handle _emitter;
 };

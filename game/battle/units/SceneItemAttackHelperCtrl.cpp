@@ -128,29 +128,17 @@ bool SceneItemAttackHelperCtrl::_OwnSoldierNear(const SceneItemBaseCtrl& target,
 }
 
 bool SceneItemAttackHelperCtrl::_IsTargetable(const SceneItemBaseCtrl& c) const {
-    return c.gameObject()->activeInHierarchy() && !c.waitingToUnload && c.initialShieldEnded && c.itemData &&
+    return c.objectActive() && !c.waitingToUnload && c.initialShieldEnded && c.itemData &&
            c.itemData->healthPoints != 0 && c.itemData->isAttackableByUnits;
 }
 
-void SceneItemAttackHelperCtrl::_Stretch(const SceneItemPooler& pool, int laneLo, int laneHi, float xLo, float xHi) {
-    _order.clear();
+template <class Fn>
+void SceneItemAttackHelperCtrl::_Scan(const SceneItemPooler& pool, int laneLo, int laneHi, float xLo, float xHi,
+                                      Fn&& fn) {
     const float slack = Slack(xLo, xHi - xLo);
-    pool.IndicesInStretch(laneLo, laneHi, xLo - slack, xHi + slack, _order);
-    if (_order.size() < 64) {
-        std::sort(_order.begin(), _order.end(), std::greater<>());
-        return;
-    }
-    // Many: mark them in a bit set of the pool and read it back from the top.
-    _marks.assign((size_t(pool.Count()) + 63) / 64, 0);
-    for (int i : _order) _marks[size_t(i) >> 6] |= std::uint64_t(1) << (i & 63);
-    _order.clear();
-    for (size_t w = _marks.size(); w-- > 0;)
-        for (std::uint64_t bits = _marks[w]; bits;) {
-            const int top = 63 - std::countl_zero(bits);
-            _order.push_back(int(w * 64) + top);
-            bits &= ~(std::uint64_t(1) << top);
-        }
+    pool.ScanStretch(laneLo, laneHi, xLo - slack, xHi + slack, fn);
 }
+
 
 void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     SceneItemBaseCtrl* u = _parent;
@@ -204,16 +192,15 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         // A trench caps the range at 9; it never lengthens it.
         const float range =
             (BuildConfig::newWorldOrder && u->isInCover && id != SNIPER) ? std::min(9.f, u->attackRange) : u->attackRange;
-        _Stretch(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
-                 u->isEnemy ? ux : ux + range);
-        for (int i : _order) {
-            SceneItemBaseCtrl* c = pool->At(i);
-            float d = 0;
-            if (!inFront(c, d)) continue;
-            if (!c->finishedEntry) continue;
-            if (skipVehicles && c->itemData->isVehicle) continue;
-            if (std::abs(d) <= range) _targets.push_back(c);
-        }
+        _Scan(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
+              u->isEnemy ? ux : ux + range, [&](int i) {
+                  SceneItemBaseCtrl* c = pool->At(i);
+                  float d = 0;
+                  if (!inFront(c, d) || !c->finishedEntry) return true;
+                  if (skipVehicles && c->itemData->isVehicle) return true;
+                  if (std::abs(d) <= range) _targets.push_back(c);
+                  return true;
+              });
         // A shell bursts where its first target stands: a gun holds its fire on an
         // enemy whose burst would reach its own side's soldiers beside it.
         if (r.isProjectile && !_targets.empty()) {
@@ -241,38 +228,70 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     int bestAffinity = 100;
     float oldest = 0;
     const bool limitVehicles = r.itemId == BAZOOKA_GUY || r.itemId == SNIPER;
-    _Stretch(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
-             u->isEnemy ? ux : ux + range);
     auto inReach = [&](SceneItemBaseCtrl* c, float& d) {
         if (!inFront(c, d)) return false;
         if (limitVehicles && c->itemData->isVehicle && std::abs(d) > 4) return false;
         return std::abs(d) <= range;
     };
+    const float xLo = u->isEnemy ? ux - range : ux, xHi = u->isEnemy ? ux : ux + range;
+    if (r.attackAffinity.empty()) {
+        // Every candidate counts alike, so one pass in any order finds what the
+        // scan in pool order would: the fresh pick is the highest index not aimed
+        // at for a second, else the oldest pick has the most time since it was
+        // aimed at (the highest index of equals). The pool's own copies of x and
+        // lastAimedTime rule out most candidates; only one that would win is
+        // looked at closely.
+        const float slack = Slack(xLo, xHi - xLo);
+        int freshIndex = -1, oldestIndex = -1;
+        pool->ForEachInStretch(u->pathwayIndex - 1, u->pathwayIndex + 1, xLo - slack, xHi + slack, [&](int i) {
+            const float t = now - pool->AimedAt(i);
+            const bool fresh = t > 1.f && i > freshIndex;
+            if (!fresh && (freshIndex >= 0 || !(t > 0 && (t > oldest || (t == oldest && i > oldestIndex))))) return;
+            SceneItemBaseCtrl* c = pool->At(i);
+            float d = 0;
+            if (!inReach(c, d)) return;
+            if (fresh) {
+                freshIndex = i;
+                freshPick = c;
+            } else {
+                oldest = t;
+                oldestIndex = i;
+                oldestPick = c;
+            }
+        });
+        if (freshPick) {
+            freshPick->lastAimedTime = now;
+            pool->Aimed(*freshPick);
+        }
+    } else
     // The stretch in scan order. Without affinities the first fresh candidate is
     // the target, so the scan stops there.
-    for (int i : _order) {
-        SceneItemBaseCtrl* c = pool->At(i);
-        float d = 0;
-        if (!inReach(c, d)) continue;
-        const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
-        if (affinity) {
-            if (*affinity < bestAffinity) {
-                bestAffinity = *affinity;
-                affinityPick = c;
-            }
-            continue;
-        }
-        const float t = now - c->lastAimedTime;
-        if (!freshPick && t > 1.f) {
-            freshPick = c;
-            c->lastAimedTime = now;
-            if (r.attackAffinity.empty()) break;
-        }
-        if (t > 0 && t > oldest) {
-            oldest = t;
-            oldestPick = c;
-        }
-    }
+    _Scan(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
+          u->isEnemy ? ux : ux + range, [&](int i) {
+              SceneItemBaseCtrl* c = pool->At(i);
+              float d = 0;
+              if (!inReach(c, d)) return true;
+              const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
+              if (affinity) {
+                  if (*affinity < bestAffinity) {
+                      bestAffinity = *affinity;
+                      affinityPick = c;
+                  }
+                  return true;
+              }
+              const float t = now - c->lastAimedTime;
+              if (!freshPick && t > 1.f) {
+                  freshPick = c;
+                  c->lastAimedTime = now;
+                  pool->Aimed(*c);
+                  if (r.attackAffinity.empty()) return false;
+              }
+              if (t > 0 && t > oldest) {
+                  oldest = t;
+                  oldestPick = c;
+              }
+              return true;
+          });
     SceneItemBaseCtrl* target = affinityPick ? affinityPick : (freshPick ? freshPick : oldestPick);
     if (target) {
         if (r.inCoverAttack && !u->isInCover) return;
@@ -404,15 +423,17 @@ void SceneItemAttackHelperCtrl::_UpdateTriggerItem() {
     SceneItemPooler* pool = OpponentPool(*u);
     if (!pool) return;
     // Any opponent in range will do; on any lane.
-    _Stretch(*pool, -kAnyLane, kAnyLane, u->currentPositionX - _attackRange, u->currentPositionX + _attackRange);
-    for (int i : _order) {
-        SceneItemBaseCtrl* c = pool->At(i);
-        if (!c || !_IsTargetable(*c)) continue;
-        if (std::abs(c->currentPositionX - u->currentPositionX) <= _attackRange) {
-            ExplosionAtPosition(u->GetPosition());
-            u->Unload();
-            return;
-        }
+    bool triggered = false;
+    _Scan(*pool, -kAnyLane, kAnyLane, u->currentPositionX - _attackRange, u->currentPositionX + _attackRange,
+          [&](int i) {
+              SceneItemBaseCtrl* c = pool->At(i);
+              if (!c || !_IsTargetable(*c)) return true;
+              triggered = std::abs(c->currentPositionX - u->currentPositionX) <= _attackRange;
+              return !triggered;
+          });
+    if (triggered) {
+        ExplosionAtPosition(u->GetPosition());
+        u->Unload();
     }
 }
 
@@ -447,18 +468,19 @@ void SceneItemAttackHelperCtrl::_UpdateGas() {
     _targets.clear();
     for (SceneItemPooler* pool : {&sc->userUnitsPooler, &sc->enemyUnitsPooler}) {
         const bool own = (pool == &sc->enemyUnitsPooler) == u->isEnemy;
-        _Stretch(*pool, -kAnyLane, kAnyLane, ux - radius, ux + radius);
-        for (auto it = _order.rbegin(); it != _order.rend(); ++it) {  // pool order
-            const int i = *it;
+        const size_t first = _targets.size();
+        _Scan(*pool, -kAnyLane, kAnyLane, ux - radius, ux + radius, [&](int i) {
             SceneItemBaseCtrl* c = pool->At(i);
-            if (!c || c == u || !_IsTargetable(*c)) continue;
+            if (!c || c == u || !_IsTargetable(*c)) return true;
             const float d = c->currentPositionX - ux;
-            if (std::abs(d) > radius) continue;
+            if (std::abs(d) > radius) return true;
             // It drifts away from its own side's soldiers behind it.
-            if (own && (u->isEnemy ? d > 0 : d < 0)) continue;
+            if (own && (u->isEnemy ? d > 0 : d < 0)) return true;
             if (!own) overOpponent = true;
             _targets.push_back(c);
-        }
+            return true;
+        });
+        std::reverse(_targets.begin() + std::ptrdiff_t(first), _targets.end());  // pool order
     }
     if (u->WalkHelper && u->itemData->isWalkable) {
         if (overOpponent && u->WalkHelper->walkStarted) {

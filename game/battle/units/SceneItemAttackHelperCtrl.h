@@ -46,9 +46,11 @@ private:
     // A live soldier of the attacker's side within `radius` (and the formation's
     // spread) of the target, on its lane or a neighbouring one.
     bool _OwnSoldierNear(const SceneItemBaseCtrl& target, float radius) const;
-    // Pool indices of the pool's units on lanes laneLo..laneHi with x in [xLo, xHi]
-    // (a little wider) into _order, highest first: the order the scans go in.
-    void _Stretch(const SceneItemPooler& pool, int laneLo, int laneHi, float xLo, float xHi);
+    // The pool's units on lanes laneLo..laneHi with x in [xLo, xHi] (a little
+    // wider), highest pool index first (the order the scans go in), to fn
+    // until it returns false.
+    template <class Fn>
+    static void _Scan(const SceneItemPooler& pool, int laneLo, int laneHi, float xLo, float xHi, Fn&& fn);
     engine::Routine _GrenadeRoutine(int serial);
     engine::Routine _ArtilleryRoutine(int serial);
     engine::Routine _AirStrikeRoutine(int serial);
@@ -70,6 +72,4 @@ private:
     engine::Vector3 _runAimPos{};
     float _runInitialPosY = 0.f;
     std::vector<SceneItemBaseCtrl*> _targets;  // reused target list
-    std::vector<int> _order;                   // reused candidate list (pool indices)
-    std::vector<std::uint64_t> _marks;         // reused bit set for ordering many candidates
 };

@@ -128,6 +128,7 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     spyPlanted = false;
     SetPosition(position);
     lastAimedTime = 0;
+    if (_pool) _pool->Aimed(*this);
     waitingToUnload = false;
     // 8.
     if (RenderHelper) {
@@ -179,6 +180,8 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     }
     // 16.
     _wireColliderEnterCounter = 0;
+    // Shown as set up; the off-screen probes hide the figure once out of view.
+    leftVisibleOnScreen = rightVisibleOnScreen = isVisibleOnScreen = true;
     isOnWire = false;
     // A wire item is a trigger area that slows whoever crosses it; every other unit has a plain box.
     const bool wire = itemData && itemData->itemId == WIRE;
@@ -496,12 +499,11 @@ void SceneItemBaseCtrl::PlayAttackEffects(float angle, Vector3 position) {
         w->PlaySound(itemData->attackSound, itemData->attackSoundVolume, false);
     if (itemData->attackFXs.empty() || !RenderHelper || !SceneController::instance) return;
     for (const auto& name : itemData->attackFXs)
-        if (auto* fx = SceneController::instance->ShowParticle(name, position, angle, -1)) _attackFxs.push_back(fx);
+        if (ParticleItemCtrl fx = SceneController::instance->ShowParticle(name, position, angle, -1)) _attackFxs.push_back(fx);
     if (_attackFxHandlerJoined) return;
     _attackFxHandlerJoined = true;  // one handler per use returns the latest effects
     OnItemKilledEvent.Add([this] {
-        for (auto& fx : _attackFxs)
-            if (auto* p = fx.Get(); p && p->gameObject()->activeSelf()) p->Kill();
+        for (ParticleItemCtrl& fx : _attackFxs) fx.Kill();
         _attackFxs.clear();
     });
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/battle/units/ParticleItemCtrl.h"
 #include "game/data/Data.h"
 
 namespace Data {
@@ -26,7 +27,6 @@ class SceneItemUIHelperCtrl;
 class SceneItemWalkHelperCtrl;
 class SceneItemAttackHelperCtrl;
 class SceneItemSpecialHelperCtrl;
-class ParticleItemCtrl;
 class SceneItemPooler;
 
 // Unit ids the battle code branches on.
@@ -152,7 +152,7 @@ private:
     bool _ghostAttackerActivated = false;
     int _targetGuardCover = -1;
     int _wireColliderEnterCounter = 0;
-    std::vector<engine::Ref<ParticleItemCtrl>> _attackFxs;
+    std::vector<ParticleItemCtrl> _attackFxs;
     engine::Vector3 _currentPosition{};
     int _useSerial = 0;
     bool _attackFxHandlerJoined = false;

@@ -1,6 +1,7 @@
 #include "game/battle/units/SceneItemPooler.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -21,7 +22,9 @@ void SceneItemPooler::_Add(SceneItemBaseCtrl* unit) {
     pooledItems.emplace_back(unit);
     _units.push_back(unit);
     _laneOf.push_back(0);
-    _slotOf.push_back(-1);
+    _cellOf.push_back(kNotKept);
+    _xOf.push_back(0.f);
+    _aimedOf.push_back(unit->lastAimedTime);
     unit->_pool = this;
     unit->_poolIndex = int(_units.size()) - 1;
     _Insert(unit->_poolIndex, unit->pathwayIndex, unit->currentPositionX);
@@ -33,59 +36,61 @@ void SceneItemPooler::_Forget() {
         if (u && u->_pool == this) u->_pool = nullptr;
     _lanes.clear();
     _laneOf.clear();
-    _slotOf.clear();
+    _cellOf.clear();
+    _xOf.clear();
+    _aimedOf.clear();
 }
 
 SceneItemPooler::Lane& SceneItemPooler::_LaneOf(int lane) {
     for (Lane& l : _lanes)
         if (l.lane == lane) return l;
-    _lanes.push_back({lane, {}});
+    _lanes.push_back({lane, 0, {}});
     return _lanes.back();
-}
-
-void SceneItemPooler::_Renumber(const Lane& lane, size_t from) {
-    for (size_t i = from; i < lane.slots.size(); ++i) _slotOf[size_t(lane.slots[i].index)] = int(i);
 }
 
 void SceneItemPooler::_Insert(int index, int laneId, float x) {
     Lane& lane = _LaneOf(laneId);
-    auto at = std::upper_bound(lane.slots.begin(), lane.slots.end(), x, [](float v, const Slot& s) { return v < s.x; });
-    const size_t slot = size_t(at - lane.slots.begin());
-    lane.slots.insert(at, {x, index});
+    const int c = _Cell(x);
+    if (lane.cells.empty()) lane.firstCell = c;
+    if (c < lane.firstCell) {
+        lane.cells.insert(lane.cells.begin(), size_t(lane.firstCell - c), {});
+        lane.firstCell = c;
+    }
+    if (c >= lane.firstCell + int(lane.cells.size())) lane.cells.resize(size_t(c - lane.firstCell + 1));
+    std::vector<int>& members = lane.cells[size_t(c - lane.firstCell)];
+    members.insert(std::lower_bound(members.begin(), members.end(), index, std::greater<>()), index);
     _laneOf[size_t(index)] = laneId;
-    _Renumber(lane, slot);
+    _cellOf[size_t(index)] = c;
+    _xOf[size_t(index)] = x;
 }
 
 void SceneItemPooler::_Remove(int index) {
-    const int slot = _slotOf[size_t(index)];
-    if (slot < 0) return;
+    const int c = _cellOf[size_t(index)];
+    if (c == kNotKept) return;
     Lane& lane = _LaneOf(_laneOf[size_t(index)]);
-    lane.slots.erase(lane.slots.begin() + slot);
-    _slotOf[size_t(index)] = -1;
-    _Renumber(lane, size_t(slot));
+    std::vector<int>& members = lane.cells[size_t(c - lane.firstCell)];
+    auto at = std::lower_bound(members.begin(), members.end(), index, std::greater<>());
+    if (at != members.end() && *at == index) members.erase(at);
+    _cellOf[size_t(index)] = kNotKept;
 }
 
 void SceneItemPooler::Place(SceneItemBaseCtrl& u) {
     const int index = u._poolIndex;
     if (index < 0 || size_t(index) >= _units.size() || _units[size_t(index)] != &u) return;
     const float x = u.currentPositionX;
-    if (_laneOf[size_t(index)] != u.pathwayIndex || _slotOf[size_t(index)] < 0) {
-        _Remove(index);
-        _Insert(index, u.pathwayIndex, x);
+    // Walking units stay in their cell for many frames.
+    if (_laneOf[size_t(index)] == u.pathwayIndex && _cellOf[size_t(index)] == _Cell(x)) {
+        _xOf[size_t(index)] = x;
         return;
     }
-    // Walking units pass few others a frame: move along the lane by swaps.
-    std::vector<Slot>& slots = _LaneOf(u.pathwayIndex).slots;
-    size_t i = size_t(_slotOf[size_t(index)]);
-    slots[i].x = x;
-    auto swapWith = [&](size_t j) {
-        std::swap(slots[i], slots[j]);
-        _slotOf[size_t(slots[i].index)] = int(i);
-        i = j;
-    };
-    while (i > 0 && slots[i - 1].x > x) swapWith(i - 1);
-    while (i + 1 < slots.size() && slots[i + 1].x < x) swapWith(i + 1);
-    _slotOf[size_t(index)] = int(i);
+    _Remove(index);
+    _Insert(index, u.pathwayIndex, x);
+}
+
+void SceneItemPooler::Aimed(const SceneItemBaseCtrl& u) {
+    const int index = u._poolIndex;
+    if (index < 0 || size_t(index) >= _units.size() || _units[size_t(index)] != &u) return;
+    _aimedOf[size_t(index)] = u.lastAimedTime;
 }
 
 void SceneItemPooler::Gone(SceneItemBaseCtrl& u) {
@@ -96,12 +101,10 @@ void SceneItemPooler::Gone(SceneItemBaseCtrl& u) {
 }
 
 void SceneItemPooler::IndicesInStretch(int laneLo, int laneHi, float xLo, float xHi, std::vector<int>& out) const {
-    for (const Lane& lane : _lanes) {
-        if (lane.lane < laneLo || lane.lane > laneHi) continue;
-        auto it = std::lower_bound(lane.slots.begin(), lane.slots.end(), xLo,
-                                   [](const Slot& s, float v) { return s.x < v; });
-        for (; it != lane.slots.end() && it->x <= xHi; ++it) out.push_back(it->index);
-    }
+    ScanStretch(laneLo, laneHi, xLo, xHi, [&](int i) {
+        out.push_back(i);
+        return true;
+    });
 }
 
 void SceneItemPooler::Init() {

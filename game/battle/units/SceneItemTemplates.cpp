@@ -4,13 +4,14 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleField.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/battle/units/ParticleItemCtrl.h"
+#include "engine/render/VisibilityProbe.h"
 #include "game/battle/units/ProjectileCtrl.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/render/VisiblityDetectorCtrl.h"
 #include "game/battle/units/SceneItemSpecialHelperCtrl.h"
 #include "game/battle/units/SceneItemUIHelperCtrl.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
@@ -49,6 +50,15 @@ void BuildUnit(GameObject& root) {
     unit->AttackHelper = attack;
     unit->SpecialHelper = special;
     unit->Collider = root.AddComponent<BoxCollider>();
+    // The off-screen probes, one at each end of the figure.
+    for (const bool left : {true, false}) {
+        GameObject* probe = GameObject::Create(left ? "VisibilityLeft" : "VisibilityRight", &root);
+        probe->transform().SetLocalPosition({left ? -0.4f : 0.4f, 0.5f, 0});
+        probe->AddComponent<VisibilityProbe>();
+        auto* detector = probe->AddComponent<VisiblityDetectorCtrl>();
+        detector->parent = unit;
+        detector->isLeft = left;
+    }
 }
 
 Color EffectColor(const std::string& name) {
@@ -57,20 +67,6 @@ Color EffectColor(const std::string& name) {
     if (name == "flame_fx") return Color::Rgba8(255, 140, 40);
     if (name == "SmokeParticleSystem") return Color::Rgba8(150, 150, 140, 180);
     return Color::Rgba8(230, 170, 80);
-}
-
-void BuildEffect(GameObject& root, const std::string& name) {
-    auto* ps = root.AddComponent<ParticleSystem>();
-    const bool big = name == "explosion_fx" || name == "SmokeParticleSystem";
-    ps->duration = big ? 0.6f : 0.15f;
-    ps->startLifetime = big ? 0.6f : 0.15f;
-    ps->startSpeed = big ? 1.2f : 0.6f;
-    ps->startSize = big ? 0.25f : 0.08f;
-    ps->emissionRate = big ? 60.f : 40.f;
-    ps->loop = false;
-    ps->endAlpha = 0;
-    ps->startColor = EffectColor(name);
-    root.AddComponent<ParticleItemCtrl>();
 }
 
 void BuildProjectile(GameObject& root) {
@@ -82,10 +78,24 @@ void BuildProjectile(GameObject& root) {
 
 }  // namespace
 
+ParticleField* AddEffectField(GameObject& host, const std::string& name) {
+    auto* field = host.AddComponent<ParticleField>();
+    const bool big = name == "explosion_fx" || name == "SmokeParticleSystem";
+    field->duration = big ? 0.6f : 0.15f;
+    field->startLifetime = big ? 0.6f : 0.15f;
+    field->startSpeed = big ? 1.2f : 0.6f;
+    field->startSize = big ? 0.25f : 0.08f;
+    field->emissionRate = big ? 60.f : 40.f;
+    field->loop = false;
+    field->endAlpha = 0;
+    field->startColor = EffectColor(name);
+    // In front of the units, as each effect object at its point was.
+    host.transform().SetPosition({0, 0, -1});
+    return field;
+}
+
 void Register() {
     if (!Templates::Has(kUnit)) Templates::Register(kUnit, BuildUnit);
-    for (const auto& name : EffectNames())
-        if (!Templates::Has(name)) Templates::Register(name, [name](GameObject& root) { BuildEffect(root, name); });
     for (const auto& name : ProjectileNames())
         if (!Templates::Has(name)) Templates::Register(name, BuildProjectile);
 }

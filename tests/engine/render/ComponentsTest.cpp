@@ -12,6 +12,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleField.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRenderBackend.h"
@@ -250,6 +251,41 @@ TEST_F(RenderTest, ParticlesEmitForTheirDurationAndLiveTheirLifetime) {
     ps->Play();
     for (int i = 0; i < 5; ++i) ps->Simulate(0.1f);
     EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(RenderTest, AParticleFieldsEmittersEmitAsASystemWouldAndGoWithTheirTime) {
+    // The same settings as the system above: two emitters, one given 0.45 s.
+    auto* field = GameObject::Create("fx")->AddComponent<ParticleField>();
+    field->duration = 1;
+    field->emissionRate = 10;
+    field->startLifetime = 0.35f;
+    field->startSpeed = 2;
+    field->spread = 0;
+    field->direction = 0;
+    const auto longer = field->Play({0, 0}, 5);
+    const auto shorter = field->Play({10, 0}, 0.45f);
+    auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) field->Simulate(0.1f);
+    };
+    step(3);
+    EXPECT_EQ(field->particleCount(), 6);  // three each, as the system's t 0.3
+    step(2);                               // t 0.5: the shorter is over, with its particles
+    EXPECT_FALSE(field->IsAlive(shorter));
+    EXPECT_EQ(field->particleCount(), 4);
+    EXPECT_EQ(field->emitterCount(), 1);
+    step(9);  // t 1.4: the longer one emitted for its duration, all its particles died
+    EXPECT_EQ(field->particleCount(), 0);
+    EXPECT_TRUE(field->IsAlive(longer));
+    // Killed early, its particles go at once; a new emitter in its slot is not it.
+    field->Kill(longer);
+    const auto next = field->Play({0, 0}, 1);
+    step(1);
+    EXPECT_FALSE(field->IsAlive(longer));
+    EXPECT_TRUE(field->IsAlive(next));
+    EXPECT_EQ(field->particleCount(), 1);
+    field->Kill(next);
+    EXPECT_EQ(field->particleCount(), 0);
+    EXPECT_FALSE(field->IsAlive({}));
 }
 
 TEST_F(RenderTest, AnimatorTriggerMovesStateAndFiresClipEvents) {

@@ -10,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -372,4 +374,44 @@ TEST_F(UnitRenderFixture, AFrameShowsItsBlockWithoutTheMargin) {
         EXPECT_NEAR((uv[1].y - uv[0].y) * float(tex->height()), float(set->height), 1e-3) << f;
         EXPECT_FLOAT_EQ(sheet->renderPlane->transform().localScale().x, float(set->width) / 100.f);
     }
+}
+
+TEST_F(UnitRenderFixture, AFigureOutOfViewIsNotDrawnUntilOneOfItsEndsComesBack) {
+    engine.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::SoftwareRenderBackend>(100, 100)));
+    Rec(56).renderData.invisibleOnOutOfScreen = true;  // as every shipped record asks
+    SceneItemBaseCtrl* u = Add(56, false, 2.f);  // its ends at x 1.6 and 2.4
+    GameObject* figure = u->RenderHelper->RenderContainer;
+    const float y = u->transform().position().y + 0.5f;
+    struct Step {
+        const char* what;
+        float cameraX;  // the view is 1 wide
+        bool shown, left, right;
+    } steps[] = {
+        {"in view", 2.f, true, true, true},
+        {"out of view", 20.f, false, false, false},
+        {"its right end back", 2.85f, true, false, true},
+        {"both ends out again", -5.f, false, false, false},
+    };
+    for (const Step& s : steps) {
+        camObj->transform().SetPosition({s.cameraX, y, -10});
+        Frames(1);
+        EXPECT_EQ(figure->activeSelf(), s.shown) << s.what;
+        EXPECT_EQ(u->isVisibleOnScreen, s.shown) << s.what;
+        EXPECT_EQ(u->leftVisibleOnScreen, s.left) << s.what;
+        EXPECT_EQ(u->rightVisibleOnScreen, s.right) << s.what;
+    }
+    // Off screen, a ghost attacker coming and going leaves the figure hidden.
+    u->RenderHelper->ShowContainer(false);
+    u->RenderHelper->ShowContainer(true);
+    EXPECT_FALSE(figure->activeSelf());
+    // A unit set up out of view loses its figure at the first frame.
+    SceneItemBaseCtrl* far = Add(56, false, 12.f);
+    EXPECT_TRUE(far->RenderHelper->RenderContainer->activeSelf());
+    Frames(1);
+    EXPECT_FALSE(far->RenderHelper->RenderContainer->activeSelf());
+    // A record that does not ask for it keeps its figure wherever it is.
+    Rec(57).renderData.invisibleOnOutOfScreen = false;
+    SceneItemBaseCtrl* kept = Add(57, false, 12.f);
+    Frames(1);
+    EXPECT_TRUE(kept->RenderHelper->RenderContainer->activeSelf());
 }

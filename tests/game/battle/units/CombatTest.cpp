@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 
 #include "UnitsFixture.h"
 #include "engine/core/Transform.h"
@@ -86,6 +87,59 @@ TEST_F(UnitsFixture, DamagePipelineAtTheProbabilityBoundary) {
     masked->OnReceiveHit(*gas);
     EXPECT_EQ(masked->healthPoints, 30);
     EXPECT_EQ(gas->cruelness, 0);
+}
+
+TEST_F(UnitsFixture, ASingleTargetPickIsThatOfAPassInPoolOrderWhateverTheCrowd) {
+    // Without affinities the pick is made in one pass over the lane cells; a
+    // pass over the whole pool, highest index first, is the rule it must match.
+    auto& rec = Rec(56);
+    rec.isWalkable = false;
+    SceneItemBaseCtrl* attacker = Add(56, false, 0, 1);
+    attacker->guardPositionReached = true;
+    FixedRandom hit;
+    hit.value = 0.f;  // every roll lands: the health shows the choice
+    engine::Random::OverrideSim(&hit);
+    world.warStarted = false;
+    Seconds(5);
+    SceneItemPooler& pool = director->enemyUnitsPooler;
+    std::mt19937 rng(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<SceneItemBaseCtrl*> enemies;
+    for (int i = 0; i < 40; ++i) enemies.push_back(Add(56, true, uniform(-2, 8), int(rng() % 3)));
+    const float now = float(engine::Time::time());
+    const float ages[] = {0.f, 0.5f, 1.f, 1.5f, 2.f, 3.f};  // since aimed at, with many equals
+    for (int round = 0; round < 60; ++round) {
+        for (SceneItemBaseCtrl* e : enemies) {
+            e->lastAimedTime = now - ages[rng() % (round % 2 ? 3 : 6)];  // odd rounds: none fresh
+            pool.Aimed(*e);  // as the rules report it
+            e->healthPoints = 30;
+        }
+        if (round % 3 == 1) enemies[rng() % enemies.size()]->SetPosition({uniform(-2, 8), 0, 0});
+        // The rule, pass by pass: the first fresh candidate, else the oldest (first of equals).
+        SceneItemBaseCtrl *fresh = nullptr, *oldest = nullptr;
+        float most = 0;
+        for (int i = pool.Count() - 1; i >= 0; --i) {
+            SceneItemBaseCtrl* c = pool.At(i);
+            if (!c || !c->IsLive() || std::abs(c->pathwayIndex - 1) > 1) continue;
+            const float d = c->currentPositionX - attacker->currentPositionX;
+            if (d < 0 || d > attacker->attackRange) continue;
+            const float t = now - c->lastAimedTime;
+            if (t > 1.f) {
+                fresh = c;
+                break;
+            }
+            if (t > 0 && t > most) most = t, oldest = c;
+        }
+        SceneItemBaseCtrl* want = fresh ? fresh : oldest;
+        attacker->AttackHelper->onReload = attacker->AttackHelper->onAttack = false;
+        attacker->AttackHelper->UpdateAttackForUnit();
+        for (SceneItemBaseCtrl* e : enemies)
+            EXPECT_EQ(e->healthPoints < 30, e == want) << "round " << round << ", x " << e->currentPositionX;
+        if (fresh) {
+            EXPECT_FLOAT_EQ(fresh->lastAimedTime, now) << "round " << round;
+        }
+    }
+    engine::Random::OverrideSim(nullptr);
 }
 
 TEST_F(UnitsFixture, SingleTargetChoiceOnFiveUnits) {

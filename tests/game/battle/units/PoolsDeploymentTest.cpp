@@ -38,7 +38,7 @@ TEST_F(UnitsFixture, PoolsWithoutAStepRefuseAndObjectPoolsDropWhatTheyNoLongerTr
     EXPECT_EQ(fixed.GetPooledItem(), nullptr);
 
     GameObjectPooler fx;
-    fx.itemToPool = "muzzle_flash";
+    fx.itemToPool = "ProjectileShell";
     fx.amountToPool = 2;
     fx.Init();
     engine::Ref<engine::GameObject> first = fx.pooledItems[0];
@@ -48,11 +48,11 @@ TEST_F(UnitsFixture, PoolsWithoutAStepRefuseAndObjectPoolsDropWhatTheyNoLongerTr
     EXPECT_EQ(fx.pooledCount, 2);
     engine::GameObject* one = fx.GetPooledItem();
     ASSERT_TRUE(one && one->activeSelf());
-    EXPECT_EQ(one->name(), "muzzle_flash");
+    EXPECT_EQ(one->name(), "ProjectileShell");
     fx.GetPooledItem();
     fx.GetPooledItem();
     EXPECT_EQ(fx.pooledCount, 4);
-    EXPECT_EQ(director->ShowParticle("no such effect", {}, 0, 1), nullptr);
+    EXPECT_FALSE(director->ShowParticle("no such effect", {}, 0, 1));
 }
 
 TEST_F(UnitsFixture, TapHeightPicksTheLastMatchingLaneBand) {
@@ -191,7 +191,8 @@ TEST_F(UnitsFixture, EveryDragPointIsValidInThisBuildAndADropClearsTheReadiedIte
 }
 
 // The target scans read a pool's units per lane by x; whatever moves, changes
-// lanes or goes, a stretch holds exactly the units a full pass would find.
+// lanes or goes, a stretch holds exactly the units a full pass would find, in
+// the pass's order.
 TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLosses) {
     SceneItemPooler& pool = director->enemyUnitsPooler;
     std::mt19937 rng(5);
@@ -207,6 +208,7 @@ TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLo
                                  Stretch{2, 2, -5, 3}, Stretch{-1, 5, 14, 40}}) {
             std::vector<int> got;
             pool.IndicesInStretch(s.laneLo, s.laneHi, s.lo, s.hi, got);
+            EXPECT_TRUE(std::is_sorted(got.rbegin(), got.rend())) << when << ": the rules' order, highest first";
             std::sort(got.begin(), got.end());
             std::vector<int> want;
             for (int i = 0; i < pool.Count(); ++i) {
@@ -236,7 +238,7 @@ TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLo
 
 TEST_F(UnitsFixture, ObjectPoolHandsOutTheFirstFreeInstanceHoweverItWasPutAway) {
     GameObjectPooler fx;
-    fx.itemToPool = "muzzle_flash";
+    fx.itemToPool = "ProjectileShell";
     fx.amountToPool = 4;
     fx.Init();
     std::vector<engine::GameObject*> all;
