@@ -14,6 +14,7 @@
 #include "game/data/AppConfig.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
+#include "game/render/SceneItemRenderTemplates.h"
 
 namespace bench {
 
@@ -56,6 +57,7 @@ public:
 
     // The director with pools for `units` soldiers, half a side.
     SceneController* MakeDirector(int units) {
+        SceneItemRenderTemplates::Install();
         auto* director = engine::GameObject::Create("SceneController")->AddComponent<SceneController>();
         director->userUnitsPooler.amountToPool = units / 2;
         director->enemyUnitsPooler.amountToPool = units / 2;

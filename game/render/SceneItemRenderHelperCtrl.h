@@ -4,10 +4,10 @@
 // template, the first name set), puts it in the render container with the
 // formation offset, mirrors enemy units, gives it its depth and drives it for
 // the unit's life: state, gas mask, blink, fade-out after death, gun point.
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/data/Data.h"
 
 namespace engine {
@@ -18,35 +18,30 @@ class SceneItemPixelSpriteCtrl;
 class SceneItemSpriteCtrl;
 class SceneItemPrefabCtrl;
 
-class SceneItemRenderHelperCtrl : public engine::Component {
+class SceneItemRenderHelperCtrl : public SceneItemPresentation {
 public:
     static constexpr int sortingOrderStartIndex = 20;
 
-    engine::GameObject* RenderContainer = nullptr;  // template part
     engine::Ref<SceneItemPixelSpriteCtrl> pixelSpriteInstance;
     engine::Ref<SceneItemSpriteCtrl> spriteInstance;
     engine::Ref<SceneItemPrefabCtrl> prefabInstance;
-    float randomPosX = 0.f, randomPosY = 0.f;
-    int sortingOrder = 0;
 
-    void SetParent(SceneItemBaseCtrl* parent);
+    void SetParent(SceneItemBaseCtrl* parent) override;
     void Init();
-    void SetState(Data::State state);
+    void SetState(Data::State state) override;
     Data::State GetCurrentState() const { return _currentState; }
-    Data::State GetState() const { return _currentState; }
-    void WearMask(bool isTrue);
-    void SetSortingOrder(int sortingOrder);
+    Data::State GetState() const override { return _currentState; }
+    void WearMask(bool isTrue) override;
+    void SetSortingOrder(int sortingOrder) override;
     void SetRandomizedPosition(float posX, float posY);
     void Flip(bool isTrue);
-    void Blink();
-    void FadeOut(float time);
-    void DeadFall();
-    engine::Vector3 GetGunPointPosition() const;
-    void Unload();
-    // Shows or hides the drawn figure while a ghost attacker shows for it.
-    void ShowContainer(bool show);
-    // The off-screen probes: a figure out of view is neither drawn nor animated.
-    void SetOnScreen(bool onScreen);
+    void Blink() override;
+    void FadeOut(float time) override;
+    void DeadFall() override;
+    engine::Vector3 GetGunPointPosition() const override;
+    void Unload() override;
+    void ShowContainer(bool show) override;
+    void SetOnScreen(bool onScreen) override;
 
     // Depth of a unit at a world height: one rule for every renderer.
     static int DepthFor(float worldY) { return int(worldY * 1000.f); }

@@ -15,9 +15,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/VisibilityProbe.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/render/Atlas.h"
 #include "game/render/SceneItemPrefabCtrl.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
 #include "game/render/SceneItemSpriteCtrl.h"
+#include "game/render/VisiblityDetectorCtrl.h"
 
 using engine::GameObject;
 
@@ -135,5 +139,26 @@ GameObject* InstantiateFigure(const std::string& name) {
 }
 
 bool HasPixelSpriteTemplate(const std::string& name) { return engine::Templates::Has(name); }
+
+void Install() {
+    SceneItemPresentation::Hooks& hooks = SceneItemPresentation::hooks();
+    hooks.addFigure = [](GameObject& root) -> SceneItemPresentation* {
+        return root.AddComponent<SceneItemRenderHelperCtrl>();
+    };
+    hooks.addProbes = [](GameObject& root, SceneItemBaseCtrl* unit) {
+        // One at each end of the figure.
+        for (const bool left : {true, false}) {
+            GameObject* probe = GameObject::Create(left ? "VisibilityLeft" : "VisibilityRight", &root);
+            probe->transform().SetLocalPosition({left ? -0.4f : 0.4f, 0.5f, 0});
+            probe->AddComponent<engine::VisibilityProbe>();
+            auto* detector = probe->AddComponent<VisiblityDetectorCtrl>();
+            detector->parent = unit;
+            detector->isLeft = left;
+        }
+    };
+    hooks.ensureSpriteTemplate = EnsureSpriteTemplate;
+    hooks.ensurePrefabTemplate = EnsurePrefabTemplate;
+    hooks.hasPixelSpriteTemplate = HasPixelSpriteTemplate;
+}
 
 }  // namespace SceneItemRenderTemplates

@@ -24,4 +24,9 @@ engine::GameObject* InstantiateFigure(const std::string& name);
 // pixel sheets (none ship today); true when one of that name exists.
 bool HasPixelSpriteTemplate(const std::string& name);
 
+// Hands the battle its units' figures, their off-screen probes and these
+// templates (`SceneItemPresentation::hooks`). Start-up does it before the
+// director builds its pools; so must anything else that builds units.
+void Install();
+
 }  // namespace SceneItemRenderTemplates

@@ -62,6 +62,7 @@
 #include "game/screens/shop/RewardWindows.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/WindowCanvas.h"
+#include "game/render/SceneItemRenderTemplates.h"
 
 using namespace engine;
 
@@ -267,6 +268,7 @@ void BuildMainScene(Scene&) {
     GameObject* bgContainer = GameObject::Create("StageItemBGContainer");
     GameObject* directorObject = GameObject::Create("SceneController");
     directorObject->SetActive(false);
+    SceneItemRenderTemplates::Install();
     auto* director = directorObject->AddComponent<SceneController>();
     director->StageContainer = Ref<GameObject>(stageContainer);
     director->StageItemBGContainer = Ref<GameObject>(bgContainer);

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 
 void AttackBuildingInstantiatorCtrl::OnEnable() {
     if (_started || buildingId == -1 || !engine::Engine::TryCurrent()) return;

@@ -2,6 +2,7 @@
 // of either side on the field, the ground tap and drag-and-drop, trench and
 // cover orders, the squad grenade and the unit queries.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -22,11 +23,11 @@
 #include "game/battle/director/SceneItemBattleWorld.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/common/UtilsCommon.h"
-#include "game/render/SceneItemRenderTemplates.h"
 #include "game/storage/LocalStore.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
@@ -207,6 +208,14 @@ void SceneController::ResetParticlesPooler() {
         if (field) field->Clear();
 }
 
+namespace {
+// Whether the drawing code has (now) a renderer template of that name.
+bool HasRenderer(std::function<bool(const std::string&)> SceneItemPresentation::Hooks::*ask, const std::string& name) {
+    const auto& f = SceneItemPresentation::hooks().*ask;
+    return f && f(name);
+}
+}  // namespace
+
 GameObject* SceneController::_GetRenderer(std::vector<GameObjectPooler>& pools, const std::string& name, bool known) {
     if (name.empty()) return nullptr;
     // A renderer pool is made the first time a unit asks for its template.
@@ -220,15 +229,15 @@ GameObject* SceneController::_GetRenderer(std::vector<GameObjectPooler>& pools, 
     return GetFrom(pools, name);
 }
 GameObject* SceneController::GetSceneItemPrefabByName(const std::string& n) {
-    return _GetRenderer(sceneItemPrefabsPoolers, n, SceneItemRenderTemplates::EnsurePrefabTemplate(n));
+    return _GetRenderer(sceneItemPrefabsPoolers, n, HasRenderer(&SceneItemPresentation::Hooks::ensurePrefabTemplate, n));
 }
 void SceneController::ReturnSceneItemPrefab(GameObject* o) { ReturnTo(sceneItemPrefabsPoolers, o); }
 GameObject* SceneController::GetSceneItemSpriteByName(const std::string& n) {
-    return _GetRenderer(sceneItemSpritesPoolers, n, SceneItemRenderTemplates::EnsureSpriteTemplate(n));
+    return _GetRenderer(sceneItemSpritesPoolers, n, HasRenderer(&SceneItemPresentation::Hooks::ensureSpriteTemplate, n));
 }
 void SceneController::ReturnSceneItemSprite(GameObject* o) { ReturnTo(sceneItemSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemPixelSpriteByName(const std::string& n) {
-    return _GetRenderer(sceneItemPixelSpritesPoolers, n, SceneItemRenderTemplates::HasPixelSpriteTemplate(n));
+    return _GetRenderer(sceneItemPixelSpritesPoolers, n, HasRenderer(&SceneItemPresentation::Hooks::hasPixelSpriteTemplate, n));
 }
 void SceneController::ReturnSceneItemPixelSprite(GameObject* o) { ReturnTo(sceneItemPixelSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemUIByName(const std::string& n) { return GetFrom(sceneItemUIPooler, n); }

@@ -25,7 +25,7 @@
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/Utils.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -23,7 +23,7 @@
 #include "game/data/MarketItemData.h"
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/storage/LocalStore.h"
 
 using engine::GameObject;

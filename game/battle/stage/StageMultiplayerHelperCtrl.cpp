@@ -6,7 +6,7 @@
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/data/SceneItemData.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 
 StageMultiplayerHelperCtrl::StageMultiplayerHelperCtrl(std::string room, Data::UserData user, Data::UserData opponent)
     : _room(std::move(room)), _user(std::move(user)), _opponent(std::move(opponent)) {

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/data/ProjectileItemData.h"
 

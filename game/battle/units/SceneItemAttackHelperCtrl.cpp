@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/data/BuildConfig.h"

@@ -14,7 +14,7 @@
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemPooler.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemSpecialHelperCtrl.h"
 #include "game/battle/units/SceneItemUIHelperCtrl.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
@@ -43,7 +43,7 @@ SceneItemBaseCtrl::~SceneItemBaseCtrl() {
 
 void SceneItemBaseCtrl::Awake() {
     auto* go = gameObject();
-    if (!RenderHelper) RenderHelper = go->GetComponent<SceneItemRenderHelperCtrl>();
+    if (!RenderHelper) RenderHelper = go->GetComponent<SceneItemPresentation>();
     if (!UIHelper) UIHelper = go->GetComponent<SceneItemUIHelperCtrl>();
     if (!WalkHelper) WalkHelper = go->GetComponent<SceneItemWalkHelperCtrl>();
     if (!AttackHelper) AttackHelper = go->GetComponent<SceneItemAttackHelperCtrl>();

@@ -22,7 +22,7 @@ class SceneItemData;
 namespace engine {
 class GameObject;
 }
-class SceneItemRenderHelperCtrl;
+class SceneItemPresentation;
 class SceneItemUIHelperCtrl;
 class SceneItemWalkHelperCtrl;
 class SceneItemAttackHelperCtrl;
@@ -55,7 +55,7 @@ public:
     engine::Event<> OnItemKilledEvent;
     engine::Event<> OnItemMovedEvent;
 
-    SceneItemRenderHelperCtrl* RenderHelper = nullptr;
+    SceneItemPresentation* RenderHelper = nullptr;
     SceneItemUIHelperCtrl* UIHelper = nullptr;
     SceneItemWalkHelperCtrl* WalkHelper = nullptr;
     SceneItemAttackHelperCtrl* AttackHelper = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/data/SceneItemData.h"
 

@@ -1,17 +1,16 @@
 #include "game/battle/units/SceneItemTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleField.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/VisibilityProbe.h"
 #include "game/battle/units/ProjectileCtrl.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
-#include "game/render/VisiblityDetectorCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemSpecialHelperCtrl.h"
 #include "game/battle/units/SceneItemUIHelperCtrl.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
@@ -35,14 +34,20 @@ const std::vector<std::string>& ProjectileNames() {
 namespace {
 
 void BuildUnit(GameObject& root) {
+    const SceneItemPresentation::Hooks& hooks = SceneItemPresentation::hooks();
     auto* unit = root.AddComponent<SceneItemBaseCtrl>();
-    auto* render = root.AddComponent<SceneItemRenderHelperCtrl>();
+    SceneItemPresentation* render = hooks.addFigure ? hooks.addFigure(root) : nullptr;
+    if (!render) {
+        static bool told = false;
+        if (!told) engine::Log::Error("Units are built without figures: the drawing code is not installed");
+        told = true;
+    }
     auto* ui = root.AddComponent<SceneItemUIHelperCtrl>();
     auto* walk = root.AddComponent<SceneItemWalkHelperCtrl>();
     auto* attack = root.AddComponent<SceneItemAttackHelperCtrl>();
     auto* special = root.AddComponent<SceneItemSpecialHelperCtrl>();
     GameObject* container = GameObject::Create("Render", &root);
-    render->RenderContainer = container;
+    if (render) render->RenderContainer = container;
     ui->UIContainer = GameObject::Create("UI", &root);
     unit->RenderHelper = render;
     unit->UIHelper = ui;
@@ -51,14 +56,7 @@ void BuildUnit(GameObject& root) {
     unit->SpecialHelper = special;
     unit->Collider = root.AddComponent<BoxCollider>();
     // The off-screen probes, one at each end of the figure.
-    for (const bool left : {true, false}) {
-        GameObject* probe = GameObject::Create(left ? "VisibilityLeft" : "VisibilityRight", &root);
-        probe->transform().SetLocalPosition({left ? -0.4f : 0.4f, 0.5f, 0});
-        probe->AddComponent<VisibilityProbe>();
-        auto* detector = probe->AddComponent<VisiblityDetectorCtrl>();
-        detector->parent = unit;
-        detector->isLeft = left;
-    }
+    if (hooks.addProbes) hooks.addProbes(root, unit);
 }
 
 Color EffectColor(const std::string& name) {

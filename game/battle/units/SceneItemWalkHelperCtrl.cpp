@@ -7,7 +7,7 @@
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/sound/SoundController.h"
 #include "game/data/BuildConfig.h"

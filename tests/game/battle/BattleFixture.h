@@ -37,6 +37,7 @@
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/StoreProgress.h"
+#include "game/render/SceneItemRenderTemplates.h"
 
 class BattleTest : public ::testing::Test {
 public:
@@ -118,6 +119,7 @@ public:
         camera->MainCamera = mainCamera;
         GameObject* obj = GameObject::Create("SceneController");
         obj->SetActive(false);
+        SceneItemRenderTemplates::Install();
         director = obj->AddComponent<SceneController>();
         director->StageContainer = GameObject::Create("StageContainer");
         director->StageItemBGContainer = GameObject::Create("StageItemBGContainer");

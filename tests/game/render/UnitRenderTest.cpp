@@ -30,6 +30,9 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// The unit's figure as the drawing code has it.
+SceneItemRenderHelperCtrl* Figure(const SceneItemBaseCtrl& u) { return static_cast<SceneItemRenderHelperCtrl*>(u.RenderHelper); }
+
 // One colour per animation, so a pixel tells which one is shown.
 const std::pair<const char*, Color32> kLooks[] = {{"Entry", {0, 255, 255, 255}}, {"Idle", {255, 0, 0, 255}},
                                                   {"Run", {0, 255, 0, 255}},     {"Attack", {0, 0, 255, 255}},
@@ -252,7 +255,7 @@ TEST_F(UnitRenderFixture, ABlinkingUnitDimsAndComesBackWhileTheOthersStayOpaque)
 TEST_F(UnitRenderFixture, GunPointFollowsTheFrame) {
     SceneItemBaseCtrl* u = Add(56, false, 2.f);
     Frames(1);
-    auto* sheet = u->RenderHelper->spriteInstance.Get();
+    auto* sheet = Figure(*u)->spriteInstance.Get();
     ASSERT_TRUE(sheet);
     const Vector3 at = u->transform().position();
     for (int f = 0; f < kFrames; ++f) {
@@ -264,7 +267,7 @@ TEST_F(UnitRenderFixture, GunPointFollowsTheFrame) {
     // An enemy is mirrored: its gun points the other way.
     SceneItemBaseCtrl* e = Add(56, true, 6.f);
     Frames(1);
-    e->RenderHelper->spriteInstance.Get()->SetFrame(0);
+    Figure(*e)->spriteInstance.Get()->SetFrame(0);
     EXPECT_NEAR(e->RenderHelper->GetGunPointPosition().x - e->transform().position().x, -0.1f, 1e-4);
     EXPECT_FLOAT_EQ(e->transform().localScale().x, -1.f);
 }
@@ -284,7 +287,7 @@ TEST_F(UnitRenderFixture, EnemiesWearTheirSheetsEnemyUniformWhereThereIsOne) {
 TEST_F(UnitRenderFixture, AttackPlayedOnceRestsOnItsLastFrame) {
     SceneItemBaseCtrl* u = Add(56, false, 2.f);
     Frames(1);
-    auto* sheet = u->RenderHelper->spriteInstance.Get();
+    auto* sheet = Figure(*u)->spriteInstance.Get();
     u->RenderHelper->SetState(Data::State::ATTACK);
     EXPECT_EQ(sheet->currentFrame(), 0);
     Seconds(0.5);  // 8 frames per second: frames 0 to 3 in half a second
@@ -332,7 +335,7 @@ TEST_F(UnitRenderFixture, AReusedSkeletalTemplateDropsItsDestroyedLook) {
     Use(Kind::Prefab);
     SceneItemBaseCtrl* u = Add(56, false, 2.f);
     Frames(1);
-    auto* prefab = u->RenderHelper->prefabInstance.Get();
+    auto* prefab = Figure(*u)->prefabInstance.Get();
     ASSERT_TRUE(prefab);
     GameObject* gun = GameObject::Create("Gun", prefab->gameObject());
     auto body = engine::Sprite::Create(engine::Texture::FromImage(Image(2, 2, {1, 1, 1, 255})));
@@ -347,7 +350,7 @@ TEST_F(UnitRenderFixture, AReusedSkeletalTemplateDropsItsDestroyedLook) {
     EXPECT_FALSE(gun->activeSelf());
     u->Unload();
     SceneItemBaseCtrl* again = Add(56, false, 2.f);
-    ASSERT_EQ(again->RenderHelper->prefabInstance.Get(), prefab);
+    ASSERT_EQ(Figure(*again)->prefabInstance.Get(), prefab);
     EXPECT_EQ(prefab->MainSprite->sprite, body);
     EXPECT_TRUE(gun->activeSelf());
 }
@@ -362,7 +365,7 @@ TEST(SkinColour, AStoredIndexOutsideTheSkinsIsTheDefault) {
 TEST_F(UnitRenderFixture, AFrameShowsItsBlockWithoutTheMargin) {
     SceneItemBaseCtrl* u = Add(56, false, 2.f);
     Frames(1);
-    auto* sheet = u->RenderHelper->spriteInstance.Get();
+    auto* sheet = Figure(*u)->spriteInstance.Get();
     const SpriteSet* set = sheet->currentSpriteSet();
     ASSERT_TRUE(set);
     const auto* tex = sheet->meshRenderer->material->mainTexture.get();

@@ -24,6 +24,7 @@
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/StoreProgress.h"
+#include "game/render/SceneItemRenderTemplates.h"
 
 namespace units_test {
 
@@ -130,6 +131,7 @@ public:
         world.courage = 100000;
         SceneItemWorld::instance = &world;
         engine::GameObject* go = engine::GameObject::Create("SceneController");
+        SceneItemRenderTemplates::Install();
         director = go->AddComponent<SceneController>();
         director->userUnitsPooler.amountToPool = 2;
         director->enemyUnitsPooler.amountToPool = 2;

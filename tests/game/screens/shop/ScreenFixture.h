@@ -25,6 +25,7 @@
 #include "game/storage/StoreProgress.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
+#include "game/render/SceneItemRenderTemplates.h"
 
 using namespace engine;
 
@@ -60,6 +61,7 @@ protected:
         GameObject* uiObject = GameObject::Create("UIController");
         ui = uiObject->AddComponent<UIController>();
         RegisterRewardWindowTemplates();
+        SceneItemRenderTemplates::Install();
         director = GameObject::Create("Director")->AddComponent<SceneController>();
     }
     void TearDown() override {

@@ -26,6 +26,7 @@
 #include "game/ui/windows/MessageWindowCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
+#include "game/render/SceneItemRenderTemplates.h"
 
 using namespace engine;
 
@@ -45,6 +46,7 @@ protected:
         RegisterSocialTemplates();
         GameObject* obj = GameObject::Create("SceneController");
         obj->SetActive(false);
+        SceneItemRenderTemplates::Install();
         director = obj->AddComponent<SceneController>();
         obj->SetActive(false);  // only its earned rewards are used
         BattleHooks::Get().showCollectRewardsWindow = [this](const SceneController::Rewards& r,

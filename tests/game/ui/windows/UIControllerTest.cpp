@@ -25,6 +25,7 @@
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 #include "game/ui/windows/WindowOptions.h"
+#include "game/render/SceneItemRenderTemplates.h"
 
 using namespace engine;
 
@@ -336,6 +337,7 @@ TEST_F(UIControllerTest, MissionHooksOpenOneOverlayAtATimeAndSwitchTheBackground
     EXPECT_TRUE(bg->activeSelf());
 
     GameObject* directorObject = GameObject::Create("SceneController");
+    SceneItemRenderTemplates::Install();
     auto* director = directorObject->AddComponent<SceneController>();
     director->currentMissionType = Data::MissionType::LIVE_MAIN_MENU;
     ui->OnMissionLoaded();
