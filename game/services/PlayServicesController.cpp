@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/common/StartupHooks.h"
 #include "game/common/UtilsCommon.h"
 #include "game/services/GameServicesController.h"
 #include "game/services/PlatformServices.h"
-#include "game/startup/Main.h"
 #include "game/storage/LocalStore.h"
 
 PlayServicesController* PlayServicesController::instance = nullptr;
@@ -184,7 +184,7 @@ void PlayServicesController::SyncLoad(const std::string& data, Callback callback
     synced = true;
     if (restartNeeded) {
         if (hooks.restart) hooks.restart();
-        else if (Main::instance) Main::instance->Restart(false);
+        else StartupHooks::Restart(false);
     }
     if (callback) callback();
 }

@@ -12,8 +12,8 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
+#include "game/common/StartupHooks.h"
 #include "game/sound/SoundController.h"
-#include "game/startup/Main.h"
 #include "game/screens/menu/MenuWindows.h"
 #include "game/screens/shop/ShopWindows.h"
 #include "game/ui/widgets/ResourcePanelCtrl.h"
@@ -147,7 +147,7 @@ void BuildMainMenuWindow(GameObject& root) {
     };
     const Dev tools[] = {{"RestartButton", "RESTART", -155,
                           [] {
-                              if (Main::instance) Main::instance->Restart(false);
+                              StartupHooks::Restart(false);
                           }},
                          {"AdButton", "TEST AD", 0, [w] { w->OnClickAdButton(); }},
                          {"MediationDebuggerButton", "AD DEBUGGER", 155, [w] { w->OnClickMediationDebuggerButton(); }}};

@@ -13,12 +13,12 @@
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/common/StartupHooks.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
 #include "game/screens/battle/BattleWindowTemplates.h"
 #include "game/screens/tutorials/TutorialArrowCtrl.h"
-#include "game/startup/Main.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
@@ -118,7 +118,7 @@ void UIController::_WireHooks() {
             if (instance) instance->ShowMainMenuWindow();
         };
     }
-    Main::hooks.showMainMenuWindow = [] {
+    StartupHooks::Get().windows.showMainMenuWindow = [] {
         if (instance) instance->ShowMainMenuWindow();
     };
 }
@@ -137,7 +137,7 @@ void UIController::OnDestroy() {
     ClearBattleWindowHooks();
     hooks.showCollectRewardsWindow = nullptr;
     hooks.showCrateOpenWindow = nullptr;
-    Main::hooks.showMainMenuWindow = nullptr;
+    StartupHooks::Get().windows.showMainMenuWindow = nullptr;
     if (WindowController* wc = WindowController::instance) {
         wc->showLoadingCurtain = nullptr;
         wc->showMainMenu = nullptr;
