@@ -103,12 +103,14 @@ void PlayServicesController::LoadDataFromCloud(DataCallback callback) {
     reading_ = true;
     readData_.clear();
     const std::uint64_t generation = ++readGeneration_;
-    c->ReadRecord(m_saveFileName, alive_.Guard([this, generation](bool ok, std::optional<platform::GameServicesClient::Bytes> bytes) {
-        if (generation != readGeneration_ || !reading_) return;
-        if (ok) ProcessCloudData(bytes);
-        else readData_ = kFailed;
-        reading_ = false;
-    }));
+    c->ReadRecord(
+        m_saveFileName,
+        alive_.Guard([this, generation](bool ok, const std::optional<platform::GameServicesClient::Bytes>& bytes) {
+            if (generation != readGeneration_ || !reading_) return;
+            if (ok) ProcessCloudData(bytes);
+            else readData_ = kFailed;
+            reading_ = false;
+        }));
     StartRoutine(LoadDataFromCloudRoutin(std::move(callback), generation));
 }
 

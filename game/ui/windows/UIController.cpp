@@ -43,6 +43,7 @@ bool Alive(const ClosableWindowCtrl* w) { return w && !w->IsDestroying() && Aliv
 // Chrome flags of a show operation: B background, K back, H home, Ca cash,
 // Co coin, F fuel, T truck, O over another window, P pop-up layer.
 template <typename T>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): both are moved into the record.
 std::shared_ptr<T> UIController::_Options(const char* flags, std::string singleton, std::string title) {
     auto o = std::make_shared<T>();
     o->noQueue = true;
