@@ -289,6 +289,7 @@ Canvas Road(int layout) {
     Canvas c;
     const auto& stops = MapPaths::kStopsByLayout[layout];
     std::vector<std::pair<float, float>> p;
+    p.reserve(MapPaths::kStops);
     for (int i = 0; i < MapPaths::kStops; ++i) p.push_back({stops[i].x + W / 2.f, stops[i].y + H / 2.f});
     std::vector<std::pair<float, float>> curve;
     for (int i = 0; i + 1 < int(p.size()); ++i) {

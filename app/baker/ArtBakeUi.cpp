@@ -523,6 +523,7 @@ void Arrow(Pic& p, int dir, bool hollow) {  // dir: 0 down, 1 right, 2 up, 3 lef
     p.Poly(shadow, Hex(0x000000, 0.35f));
     p.Poly(face, Shade(kBrass, 0.7f));
     std::vector<V> inner;
+    inner.reserve(face.size());
     for (V v : face) inner.push_back({64 + (v.x - 64) * 0.84f, 64 + (v.y - 64) * 0.84f});
     p.Poly(inner, hollow ? Hex(0xf4e2b0) : kBrassLight);
 }

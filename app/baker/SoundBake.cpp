@@ -23,7 +23,7 @@ double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 // A shot: a sharp crack, a noisy body and a low thump, then reflections off the field.
 Buffer Shot(Noise& rng, double seconds, float crack, float bodyHz, double bodyDecay, float echo) {
     Buffer out(size_t(Samples(seconds)));
-    OnePole hp, body, thumpLp;
+    OnePole hp, body;
     hp.SetLowpass(2500);
     body.SetLowpass(bodyHz);
     double thumpPhase = 0;

@@ -37,12 +37,15 @@ struct PointerEventData {
     void Use() { used = true; }
 };
 
+// A class name cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TW_UI_HANDLER(Name, Method)                  \
     class Name {                                     \
     public:                                          \
         virtual ~Name() = default;                   \
         virtual void Method(PointerEventData& e) = 0; \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 TW_UI_HANDLER(IPointerEnterHandler, OnPointerEnter);
 TW_UI_HANDLER(IPointerExitHandler, OnPointerExit);

@@ -1,9 +1,9 @@
 #pragma once
 // Small rules and chores that many components share: the per-level value of
-// a unit statistic, the lock rules of units and bosses, object creation and
+// a unit statistic, object creation and
 // clearing under a parent, a random yes/no, a wait in real time, date
 // comparison, text setting with localisation and the network test. (The JSON getters and text parsers are
-// `Utils`, game/data/Utils.h.)
+// `Utils`, game/data/Utils.h; the lock rules of units and bosses are `UnitRules`, game/storage/UnitRules.h.)
 #include <functional>
 #include <string>
 
@@ -18,7 +18,6 @@ class GameObject;
 class Random;
 class Text;
 }  // namespace engine
-class LocalStore;
 
 // The statistic selector of GetLevelItemValue (the unit component's Type).
 enum class LevelItemValueType : int { DAMAGE = 0, HEALTH = 1, RANGE = 2, SPEED = 3, DURATION = 4 };
@@ -29,18 +28,6 @@ public:
     // step = level; for a boss the count of boss levels and step = level - 1.
     static float GetLevelItemValue(const Data::SceneItemData& sceneItemData, int level, bool isBossItem,
                                    LevelItemValueType type);
-
-    // Locked unless the player's rank (for a vehicle: wins in the first
-    // location) reaches the unit's unlock rank, or a bought unlock flag frees
-    // it. An id without a unit record is locked; so is every unit without a
-    // player store.
-    static bool IsItemLocked(int itemId);
-    static bool IsItemLocked(const LocalStore& store, int itemId);
-    // The player's rank reaches the boss's unlock amount for the first boss
-    // level; false when the boss, that level or its entry is missing.
-    static bool IsBossUnlocked(int bossId);
-    // The first boss of the boss list whose linked unit is unitId; -1 when none.
-    static int GetBossItemFromUnit(int unitId);
 
     // A copy of a template under `parent`, active or not; null for an unknown template.
     static engine::GameObject* CreateInstance(const std::string& templateName, engine::GameObject* parent,

@@ -364,7 +364,7 @@ std::string Items::MissionFileName(int mission) {
 }
 
 Items::FileRequest Items::DefaultFileRequest() {
-    return [](const std::string& relativePath, FileDone done) {
+    return [](const std::string& relativePath, const FileDone& done) {
         done(engine::io::ReadText(engine::io::Join(engine::io::StreamingAssetsPath(), relativePath)));
     };
 }
@@ -404,7 +404,7 @@ void Items::_RequestNextFile() {
         load->pending = true;
         std::weak_ptr<_MissionLoad> weak = load;
         _fileRequest(step < 0 ? std::string("missionconfig.txt") : MissionFileName(step),
-                     [this, weak, step](std::optional<std::string> text) {
+                     [this, weak, step](const std::optional<std::string>& text) {
                          auto current = weak.lock();
                          if (!current || current->next != step || !current->pending) return;
                          _StoreFile(step, text);

@@ -7,9 +7,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/startup/Main.h"
+#include "game/common/StartupHooks.h"
 
 ConsentManagementSystem* ConsentManagementSystem::instance = nullptr;
+
+namespace {
+// A program without start-up (no process settings) keeps the answer for this run only.
+class RunConsentStorage final : public platform::ConsentStorage {
+public:
+    platform::ConsentChoice Load() override { return choice_; }
+    bool Store(platform::ConsentChoice choice) override {
+        choice_ = choice;
+        return true;
+    }
+
+private:
+    platform::ConsentChoice choice_ = platform::ConsentChoice::Unknown;
+};
+}  // namespace
 
 void ConsentManagementSystem::Awake() { instance = this; }
 
@@ -19,7 +34,14 @@ void ConsentManagementSystem::OnDestroy() {
 
 platform::ConsentStorage& ConsentManagementSystem::_Storage() {
     if (storage) return *storage;
-    if (!ownStorage_) ownStorage_ = std::make_unique<platform::SettingsConsentStorage>(Main::ProcessSettings());
+    if (!ownStorage_) {
+        if (const auto& settings = StartupHooks::Get().processSettings) {
+            ownStorage_ = std::make_unique<platform::SettingsConsentStorage>(settings());
+        } else {
+            engine::Log::Warning("Consent: no stored settings in this program; the answer is kept for this run only");
+            ownStorage_ = std::make_unique<RunConsentStorage>();
+        }
+    }
     return *ownStorage_;
 }
 

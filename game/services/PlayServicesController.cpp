@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/common/StartupHooks.h"
 #include "game/common/UtilsCommon.h"
 #include "game/services/GameServicesController.h"
 #include "game/services/PlatformServices.h"
-#include "game/startup/Main.h"
 #include "game/storage/LocalStore.h"
 
 PlayServicesController* PlayServicesController::instance = nullptr;
@@ -103,12 +103,14 @@ void PlayServicesController::LoadDataFromCloud(DataCallback callback) {
     reading_ = true;
     readData_.clear();
     const std::uint64_t generation = ++readGeneration_;
-    c->ReadRecord(m_saveFileName, alive_.Guard([this, generation](bool ok, std::optional<platform::GameServicesClient::Bytes> bytes) {
-        if (generation != readGeneration_ || !reading_) return;
-        if (ok) ProcessCloudData(bytes);
-        else readData_ = kFailed;
-        reading_ = false;
-    }));
+    c->ReadRecord(
+        m_saveFileName,
+        alive_.Guard([this, generation](bool ok, const std::optional<platform::GameServicesClient::Bytes>& bytes) {
+            if (generation != readGeneration_ || !reading_) return;
+            if (ok) ProcessCloudData(bytes);
+            else readData_ = kFailed;
+            reading_ = false;
+        }));
     StartRoutine(LoadDataFromCloudRoutin(std::move(callback), generation));
 }
 
@@ -184,7 +186,7 @@ void PlayServicesController::SyncLoad(const std::string& data, Callback callback
     synced = true;
     if (restartNeeded) {
         if (hooks.restart) hooks.restart();
-        else if (Main::instance) Main::instance->Restart(false);
+        else StartupHooks::Restart(false);
     }
     if (callback) callback();
 }

@@ -38,7 +38,7 @@ public:
     struct Hooks {
         std::function<void(const std::string& text, float seconds)> showOverlayMessage;
         std::function<void()> closeOverlayMessage;
-        std::function<void()> restart;  // unset: Main::Restart(false)
+        std::function<void()> restart;  // unset: StartupHooks::Restart(false)
     };
     Hooks hooks;
     // Unset: Utils::IsNetworkConnected.

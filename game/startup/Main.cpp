@@ -15,6 +15,7 @@
 #include "game/sound/SoundController.h"
 #include "game/data/Items.h"
 #include "game/common/IO.h"
+#include "game/common/StartupHooks.h"
 #include "game/services/PlatformServices.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/StoreProgress.h"
@@ -26,7 +27,6 @@ Main* Main::instance = nullptr;
 bool Main::created = false;
 bool Main::appLoaded = false;
 Main::Paths Main::paths;
-Main::Hooks Main::hooks;
 
 namespace {
 // The stores live for the whole process, like start-up's own state.
@@ -41,6 +41,16 @@ ProcessStores& Stores() {
     static ProcessStores stores;
     return stores;
 }
+
+// Main's hooks are filled before anything runs, in every program that holds Main.
+const bool kStartupHooksFilled = [] {
+    StartupHooks& hooks = StartupHooks::Get();
+    hooks.processSettings = []() -> engine::Settings& { return Main::ProcessSettings(); };
+    hooks.restart = [](bool reset) {
+        if (Main::instance) Main::instance->Restart(reset);
+    };
+    return true;
+}();
 }  // namespace
 
 engine::Settings& Main::ProcessSettings() {
@@ -168,6 +178,7 @@ engine::Routine Main::_OnLoadedMainScene() {
 
 void Main::Restart(bool reset) {
     if (reset && LocalStore::instance) LocalStore::instance->ResetLocalStore();
-    if (hooks.closeAllWindows) hooks.closeAllWindows();
-    if (hooks.showMainMenuWindow) hooks.showMainMenuWindow();
+    const StartupHooks::Windows& windows = StartupHooks::Get().windows;
+    if (windows.closeAllWindows) windows.closeAllWindows();
+    if (windows.showMainMenuWindow) windows.showMainMenuWindow();
 }

@@ -41,15 +41,9 @@ public:
     void OnLoadedMainScene();
     void Restart(bool reset);
 
-    // Hooks for the windows that arrive later (close every window, show the main menu).
-    struct Hooks {
-        std::function<void()> closeAllWindows;
-        std::function<void()> showMainMenuWindow;
-    };
-    static Hooks hooks;
-
     // The process's stored settings, opened at the first call (the consent gate
-    // reads them before start-up proper).
+    // reads them before start-up proper). The floors above start-up reach it,
+    // and Restart, through StartupHooks (game/common/StartupHooks.h).
     static engine::Settings& ProcessSettings();
 
     // Forgets the process-wide start-up state (tests that build start-up again).

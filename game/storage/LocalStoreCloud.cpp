@@ -16,7 +16,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kGasMask = 68;
 constexpr int kLocations[] = {445, 448, 449};
 constexpr std::int64_t kMaxAmount = 1'000'000'000;  // experience, currencies, booster counts
 constexpr std::int64_t kMaxLevel = 10'000;

@@ -1,7 +1,7 @@
 #include "game/storage/StoreProgress.h"
 
-#include "game/common/UtilsCommon.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 
 int StoreProgress::CurrentRank() const { return store_->currentRank(); }
 int StoreProgress::GetWins(Data::LocationType location) const { return store_->GetWins(static_cast<int>(location)); }
@@ -11,4 +11,4 @@ int StoreProgress::GetBossLevel(int bossId) const {
 int StoreProgress::GetItemLevel(int itemId) const {
     return store_->GetDataInt("item_level_" + std::to_string(itemId), 0);
 }
-bool StoreProgress::IsItemLocked(int itemId) const { return UtilsCommon::IsItemLocked(*store_, itemId); }
+bool StoreProgress::IsItemLocked(int itemId) const { return UnitRules::IsItemLocked(*store_, itemId); }

@@ -16,6 +16,7 @@
 #include "game/data/ResourceItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 
 using namespace SceneItemIds;
 
@@ -145,7 +146,7 @@ std::vector<int> AIController::Candidates(int pathwayIndex) const {
             if (wins < 15) continue;
         } else if (id == GHILLIE_MAN) {
             if (wins < 40) continue;
-        } else if (UtilsCommon::IsItemLocked(id)) {
+        } else if (UnitRules::IsItemLocked(id)) {
             continue;
         }
         if (!IsEnableUnit(id)) continue;

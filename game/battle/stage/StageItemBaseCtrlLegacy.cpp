@@ -17,7 +17,6 @@
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/common/UtilsCommon.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
@@ -25,6 +24,7 @@
 #include "game/data/SceneItemData.h"
 #include "game/battle/units/SceneItemPresentation.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -288,7 +288,7 @@ void StageItemBaseCtrl::InstantiateLinkedBoss() {
     std::vector<int> candidates;
     if (const Data::MarketItemData* bosses = Items::instance->GetMarketItem(223))
         for (int id : bosses->GetItems())
-            if (UtilsCommon::IsBossUnlocked(id)) candidates.push_back(id);
+            if (UnitRules::IsBossUnlocked(id)) candidates.push_back(id);
     if (candidates.empty()) return;
     bossId = candidates[size_t(engine::Random::Sim().Range(0, int(candidates.size())))];
     engine::Log::Debug("init boss");

@@ -25,6 +25,7 @@
 #include "game/data/SceneItemData.h"
 #include "game/data/UnitLevelItemData.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 
 using engine::Vector3;
 using namespace SceneItemIds;
@@ -68,7 +69,7 @@ int SceneItemBaseCtrl::_GetItemLevel() const {
     if (!itemData) return 0;
     LocalStore* store = LocalStore::instance;
     if (isBoss) {
-        const int bossId = UtilsCommon::GetBossItemFromUnit(itemData->itemId);
+        const int bossId = UnitRules::GetBossItemFromUnit(itemData->itemId);
         return (bossId == -1 || !store) ? 0 : store->GetBossLevel(bossId);
     }
     if (!isEnemy) return store ? store->GetItemLevel(itemData->itemId) : 0;
@@ -108,7 +109,7 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     itemData = Items::instance ? Items::instance->GetSceneItemById(itemId) : nullptr;
     isEnemy = enemy;
     pathwayIndex = lane;
-    isBoss = UtilsCommon::GetBossItemFromUnit(itemId) != -1;
+    isBoss = UnitRules::GetBossItemFromUnit(itemId) != -1;
     // 4, 5.
     itemLevel = _GetItemLevel();
     if (itemData) {

@@ -7,11 +7,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/battle/director/SceneController.h"
-#include "game/common/UtilsCommon.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/UnitLevelItemData.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 #include "game/ui/widgets/ResourceItemCtrl.h"
 #include "game/ui/widgets/WidgetSprites.h"
 #include "game/ui/windows/WindowStyle.h"
@@ -126,7 +126,7 @@ StepNeed NextStepNeed(int itemId) {
     LocalStore* store = LocalStore::instance;
     const Data::SceneItemData* unit = items ? items->GetSceneItemById(itemId) : nullptr;
     if (!unit || !store) return need;
-    if (UtilsCommon::IsItemLocked(itemId)) {
+    if (UnitRules::IsItemLocked(itemId)) {
         (unit->isVehicle ? need.wins : need.rank) = unit->unlockRank;
         return need;
     }

@@ -21,6 +21,7 @@
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 #include "game/services/MediationController.h"
@@ -64,7 +65,7 @@ void DeckContentItemCtrl::Refresh() {
         Thumb->gameObject()->SetActive(type != Type::EMPTY);
     }
     if (!unit || !store) return;
-    const bool locked = UtilsCommon::IsItemLocked(itemId);
+    const bool locked = UnitRules::IsItemLocked(itemId);
     const bool hired = store->IsTroopHired(itemId);
     if (LockImage) LockImage->SetActive(locked);
     if (NewIndicator) NewIndicator->SetActive(!hired && !locked);

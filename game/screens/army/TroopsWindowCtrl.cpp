@@ -19,10 +19,10 @@
 #include "game/screens/tutorials/TutorialTooltipCtrl.h"
 #include "game/ui/widgets/TabComponentCtrl.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 #include "game/screens/shop/ShopWindows.h"
-#include "game/common/UtilsCommon.h"
 #include <algorithm>
 #include "game/ui/windows/WindowStyle.h"
 
@@ -53,7 +53,7 @@ void UnitItemButtonCtrl::Setup(int id) {
 void UnitItemButtonCtrl::Refresh() {
     LocalStore* store = LocalStore::instance;
     if (!store || !Unit(itemId)) return;
-    isLocked = UtilsCommon::IsItemLocked(itemId);
+    isLocked = UnitRules::IsItemLocked(itemId);
     const bool hired = store->IsTroopHired(itemId);
     const int level = store->GetItemLevel(itemId);
     SetActive(NewIndicator, !hired && !isLocked);
@@ -140,7 +140,7 @@ void UnitsStatsComponentCtrl::Refresh() {
     const int level = store->GetItemLevel(selectedItemId);
     const int top = int(items->GetUnitLevels().size());
     const bool hired = store->IsTroopHired(selectedItemId);
-    const bool locked = UtilsCommon::IsItemLocked(selectedItemId);
+    const bool locked = UnitRules::IsItemLocked(selectedItemId);
     const bool hirePossible = !locked && !hired;
     const ArmyCard::StepNeed need = ArmyCard::NextStepNeed(selectedItemId);
     if (LevelText)
@@ -194,7 +194,7 @@ void UnitsStatsComponentCtrl::ShowArmatureUIPrefab(int itemId) {
 bool UnitsStatsComponentCtrl::OnClickActionButton() {
     SceneController* sc = SceneController::instance;
     LocalStore* store = LocalStore::instance;
-    if (selectedItemId < 0 || !sc || !store || UtilsCommon::IsItemLocked(selectedItemId)) return false;
+    if (selectedItemId < 0 || !sc || !store || UnitRules::IsItemLocked(selectedItemId)) return false;
     const bool hiring = !store->IsTroopHired(selectedItemId);
     const bool done = hiring ? sc->HireTroop(selectedItemId) : sc->UpgradeItem(selectedItemId);
     if (!done) return false;

@@ -32,7 +32,7 @@ RectTransform* Row(GameObject* frame, const std::string& name, const std::string
 
 // A toggle of a settings row: a framed tile whose olive mark shows while it is on.
 Toggle* SettingToggle(RectTransform* row, const std::string& name, const std::string& caption, float x, float width,
-                      ToggleGroup* group, std::function<void()> changed, Color mark = S::kOlive) {
+                      ToggleGroup* group, const std::function<void()>& changed, Color mark = S::kOlive) {
     RectTransform* t = S::Node(name, row->gameObject())->Set({0, 0}, {0, 0}, {0, 0}, {x, 0}, {width, 36});
     S::Panel(t, S::kSlate, 9, 0.2f, 2, S::kKhakiDim, 0, true);
     RectTransform* checkmark = S::Node("Checkmark", t->gameObject())->Stretch(3, 3, 3, 3);
@@ -47,7 +47,7 @@ Toggle* SettingToggle(RectTransform* row, const std::string& name, const std::st
 
 // Three choices of one setting, one of them on at a time.
 void ThreeChoices(RectTransform* row, const char* names[3], const char* captions[3], Ref<Toggle>* refs[3],
-                  std::function<void()> changed) {
+                  const std::function<void()>& changed) {
     auto* group = row->gameObject()->AddComponent<ToggleGroup>();
     const float w = (kColumnWidth - 16) / 3;
     for (int i = 0; i < 3; ++i) *refs[i] = Ref<Toggle>(SettingToggle(row, names[i], captions[i], float(i) * (w + 8), w, group, changed));

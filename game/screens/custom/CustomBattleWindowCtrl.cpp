@@ -11,13 +11,13 @@
 #include "engine/ui/UiImage.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
-#include "game/common/UtilsCommon.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/Utils.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -54,7 +54,7 @@ void CustomBattleWindowItemButtonCtrl::Init() {
     isLocked = true;
     if (!_itemData) return;
     const LocalStore* store = LocalStore::instance;
-    isLocked = UtilsCommon::IsItemLocked(itemId) || !store || !store->IsTroopHired(itemId);
+    isLocked = UnitRules::IsItemLocked(itemId) || !store || !store->IsTroopHired(itemId);
     if (Toggle) {
         // A locked unit is never chosen, whatever the toggle showed before.
         if (isLocked && Toggle->isOn()) Toggle->SetIsOn(false, false);

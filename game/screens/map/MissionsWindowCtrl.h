@@ -18,7 +18,7 @@ class ShopItemData;
 }
 namespace engine {
 class HorizontalLayoutGroup;
-class Sprite;
+struct Sprite;
 class Text;
 class UiImage;
 class RectTransform;

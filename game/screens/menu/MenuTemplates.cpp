@@ -12,8 +12,8 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
+#include "game/common/StartupHooks.h"
 #include "game/sound/SoundController.h"
-#include "game/startup/Main.h"
 #include "game/screens/menu/MenuWindows.h"
 #include "game/screens/shop/ShopWindows.h"
 #include "game/ui/widgets/ResourcePanelCtrl.h"
@@ -37,7 +37,7 @@ Button* MenuButton(ClosableWindowCtrl* w, GameObject* parent, const char* name, 
 
 // An on/off pair in one group; the on toggle's change calls `changed`.
 void TogglePair(GameObject* parent, const char* caption, float y, Ref<Toggle>& onRef, Ref<Toggle>& offRef,
-                std::function<void()> changed) {
+                const std::function<void()>& changed) {
     RectTransform* row = S::Node(std::string(caption) + "Row", parent)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {420, 60});
     S::Label(S::Node("Label", row->gameObject())->Stretch(0, 0, 220, 0), caption, 24, S::kKhaki, TextAnchor::MiddleLeft);
     auto* group = row->gameObject()->AddComponent<ToggleGroup>();
@@ -149,7 +149,7 @@ void BuildMainMenuWindow(GameObject& root) {
     };
     const Dev tools[] = {{"RestartButton", "RESTART", -155,
                           [] {
-                              if (Main::instance) Main::instance->Restart(false);
+                              StartupHooks::Restart(false);
                           }},
                          {"AdButton", "TEST AD", 0, [w] { w->OnClickAdButton(); }},
                          {"MediationDebuggerButton", "AD DEBUGGER", 155, [w] { w->OnClickMediationDebuggerButton(); }}};

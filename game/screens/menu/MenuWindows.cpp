@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "game/common/StartupHooks.h"
 #include "game/data/Items.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -27,7 +28,6 @@
 #include "game/services/GameServicesController.h"
 #include "game/services/MediationController.h"
 #include "game/sound/SoundController.h"
-#include "game/startup/Main.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/widgets/ResourcePanelCtrl.h"
@@ -420,7 +420,7 @@ void SettingsWindowCtrl::OnClickSaveButton() {
     if (LocalStore::instance) LocalStore::instance->LinkWithGooglePlayGames(player);
 }
 void SettingsWindowCtrl::OnClickRestartButton() {
-    if (Main::instance) Main::instance->Restart(false);
+    StartupHooks::Restart(false);
 }
 void SettingsWindowCtrl::OnClickSimulateButton() {
     Close();

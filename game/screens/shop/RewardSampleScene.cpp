@@ -38,7 +38,7 @@ public:
     void Start() override {
         if (!Items::instance) {
             _items = std::make_unique<Items>();
-            _items->SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
+            _items->SetFileRequest([](const std::string&, const Items::FileDone& done) { done(std::nullopt); });
             if (!_items->LoadConfigsFromFile(io::Join(io::AssetsPath(), AppConfig::kAssetFile), nullptr)) return;
             Items::instance = _items.get();
         }

@@ -13,11 +13,11 @@
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/stage/CameraController.h"
-#include "game/common/UtilsCommon.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
 #include "game/storage/LocalStore.h"
+#include "game/storage/UnitRules.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/widgets/WidgetSprites.h"
 
@@ -72,7 +72,7 @@ void ItemButtonCtrl::ChangeState(bool active) {
 
 void ItemButtonCtrl::RefreshState() {
     ChangeState(true);
-    const bool locked = _itemData && UtilsCommon::IsItemLocked(itemId);
+    const bool locked = _itemData && UnitRules::IsItemLocked(itemId);
     SetActive(LockIcon, locked);
     if (Group) Group->gameObject()->SetActive(!locked);
     if (locked) {

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
-#include "game/startup/Main.h"
+#include "game/common/StartupHooks.h"
 #include "game/common/UtilsCommon.h"
 #include "game/ui/windows/WindowController.h"
 
@@ -62,8 +62,8 @@ void ClosableWindowCtrl::_GoToMainMenu() {
         WindowController* w = WindowController::instance;
         if (w && w->showMainMenu)
             w->showMainMenu();
-        else if (Main::hooks.showMainMenuWindow)
-            Main::hooks.showMainMenuWindow();
+        else if (const auto& show = StartupHooks::Get().windows.showMainMenuWindow)
+            show();
     };
     if (wc && wc->showLoadingCurtain)
         wc->showLoadingCurtain(step);

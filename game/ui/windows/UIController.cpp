@@ -13,12 +13,12 @@
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/common/StartupHooks.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
 #include "game/screens/battle/BattleWindowTemplates.h"
 #include "game/screens/tutorials/TutorialArrowCtrl.h"
-#include "game/startup/Main.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
@@ -43,6 +43,7 @@ bool Alive(const ClosableWindowCtrl* w) { return w && !w->IsDestroying() && Aliv
 // Chrome flags of a show operation: B background, K back, H home, Ca cash,
 // Co coin, F fuel, T truck, O over another window, P pop-up layer.
 template <typename T>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): both are moved into the record.
 std::shared_ptr<T> UIController::_Options(const char* flags, std::string singleton, std::string title) {
     auto o = std::make_shared<T>();
     o->noQueue = true;
@@ -118,7 +119,7 @@ void UIController::_WireHooks() {
             if (instance) instance->ShowMainMenuWindow();
         };
     }
-    Main::hooks.showMainMenuWindow = [] {
+    StartupHooks::Get().windows.showMainMenuWindow = [] {
         if (instance) instance->ShowMainMenuWindow();
     };
 }
@@ -137,7 +138,7 @@ void UIController::OnDestroy() {
     ClearBattleWindowHooks();
     hooks.showCollectRewardsWindow = nullptr;
     hooks.showCrateOpenWindow = nullptr;
-    Main::hooks.showMainMenuWindow = nullptr;
+    StartupHooks::Get().windows.showMainMenuWindow = nullptr;
     if (WindowController* wc = WindowController::instance) {
         wc->showLoadingCurtain = nullptr;
         wc->showMainMenu = nullptr;

@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/StartupHooks.h"
 #include "game/common/UtilsCommon.h"
-#include "game/startup/Main.h"
 #include "game/ui/windows/UIController.h"
 
 using namespace engine;
@@ -36,7 +36,7 @@ void WindowController::Awake() {
     SetActive(CoinResourcePanel, false);
     SetActive(FuelResourcePanel, false);
     if (TitleText) TitleText->gameObject()->SetActive(false);
-    Main::hooks.closeAllWindows = [] {
+    StartupHooks::Get().windows.closeAllWindows = [] {
         if (instance) instance->CloseAllWindows();
     };
 }

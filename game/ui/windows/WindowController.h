@@ -40,7 +40,7 @@ public:
 
     // The screen-change steps of the default back and home actions, set by the
     // interface facade: the loading curtain (unset: the step runs at once) and
-    // the main menu (unset: Main::hooks.showMainMenuWindow).
+    // the main menu (unset: StartupHooks::Get().windows.showMainMenuWindow).
     std::function<void(std::function<void()> onCovered)> showLoadingCurtain;
     std::function<void()> showMainMenu;
 

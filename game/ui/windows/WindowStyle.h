@@ -18,7 +18,7 @@ namespace engine {
 class Button;
 class GameObject;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class UiImage;
 }  // namespace engine
 

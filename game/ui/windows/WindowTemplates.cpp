@@ -139,7 +139,7 @@ void RegisterWindowTemplates() {
 }
 
 std::string RegisterUnitPreviewTemplate(int itemId) {
-    const std::string name = "UnitPreview_" + std::to_string(itemId);
+    std::string name = "UnitPreview_" + std::to_string(itemId);
     if (Templates::Has(name)) return name;
     Templates::Register(name, [itemId](GameObject& root) {
         root.AddComponent<RectTransform>()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 280});

@@ -23,6 +23,7 @@
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/StoreProgress.h"
+#include "game/storage/UnitRules.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_F(ConfiguredStore, LockRuleThroughTheConfigurationStore) {
     };
     for (const auto& c : cases) {
         if (c.setUp) c.setUp();
-        EXPECT_EQ(UtilsCommon::IsItemLocked(c.id), c.locked) << c.what;
+        EXPECT_EQ(UnitRules::IsItemLocked(c.id), c.locked) << c.what;
         EXPECT_EQ(progress.IsItemLocked(c.id), c.locked) << c.what;
     }
     EXPECT_EQ(items.GetUnlockedUnits(), (std::vector<int>{56, 57, 297}));
@@ -149,14 +150,14 @@ TEST_F(ConfiguredStore, LevelValuesAndBosses) {
         EXPECT_EQ(UtilsCommon::GetLevelItemValue(unit, level, false, LevelItemValueType::DURATION), 0.f);
     }
 
-    EXPECT_EQ(UtilsCommon::GetBossItemFromUnit(226), 230);
-    EXPECT_EQ(UtilsCommon::GetBossItemFromUnit(57), 231);
-    EXPECT_EQ(UtilsCommon::GetBossItemFromUnit(56), -1);
-    EXPECT_FALSE(UtilsCommon::IsBossUnlocked(230));
+    EXPECT_EQ(UnitRules::GetBossItemFromUnit(226), 230);
+    EXPECT_EQ(UnitRules::GetBossItemFromUnit(57), 231);
+    EXPECT_EQ(UnitRules::GetBossItemFromUnit(56), -1);
+    EXPECT_FALSE(UnitRules::IsBossUnlocked(230));
     store.SetXp(100);
-    EXPECT_TRUE(UtilsCommon::IsBossUnlocked(230));
-    EXPECT_FALSE(UtilsCommon::IsBossUnlocked(231)) << "no unlock entry";
-    EXPECT_FALSE(UtilsCommon::IsBossUnlocked(999)) << "no boss record";
+    EXPECT_TRUE(UnitRules::IsBossUnlocked(230));
+    EXPECT_FALSE(UnitRules::IsBossUnlocked(231)) << "no unlock entry";
+    EXPECT_FALSE(UnitRules::IsBossUnlocked(999)) << "no boss record";
 }
 
 TEST(UtilsCommon, RandomDecisionBounds) {

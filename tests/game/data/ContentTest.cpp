@@ -99,7 +99,8 @@ TEST_F(Content, EveryIdTheCodeNamesHasARecord) {
         EXPECT_NE(items.GetLinkedMissionItemFromBossId(id), nullptr) << id;
         for (const auto& [level, rank] : boss->levelUnlocks) {
             const auto& levels = items.GetBossLevels();
-            EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [&](const auto& r) { return r.itemId == level; }))
+            EXPECT_TRUE(
+                std::any_of(levels.begin(), levels.end(), [level = level](const auto& r) { return r.itemId == level; }))
                 << "boss " << id << " level record " << level;
         }
     }

@@ -12,6 +12,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/StartupHooks.h"
 #include "game/startup/Main.h"
 #include "game/services/ConsentManagementSystem.h"
 #include "game/battle/director/SceneController.h"
@@ -199,8 +200,8 @@ TEST_F(StartupTest, RestartWithResetClearsTheStoreBeforeTheMenu) {
     engine.scenes().LoadScene("LoadingScene");
     LocalStore::instance->SetCoinCount(777);
     std::vector<std::string> calls;
-    Main::hooks.closeAllWindows = [&] { calls.push_back("close"); };
-    Main::hooks.showMainMenuWindow = [&] { calls.push_back("menu:" + std::to_string(LocalStore::instance->coinCount())); };
+    StartupHooks::Get().windows.closeAllWindows = [&] { calls.push_back("close"); };
+    StartupHooks::Get().windows.showMainMenuWindow = [&] { calls.push_back("menu:" + std::to_string(LocalStore::instance->coinCount())); };
     Main::instance->Restart(false);
     EXPECT_EQ(LocalStore::instance->coinCount(), 777);
     Main::instance->Restart(true);
@@ -208,7 +209,7 @@ TEST_F(StartupTest, RestartWithResetClearsTheStoreBeforeTheMenu) {
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[1], "menu:777");
     EXPECT_NE(calls[3], "menu:777");
-    Main::hooks = {};
+    StartupHooks::Get().windows = {};
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/common/UtilsCommon.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/StoreCatalog.h"
+#include "game/storage/UnitRules.h"
 
 class FakeCatalog final : public StoreCatalog {
 public:
@@ -76,13 +76,13 @@ public:
         std::vector<int> out;
         for (int list : {kUnitsList, kAirUnitsList})
             for (int id : GetMarketItems(list))
-                if (!UtilsCommon::IsItemLocked(*store, id)) out.push_back(id);
+                if (!UnitRules::IsItemLocked(*store, id)) out.push_back(id);
         return out;
     }
     std::vector<int> GetUnlockedTrucks() const override {
         std::vector<int> out;
         for (int id : GetMarketItems(kTrucksList))
-            if (!UtilsCommon::IsItemLocked(*store, id)) out.push_back(id);
+            if (!UnitRules::IsItemLocked(*store, id)) out.push_back(id);
         return out;
     }
     int environment() const override { return env; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "game/storage/UnitRules.h"
 
 namespace {
 
@@ -183,10 +184,10 @@ TEST_F(StoreTest, DeckParsingAndRefusals) {
 
 TEST_F(StoreTest, UnlocksAndPurchases) {
     Load();
-    EXPECT_TRUE(UtilsCommon::IsItemLocked(*store, 297));
+    EXPECT_TRUE(UnitRules::IsItemLocked(*store, 297));
     store->FinishAchievement(310);
     EXPECT_TRUE(store->isPillboxUnlocked);
-    EXPECT_FALSE(UtilsCommon::IsItemLocked(*store, 297));
+    EXPECT_FALSE(UnitRules::IsItemLocked(*store, 297));
     EXPECT_TRUE(store->IsTroopHired(297));
 
     store->FinishAchievement(691);

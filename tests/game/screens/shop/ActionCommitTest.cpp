@@ -97,9 +97,8 @@ TEST_F(ActionCommitTest, AKillAtAnyWriteKeepsTheWholeActionOrNone) {
              ui->ShowDailyRewardsWindow();
              Frames(10);
          },
-         [this] { DailyRewardsWindowCtrl::instance->OnClickClaimButton(); }, 3},
-        {"crate purchase", [this] { store->SetCoinCount(500); }, [this] {},
-         [this] { IAPController::FinishBuy(293); }, 2},
+         [] { DailyRewardsWindowCtrl::instance->OnClickClaimButton(); }, 3},
+        {"crate purchase", [this] { store->SetCoinCount(500); }, [] {}, [] { IAPController::FinishBuy(293); }, 2},
         {"campaign victory",
          [this] {
              store->SetWins(0, 11);

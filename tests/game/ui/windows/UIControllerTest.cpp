@@ -16,7 +16,7 @@
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/screens/tutorials/TutorialArrowCtrl.h"
-#include "game/startup/Main.h"
+#include "game/common/StartupHooks.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
 #include "game/ui/windows/MessageWindowCtrl.h"
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override {
         BattleHooks::Reset();
-        Main::hooks = {};
+        StartupHooks::Get().windows = {};
         Time::SetTimeScale(1);
     }
     void Frames(int n) {
@@ -385,7 +385,7 @@ TEST_F(UIControllerTest, BackAndHomeGoThroughTheLoadingCurtainToTheMainMenu) {
         menu->GetComponent<ClosableWindowCtrl>()->Close();
     }
     // Main's restart opens the main menu through the same facade.
-    ASSERT_TRUE(Main::hooks.showMainMenuWindow);
+    ASSERT_TRUE(StartupHooks::Get().windows.showMainMenuWindow);
 }
 
 TEST_F(UIControllerTest, GeneralWindowsApplyTheirRecords) {

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/startup/Main.h"
+#include "game/common/StartupHooks.h"
 #include "game/ui/windows/WindowController.h"
 
 using namespace engine;
@@ -114,7 +114,7 @@ protected:
     }
     void TearDown() override {
         Time::SetTimeScale(1);
-        Main::hooks = {};
+        StartupHooks::Get().windows = {};
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.0 / 60.0);
@@ -252,7 +252,7 @@ TEST_F(WindowTest, ClosingAnimationKeepsTheWindowUntilItsEventAndButtonsAreIgnor
     button->Press();
     EXPECT_EQ(clicks, 1);
     bool menuShown = false;
-    Main::hooks.showMainMenuWindow = [&] { menuShown = true; };
+    StartupHooks::Get().windows.showMainMenuWindow = [&] { menuShown = true; };
     w->OnClickBackButton();  // the default step is ignored too
     EXPECT_FALSE(menuShown);
     w->Close();  // a second close changes nothing more
@@ -311,8 +311,8 @@ TEST_F(WindowTest, CloseAllWindowsClosesTheListedOnes) {
     Ref<ClosableWindowCtrl> a(Show("a", {.back = true}));
     Ref<ClosableWindowCtrl> b(Show("b", {.home = true, .singleton = "b"}));
     Ref<ClosableWindowCtrl> c(Show("c", {.bg = true}));
-    ASSERT_TRUE(Main::hooks.closeAllWindows);
-    Main::hooks.closeAllWindows();  // as a restart does
+    ASSERT_TRUE(StartupHooks::Get().windows.closeAllWindows);
+    StartupHooks::Get().windows.closeAllWindows();  // as a restart does
     Frames(1);
     EXPECT_FALSE(a);
     ASSERT_TRUE(b);

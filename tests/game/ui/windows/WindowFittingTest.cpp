@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/director/BattleHooks.h"
-#include "game/startup/Main.h"
+#include "game/common/StartupHooks.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowCanvas.h"
 #include "game/ui/windows/WindowController.h"
@@ -56,7 +56,7 @@ TEST(WindowFittingTest, WindowsAndChromeFitEveryScreenShape) {
             EXPECT_TRUE(Inside(r, screen)) << corner->name();
             EXPECT_FALSE(Overlap(r, title)) << corner->name();
         }
-        Main::hooks = {};
+        StartupHooks::Get().windows = {};
     }
     BattleHooks::Reset();
 }
