@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/units/SceneItemTemplates.h"
-#include "game/startup/Main.h"
+#include "game/common/StartupHooks.h"
 #include "game/ui/localization/ScaleWidthCamera.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/overlay/OverlayTemplates.h"
@@ -47,7 +47,7 @@ public:
         BattleHooks::Get().showMissionLoadingWindow = nullptr;
     }
     void TearDown() override {
-        Main::hooks = {};
+        StartupHooks::Get().windows = {};
         Camera::SetFallbackScreenSize(1280, 720);
         BattleTest::TearDown();
     }

@@ -25,7 +25,7 @@
 #include "game/screens/shop/RewardWindows.h"
 #include "game/screens/social/SocialTemplates.h"
 #include "game/screens/tutorials/TutorialTemplates.h"
-#include "game/startup/Main.h"
+#include "game/common/StartupHooks.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/widgets/PopupComponentCtrl.h"
 #include "game/ui/windows/UIController.h"
@@ -91,7 +91,7 @@ public:
         Step();
     }
     void TearDown() override {
-        Main::hooks = {};
+        StartupHooks::Get().windows = {};
         Camera::SetFallbackScreenSize(1280, 720);
         BattleTest::TearDown();
     }
