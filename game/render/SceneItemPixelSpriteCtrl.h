@@ -68,7 +68,6 @@ private:
 
     std::string _currentAnimation;
     const AnimationData* _currentAnimationSet = nullptr;
-    int _currentAnimationIndex = -1;
     int _currentFrame = -1;
     int _currentPlayTimes = 0, _playTimes = 0;
     double _playStartTime = 0;

@@ -29,7 +29,8 @@ namespace SceneItemRenderTemplates {
 
 namespace {
 
-struct LoadedAtlas {
+// Built once per atlas while loading; a failure there is the loader's to report.
+struct LoadedAtlas {  // NOLINT(bugprone-exception-escape)
     nlohmann::ordered_json data;
     engine::MaterialPtr material;
 };

@@ -97,7 +97,7 @@ bool SceneController::DropBoosterPacks(int itemId, std::function<void()> onSucce
         if (engine::Scheduler* scheduler = Scheduler()) {
             engine::TimerHandle& end = _boosterTimers[KindIndex(itemId)];
             scheduler->CancelTimer(end);
-            end = scheduler->AddTimer(record ? record->prepareTime : 0.0, [this, flag] {
+            end = scheduler->AddTimer(record ? record->prepareTime : 0.0, [flag] {
                 *flag = false;
                 CallOverlay(BattleHooks::Get().overlayRefreshBoosterPackButtons);
             }, false, gameObject());

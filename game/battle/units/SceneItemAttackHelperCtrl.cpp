@@ -332,7 +332,7 @@ void SceneItemAttackHelperCtrl::Attack(const std::vector<SceneItemBaseCtrl*>& ta
         if (SceneController::instance) SceneController::instance->DropProjectile(r.linkedProjectile, u, aim);
     } else {
         // Copy: a hit may kill a unit whose death changes the caller's list.
-        const std::vector<SceneItemBaseCtrl*> list = targets;
+        const std::vector<SceneItemBaseCtrl*> list = targets;  // NOLINT(performance-unnecessary-copy-initialization)
         for (auto* t : list) {
             if (isSplashAttack) {
                 const float radius = r.splashAttackRadius;

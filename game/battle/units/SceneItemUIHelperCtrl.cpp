@@ -12,6 +12,7 @@ void SceneItemUIHelperCtrl::Init() {
 void SceneItemUIHelperCtrl::Unload() {
     if (!UIContainer) return;
     std::vector<engine::GameObject*> children;
+    children.reserve(size_t(UIContainer->childCount()));
     for (int i = 0; i < UIContainer->childCount(); ++i) children.push_back(UIContainer->GetChild(i));
     for (auto* c : children) engine::Destroy(c);
 }
