@@ -2,8 +2,6 @@
 // five-minute headless battle of the real game (mission 1, a scripted player).
 // BattleFrame shows the effects (muzzle flashes, blood), as a drawn frame
 // does; BattleFrameHeadless skips them, as frames that draw nothing do.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include "BattleBench.h"
@@ -71,9 +70,9 @@ void FiveMinuteBattle(benchmark::State& state) {
                                         [](const auto& b) { return b["mission"] == 1 && b["seconds"] > 60; });
         state.ResumeTiming();
         if (!fought) {
-            state.SkipWithError(("run " + std::to_string(run) + " exited with " + std::to_string(code) +
-                                 " without fighting mission 1")
-                                    .c_str());
+            state.SkipWithError(
+                ("run " + std::to_string(run) + " exited with " + std::to_string(code) + " without fighting mission 1")
+                    .c_str());
             break;
         }
     }

@@ -43,9 +43,8 @@ void BM_EmptyUpdate(benchmark::State& state) {
     engine.SetRenderEnabled(false);
     engine.Step(1.0 / 60);
     for (auto _ : state) engine.Step(1.0 / 60);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(double(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        double(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmptyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -1,11 +1,11 @@
 // A single stored-settings write and read (target: a write under 1 ms).
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include "engine/storage/Settings.h"
 

@@ -1,9 +1,9 @@
 // Per-frame cost of the interface with a full window open: a window of rows of
 // buttons, the pointer resting over it, the event system's raycast and the
 // pointer-over query a camera asks each frame, and the layout pass.
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"

@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
-#include "game/startup/Main.h"
 #include "game/battle/director/SceneController.h"
 #include "game/sound/SoundController.h"
+#include "game/startup/Main.h"
 #include "game/startup/StartupScenes.h"
 
 namespace {

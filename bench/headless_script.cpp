@@ -1,12 +1,12 @@
 // A long --script through the headless runner: the time to check and play it
 // and how much the process's peak memory grows. The script is read as a
 // stream, so 50 MB of lines should cost about one line's memory, not the file's.
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -28,9 +28,8 @@ void LongScript(benchmark::State& state) {
         const std::string line = "{\"t\": 0.1, \"do\": \"noop\", \"x\": 640, \"y\": 360}\n";
         for (std::size_t written = 0; written < megabytes << 20; written += line.size()) out << line;
     }
-    engine::Application::RegisterScriptAction("noop", [](const engine::Application::Json&, std::string&) {
-        return true;
-    });
+    engine::Application::RegisterScriptAction("noop",
+                                              [](const engine::Application::Json&, std::string&) { return true; });
     engine::Log::SetEcho(false);
     const long before = PeakKilobytes();
     for (auto _ : state) {

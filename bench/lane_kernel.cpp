@@ -5,8 +5,6 @@
 // and fires at it with probability 0.5, or walks on. Both forms make the same
 // choices (same random draws, same order), so the gap between them is what
 // the engine costs per object. The run ends with the ratio per unit count.
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -117,7 +117,7 @@ struct PlainBattle {
 
 class Soldier;
 struct Army {
-    std::vector<Soldier*> units;     // creation order
+    std::vector<Soldier*> units;        // creation order
     std::vector<Soldier*> lanes[3][2];  // by lane and side
 };
 
@@ -212,8 +212,8 @@ public:
         for (const auto& [arg, plain] : plain_) {
             auto it = engine_.find(arg);
             if (it == engine_.end() || plain <= 0) continue;
-            std::printf("lane kernel, %s units: engine %.1f us, plain %.1f us, ratio %.2f\n", arg.c_str(),
-                        it->second, plain, it->second / plain);
+            std::printf("lane kernel, %s units: engine %.1f us, plain %.1f us, ratio %.2f\n", arg.c_str(), it->second,
+                        plain, it->second / plain);
         }
     }
 

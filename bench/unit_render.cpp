@@ -1,12 +1,12 @@
 // Drawing a battle: a frame with 300 and 1,000 units drawn through the
 // sprite-sheet renderer (the baked rifleman atlas) by the software backend,
 // and the sheet-authoring tool composing one unit's atlas.
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "BattleBench.h"
 #include "engine/core/Engine.h"

@@ -1,10 +1,10 @@
 #include "game/GameRunner.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <csignal>
 #include <limits>
+
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
@@ -17,26 +17,26 @@
 #include "engine/render/RenderTestScene.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/sample/UiSampleScene.h"
-#include "game/startup/Main.h"
-#include "game/services/ConsentManagementSystem.h"
-#include "game/services/PlatformServices.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
-#include "game/startup/StartupScenes.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
+#include "game/multiplayer/MultiplayerScriptActions.h"
 #include "game/render/SpriteSheetAuthoringScene.h"
 #include "game/render/UnitGalleryScene.h"
-#include "game/storage/LocalStore.h"
-#include "game/storage/SaveProblem.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/screens/menu/MenuWindows.h"
-#include "game/multiplayer/MultiplayerScriptActions.h"
-#include "game/ui/windows/InterfaceScriptActions.h"
 #include "game/screens/shop/RewardSampleScene.h"
 #include "game/screens/tutorials/TutorialController.h"
-#include "game/ui/windows/WindowSampleScene.h"
+#include "game/services/ConsentManagementSystem.h"
+#include "game/services/PlatformServices.h"
+#include "game/startup/Main.h"
+#include "game/startup/StartupScenes.h"
+#include "game/storage/LocalStore.h"
+#include "game/storage/SaveProblem.h"
+#include "game/ui/windows/InterfaceScriptActions.h"
 #include "game/ui/windows/WindowController.h"
+#include "game/ui/windows/WindowSampleScene.h"
 
 namespace {
 void RegisterScenes() {
@@ -124,10 +124,14 @@ void AddSummary(engine::Application& app) {
                                                     {"by_kind", ByKindSummary(b)}};
                 // A custom battle's settings as the battle has them.
                 if (const auto& c = b.custom)
-                    battle["custom"] = {{"difficulty", c->difficulty}, {"map_length", c->mapLength},
-                                        {"ai_setting", c->aiSetting},  {"trenches", c->trenches},
-                                        {"bunkers", c->bunkers},       {"wires", c->wires},
-                                        {"rain", c->rain},             {"background", c->background},
+                    battle["custom"] = {{"difficulty", c->difficulty},
+                                        {"map_length", c->mapLength},
+                                        {"ai_setting", c->aiSetting},
+                                        {"trenches", c->trenches},
+                                        {"bunkers", c->bunkers},
+                                        {"wires", c->wires},
+                                        {"rain", c->rain},
+                                        {"background", c->background},
                                         {"troops", c->troops}};
                 battles.push_back(std::move(battle));
             }
@@ -214,7 +218,8 @@ void RegisterBattleScriptActions() {
             return false;
         }
         const int id = line["id"].get<int>();
-        if (!Items::instance || !Items::instance->GetBossItem(id) || !Items::instance->GetLinkedMissionItemFromBossId(id)) {
+        if (!Items::instance || !Items::instance->GetBossItem(id) ||
+            !Items::instance->GetLinkedMissionItemFromBossId(id)) {
             error = "there is no boss " + std::to_string(id);
             return false;
         }

@@ -80,7 +80,7 @@ private:
     Options options_;
     bool usable_ = false;
     std::deque<Event> queue_;
-    std::size_t inFlight_ = 0;  // events of the batch under way (the queue's front)
+    std::size_t inFlight_ = 0;   // events of the batch under way (the queue's front)
     bool dropInFlight_ = false;  // discarded while under way: not tried again
     double lastFlush_ = -1;
     double retryAt_ = 0;

@@ -1,9 +1,9 @@
 #include "platform/BackendAddress.h"
 
+#include <cstring>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
-
-#include <cstring>
 
 #include "engine/net/Url.h"
 

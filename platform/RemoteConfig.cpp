@@ -79,8 +79,7 @@ void BackendRemoteConfig::Fetch(std::function<void(bool ok)> done) {
             int wait = 60;
             try {
                 wait = std::clamp(std::stoi(r.Header("Retry-After")), 1, 86400);
-            } catch (...) {
-            }
+            } catch (...) {}
             info_.throttledUntil = IsoTime(std::chrono::system_clock::now() + std::chrono::seconds(wait));
         } else if (r.Finished() && r.status == 200 && (values = ParseReply(r.body))) {
             fetched_ = std::move(values);

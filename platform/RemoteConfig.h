@@ -23,7 +23,7 @@ enum class FetchFailure { None, Throttled, Error };
 struct FetchInfo {
     FetchStatus status = FetchStatus::NoFetchYet;
     FetchFailure failure = FetchFailure::None;
-    std::string fetchTime;      // UTC, ISO 8601, of the last successful fetch
+    std::string fetchTime;       // UTC, ISO 8601, of the last successful fetch
     std::string throttledUntil;  // UTC, ISO 8601, when throttled
 };
 

@@ -13,10 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/baker/BakeStep.h"
 #include "engine/anim/SkeletonImage.h"
@@ -50,16 +51,16 @@ struct Fig {
     }
     json& Rect(const std::string& n, const std::string& bone, float x, float y, float w, float h, const char* col,
                float rot = 0, float alpha = 1) {
-        json a = {{"name", n}, {"bone", bone}, {"shape", "rect"}, {"x", x}, {"y", y}, {"width", w}, {"height", h},
-                  {"color", col}};
+        json a = {{"name", n}, {"bone", bone}, {"shape", "rect"}, {"x", x},
+                  {"y", y},    {"width", w},   {"height", h},     {"color", col}};
         if (rot != 0) a["rotation"] = rot;
         if (alpha != 1) a["alpha"] = alpha;
         return Add(a);
     }
     json& Ell(const std::string& n, const std::string& bone, float x, float y, float w, float h, const char* col,
               float alpha = 1) {
-        json a = {{"name", n}, {"bone", bone}, {"shape", "ellipse"}, {"x", x}, {"y", y}, {"width", w}, {"height", h},
-                  {"color", col}};
+        json a = {{"name", n}, {"bone", bone}, {"shape", "ellipse"}, {"x", x},
+                  {"y", y},    {"width", w},   {"height", h},        {"color", col}};
         if (alpha != 1) a["alpha"] = alpha;
         return Add(a);
     }
@@ -106,7 +107,9 @@ struct Part {
 Part R(std::string n, float x, float y, float w, float h, const char* c, float rot = 0) {
     return {Part::R, std::move(n), x, y, w, h, rot, {}, c};
 }
-Part E(std::string n, float x, float y, float w, float h, const char* c) { return {Part::E, std::move(n), x, y, w, h, 0, {}, c}; }
+Part E(std::string n, float x, float y, float w, float h, const char* c) {
+    return {Part::E, std::move(n), x, y, w, h, 0, {}, c};
+}
 Part P(std::string n, Pts pts, const char* c) { return {Part::P, std::move(n), 0, 0, 0, 0, 0, std::move(pts), c}; }
 
 json PartJson(const Part& p, const std::string& bone) {
@@ -141,7 +144,6 @@ struct SoldierLook {
     float flashLength = 1;  // the muzzle flash's length factor (flamethrowers spit far)
 };
 
-
 json Soldier(const json& base, const std::string& name, const SoldierLook& look) {
     json j = base;
     j["name"] = name;
@@ -152,8 +154,12 @@ json Soldier(const json& base, const std::string& name, const SoldierLook& look)
     json out = json::array();
     // Added parts carry a prefix by where they go, so their names never meet the base's.
     auto push = [&](const std::vector<Part>& parts, const std::string& bone) {
-        const std::string prefix = (&parts == &look.weapon ? "w_" : &parts == &look.hat ? "h_" : &parts == &look.head ? "f_"
-                                    : &parts == &look.above ? "a_" : &parts == &look.back ? "b_" : "k_");
+        const std::string prefix = (&parts == &look.weapon  ? "w_"
+                                    : &parts == &look.hat   ? "h_"
+                                    : &parts == &look.head  ? "f_"
+                                    : &parts == &look.above ? "a_"
+                                    : &parts == &look.back  ? "b_"
+                                                            : "k_");
         for (const auto& p : parts) {
             json a = PartJson(p, bone);
             a["name"] = prefix + p.name;
@@ -174,7 +180,8 @@ json Soldier(const json& base, const std::string& name, const SoldierLook& look)
             hatDone = true;
             continue;
         }
-        if (!look.weapon.empty() && (n == "stock" || n == "foreStock" || n == "barrel" || n == "bolt" || n == "bayonet")) {
+        if (!look.weapon.empty() &&
+            (n == "stock" || n == "foreStock" || n == "barrel" || n == "bolt" || n == "bayonet")) {
             if (!weaponDone) push(look.weapon, "rifle");
             weaponDone = true;
             continue;
@@ -213,8 +220,8 @@ json Soldier(const json& base, const std::string& name, const SoldierLook& look)
 }
 
 std::map<std::string, std::string> Palette(const char* main, const char* dark, const char* hat = nullptr) {
-    std::map<std::string, std::string> m = {{"#6b6a45", main}, {"#5e5d3c", main}, {"#55543a", dark}, {"#4a4733", dark},
-                                            {"#5c583d", dark}, {"#4c4a33", dark}};
+    std::map<std::string, std::string> m = {{"#6b6a45", main}, {"#5e5d3c", main}, {"#55543a", dark},
+                                            {"#4a4733", dark}, {"#5c583d", dark}, {"#4c4a33", dark}};
     if (hat) m["#4f5535"] = hat, m["#454a2e"] = hat;
     return m;
 }
@@ -228,16 +235,18 @@ std::vector<Part> Pistol() {
     return {R("grip", 0.08f, -0.04f, 0.05f, 0.1f, "#3b2a1c", -10), R("slide", 0.16f, 0.02f, 0.2f, 0.05f, "#2e2e2c")};
 }
 std::vector<Part> Smg(bool drum) {
-    std::vector<Part> w = {R("stock", -0.1f, -0.02f, 0.2f, 0.05f, "#4a3a28"), R("body", 0.18f, 0.0f, 0.36f, 0.08f, "#2f2f2d"),
+    std::vector<Part> w = {R("stock", -0.1f, -0.02f, 0.2f, 0.05f, "#4a3a28"),
+                           R("body", 0.18f, 0.0f, 0.36f, 0.08f, "#2f2f2d"),
                            R("barrel", 0.44f, 0.01f, 0.18f, 0.035f, "#3a3a36")};
     if (drum) w.push_back(E("drum", 0.16f, -0.09f, 0.16f, 0.16f, "#262624"));
     else w.push_back(R("mag", 0.2f, -0.11f, 0.05f, 0.16f, "#262624", 8));
     return w;
 }
 std::vector<Part> MachineGun() {
-    return {R("stock", -0.12f, -0.02f, 0.22f, 0.08f, "#4a3a28"), R("body", 0.2f, 0.0f, 0.45f, 0.12f, "#34352f"),
-            R("jacket", 0.62f, 0.01f, 0.4f, 0.09f, "#4b4d44"), R("barrel", 0.9f, 0.01f, 0.2f, 0.035f, "#2c2c2a"),
-            R("belt", 0.14f, -0.1f, 0.1f, 0.12f, "#b08a3a", 10), R("bipod", 0.72f, -0.12f, 0.025f, 0.22f, "#2c2c2a", 20)};
+    return {
+        R("stock", -0.12f, -0.02f, 0.22f, 0.08f, "#4a3a28"), R("body", 0.2f, 0.0f, 0.45f, 0.12f, "#34352f"),
+        R("jacket", 0.62f, 0.01f, 0.4f, 0.09f, "#4b4d44"),   R("barrel", 0.9f, 0.01f, 0.2f, 0.035f, "#2c2c2a"),
+        R("belt", 0.14f, -0.1f, 0.1f, 0.12f, "#b08a3a", 10), R("bipod", 0.72f, -0.12f, 0.025f, 0.22f, "#2c2c2a", 20)};
 }
 std::vector<Part> SniperRifle(const char* wrap = nullptr) {
     std::vector<Part> w = Rifle("#5a3d22");
@@ -268,8 +277,9 @@ std::vector<Part> Grenade() {
 
 // Headgear on the head bone.
 std::vector<Part> Cap(const char* col, const char* band, bool peaked) {
-    std::vector<Part> h = {P("crown", {{-0.11f, 0.14f}, {-0.12f, 0.22f}, {-0.02f, 0.27f}, {0.13f, 0.25f}, {0.11f, 0.15f}}, col),
-                           R("band", 0.0f, 0.155f, 0.23f, 0.035f, band)};
+    std::vector<Part> h = {
+        P("crown", {{-0.11f, 0.14f}, {-0.12f, 0.22f}, {-0.02f, 0.27f}, {0.13f, 0.25f}, {0.11f, 0.15f}}, col),
+        R("band", 0.0f, 0.155f, 0.23f, 0.035f, band)};
     if (peaked) h.push_back(P("peak", {{0.06f, 0.15f}, {0.19f, 0.13f}, {0.18f, 0.155f}, {0.06f, 0.17f}}, "#1e1e1c"));
     return h;
 }
@@ -283,7 +293,16 @@ std::vector<Part> Boonie(const char* col) {
     return {E("crown", 0.0f, 0.18f, 0.2f, 0.12f, col), R("brim", 0.01f, 0.14f, 0.34f, 0.03f, col)};
 }
 std::vector<Part> Stahl(const char* col) {
-    return {P("helmet", {{-0.13f, 0.06f}, {-0.12f, 0.2f}, {-0.04f, 0.26f}, {0.06f, 0.26f}, {0.12f, 0.2f}, {0.13f, 0.13f}, {0.0f, 0.12f}, {-0.05f, 0.05f}}, col),
+    return {P("helmet",
+              {{-0.13f, 0.06f},
+               {-0.12f, 0.2f},
+               {-0.04f, 0.26f},
+               {0.06f, 0.26f},
+               {0.12f, 0.2f},
+               {0.13f, 0.13f},
+               {0.0f, 0.12f},
+               {-0.05f, 0.05f}},
+              col),
             R("rim", 0.02f, 0.125f, 0.26f, 0.02f, "#2a2c28")};
 }
 std::vector<Part> Fedora(const char* col) {
@@ -292,7 +311,8 @@ std::vector<Part> Fedora(const char* col) {
 }
 std::vector<Part> CowboyHat() {
     return {P("crown", {{-0.1f, 0.15f}, {-0.1f, 0.27f}, {0.0f, 0.24f}, {0.1f, 0.27f}, {0.1f, 0.15f}}, "#8a6336"),
-            P("brim", {{-0.24f, 0.19f}, {-0.2f, 0.14f}, {0.22f, 0.14f}, {0.26f, 0.19f}, {0.2f, 0.16f}, {-0.18f, 0.16f}}, "#7a5430")};
+            P("brim", {{-0.24f, 0.19f}, {-0.2f, 0.14f}, {0.22f, 0.14f}, {0.26f, 0.19f}, {0.2f, 0.16f}, {-0.18f, 0.16f}},
+              "#7a5430")};
 }
 std::vector<Part> Goggles() {
     return {R("strap", 0.0f, 0.12f, 0.22f, 0.03f, "#2a2a28"), E("lensA", 0.08f, 0.12f, 0.06f, 0.05f, "#d8a23a")};
@@ -304,7 +324,8 @@ std::vector<Part> Ghillie() {
     for (int i = 0; i < 9; ++i) {
         const float y = -0.1f + 0.075f * float(i);
         const float x = (i % 2 ? -0.16f : 0.12f);
-        g.push_back(P("leaf" + std::to_string(i), {{x - 0.06f, y}, {x + 0.04f, y + 0.08f}, {x + 0.1f, y - 0.02f}, {x + 0.02f, y - 0.12f}},
+        g.push_back(P("leaf" + std::to_string(i),
+                      {{x - 0.06f, y}, {x + 0.04f, y + 0.08f}, {x + 0.1f, y - 0.02f}, {x + 0.02f, y - 0.12f}},
                       greens[i % 4]));
     }
     return g;
@@ -354,7 +375,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.weapon = Pistol();
         l.muzzleX = 0.27f, l.muzzleY = 0.02f;
         l.keepPack = false;
-        l.front = {R("epaulette", -0.02f, 0.53f, 0.1f, 0.03f, "#c9a64a"), R("medal", 0.08f, 0.44f, 0.04f, 0.05f, "#d8b23a")};
+        l.front = {R("epaulette", -0.02f, 0.53f, 0.1f, 0.03f, "#c9a64a"),
+                   R("medal", 0.08f, 0.44f, 0.04f, 0.05f, "#d8b23a")};
     }
     {
         auto& l = looks["officer_granader"];
@@ -363,7 +385,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.weapon = Grenade();
         l.muzzleX = 0.18f, l.muzzleY = 0;
         l.weaponRotation = 60;
-        l.front = {R("grenadeA", -0.08f, 0.04f, 0.05f, 0.1f, "#51554a"), R("grenadeB", 0.0f, 0.04f, 0.05f, 0.1f, "#51554a")};
+        l.front = {R("grenadeA", -0.08f, 0.04f, 0.05f, 0.1f, "#51554a"),
+                   R("grenadeB", 0.0f, 0.04f, 0.05f, 0.1f, "#51554a")};
     }
     {
         auto& l = looks["mg"];
@@ -387,7 +410,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.weapon = Nozzle();
         l.muzzleX = 0.67f, l.muzzleY = 0.015f;
         l.keepPack = false;
-        l.back = {R("tank", -0.22f, 0.3f, 0.14f, 0.42f, "#70726a"), E("tankTop", -0.22f, 0.51f, 0.14f, 0.06f, "#8a8c84")};
+        l.back = {R("tank", -0.22f, 0.3f, 0.14f, 0.42f, "#70726a"),
+                  E("tankTop", -0.22f, 0.51f, 0.14f, 0.06f, "#8a8c84")};
         l.flashColor = "#ff8a1e";
         l.flashLength = 3.5f;
     }
@@ -397,7 +421,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.hat = Cap("#3f4a32", "#3f4a32", false);
         l.weapon = Smg(false);
         l.muzzleX = 0.54f, l.muzzleY = 0.01f;
-        l.front = {R("bandolier", 0.0f, 0.3f, 0.05f, 0.5f, "#6e5836", 35), R("bandolier2", 0.0f, 0.3f, 0.05f, 0.5f, "#6e5836", -35)};
+        l.front = {R("bandolier", 0.0f, 0.3f, 0.05f, 0.5f, "#6e5836", 35),
+                   R("bandolier2", 0.0f, 0.3f, 0.05f, 0.5f, "#6e5836", -35)};
     }
     {
         auto& l = looks["bazooka_guy"];
@@ -407,7 +432,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.muzzleX = 0.8f, l.muzzleY = 0.16f;
         l.weaponRotation = 2;
         l.keepPack = false;
-        l.back = {R("rocketA", -0.2f, 0.3f, 0.07f, 0.34f, "#6e6248"), P("warhead", {{-0.235f, 0.47f}, {-0.2f, 0.55f}, {-0.165f, 0.47f}}, "#3c3c38")};
+        l.back = {R("rocketA", -0.2f, 0.3f, 0.07f, 0.34f, "#6e6248"),
+                  P("warhead", {{-0.235f, 0.47f}, {-0.2f, 0.55f}, {-0.165f, 0.47f}}, "#3c3c38")};
     }
     {
         auto& l = looks["smg_trooper"];
@@ -420,11 +446,13 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         auto& l = looks["artillery_controller"];
         l.colors = Palette("#6e6a4a", "#534f38", "#5a583c");
         l.hat = Cap("#5a583c", "#3a3a30", false);
-        l.weapon = {R("binoculars", 0.1f, 0.02f, 0.14f, 0.07f, "#262624"), E("lens", 0.17f, 0.02f, 0.03f, 0.06f, "#8fb6c9")};
+        l.weapon = {R("binoculars", 0.1f, 0.02f, 0.14f, 0.07f, "#262624"),
+                    E("lens", 0.17f, 0.02f, 0.03f, 0.06f, "#8fb6c9")};
         l.muzzleX = 0.18f, l.muzzleY = 0.02f;
         l.weaponRotation = 40;
         l.keepPack = false;
-        l.back = {R("radio", -0.22f, 0.3f, 0.2f, 0.3f, "#4a4c3c"), R("antenna", -0.28f, 0.75f, 0.015f, 0.6f, "#2a2a28", -6)};
+        l.back = {R("radio", -0.22f, 0.3f, 0.2f, 0.3f, "#4a4c3c"),
+                  R("antenna", -0.28f, 0.75f, 0.015f, 0.6f, "#2a2a28", -6)};
     }
     {
         auto& l = looks["trench_shotgun"];
@@ -439,7 +467,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.hat = Stahl("#4a4e50");
         l.weapon = Smg(false);
         l.muzzleX = 0.54f, l.muzzleY = 0.01f;
-        l.head = {E("respirator", 0.09f, 0.05f, 0.09f, 0.09f, "#3a3d3c"), E("canister", 0.12f, -0.01f, 0.06f, 0.06f, "#55594f")};
+        l.head = {E("respirator", 0.09f, 0.05f, 0.09f, 0.09f, "#3a3d3c"),
+                  E("canister", 0.12f, -0.01f, 0.06f, 0.06f, "#55594f")};
         l.front = {R("grenadeA", 0.06f, 0.02f, 0.04f, 0.12f, "#6e5836")};
     }
     {
@@ -476,7 +505,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
     {
         auto& l = looks["ghillie_man"];
         l.colors = Palette("#55633a", "#46532e", "#4e5d2c");
-        l.hat = {E("hood", -0.01f, 0.16f, 0.3f, 0.22f, "#4e5d2c"), P("fringe", {{-0.16f, 0.1f}, {-0.06f, 0.3f}, {0.1f, 0.28f}, {0.0f, 0.22f}}, "#6c7a3c")};
+        l.hat = {E("hood", -0.01f, 0.16f, 0.3f, 0.22f, "#4e5d2c"),
+                 P("fringe", {{-0.16f, 0.1f}, {-0.06f, 0.3f}, {0.1f, 0.28f}, {0.0f, 0.22f}}, "#6c7a3c")};
         l.weapon = SniperRifle("#5f6e34");
         l.muzzleX = 1.12f, l.muzzleY = 0.022f;
         l.keepPack = false;
@@ -490,7 +520,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.muzzleX = 0.18f, l.muzzleY = 0;
         l.weaponRotation = 70;
         l.back = {R("sack", -0.2f, 0.2f, 0.18f, 0.24f, "#8a7a58")};
-        l.front = {R("grenadeA", -0.06f, 0.04f, 0.05f, 0.1f, "#51554a"), R("grenadeB", 0.02f, 0.04f, 0.05f, 0.1f, "#51554a"),
+        l.front = {R("grenadeA", -0.06f, 0.04f, 0.05f, 0.1f, "#51554a"),
+                   R("grenadeB", 0.02f, 0.04f, 0.05f, 0.1f, "#51554a"),
                    R("grenadeC", 0.1f, 0.04f, 0.05f, 0.1f, "#51554a")};
     }
     {
@@ -498,8 +529,18 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.colors = Palette("#7a6d4e", "#5e543c", "#4d5236");
         l.weapon = Smg(false);
         l.muzzleX = 0.54f, l.muzzleY = 0.01f;
-        l.above = {P("canopy", {{-0.9f, 2.3f}, {-0.7f, 2.75f}, {0.0f, 2.95f}, {0.7f, 2.75f}, {0.9f, 2.3f}, {0.45f, 2.42f}, {0.0f, 2.38f}, {-0.45f, 2.42f}}, "#d8d4c4"),
-                   R("lineA", -0.44f, 1.85f, 0.015f, 1.05f, "#6a6a60", 25), R("lineB", 0.44f, 1.85f, 0.015f, 1.05f, "#6a6a60", -25)};
+        l.above = {P("canopy",
+                     {{-0.9f, 2.3f},
+                      {-0.7f, 2.75f},
+                      {0.0f, 2.95f},
+                      {0.7f, 2.75f},
+                      {0.9f, 2.3f},
+                      {0.45f, 2.42f},
+                      {0.0f, 2.38f},
+                      {-0.45f, 2.42f}},
+                     "#d8d4c4"),
+                   R("lineA", -0.44f, 1.85f, 0.015f, 1.05f, "#6a6a60", 25),
+                   R("lineB", 0.44f, 1.85f, 0.015f, 1.05f, "#6a6a60", -25)};
     }
     {
         auto& l = looks["spy_girl"];
@@ -523,7 +564,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.muzzleX = 1.0f, l.muzzleY = 0.01f;
         l.weaponRotation = 0;
         l.head = {R("scar", 0.05f, 0.1f, 0.02f, 0.09f, "#8a4a3a", 20)};
-        l.front = {R("ammoBelt", 0.0f, 0.3f, 0.07f, 0.55f, "#b08a3a", -35), R("ammoBelt2", 0.0f, 0.3f, 0.07f, 0.55f, "#b08a3a", 35)};
+        l.front = {R("ammoBelt", 0.0f, 0.3f, 0.07f, 0.55f, "#b08a3a", -35),
+                   R("ammoBelt2", 0.0f, 0.3f, 0.07f, 0.55f, "#b08a3a", 35)};
         l.scale = 0.7f;
     }
     {
@@ -533,7 +575,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.weapon = Nozzle();
         l.muzzleX = 0.67f, l.muzzleY = 0.015f;
         l.keepPack = false;
-        l.back = {R("tank", -0.22f, 0.3f, 0.16f, 0.46f, "#caa02a"), R("tankStripe", -0.22f, 0.3f, 0.16f, 0.05f, "#2a2a28")};
+        l.back = {R("tank", -0.22f, 0.3f, 0.16f, 0.46f, "#caa02a"),
+                  R("tankStripe", -0.22f, 0.3f, 0.16f, 0.05f, "#2a2a28")};
         l.head = {P("beard", {{0.02f, 0.06f}, {0.1f, -0.06f}, {0.14f, 0.03f}}, "#3a2418")};
         l.flashColor = "#ff5010";
         l.flashLength = 4;
@@ -544,10 +587,12 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.colors = Palette("#6c7178", "#4a4e55", "#8a9098");
         l.hat = {E("dome", 0.0f, 0.14f, 0.3f, 0.3f, "#8a9098"), R("visor", 0.07f, 0.1f, 0.12f, 0.05f, "#1a2a3a")};
         l.weapon = {R("body", 0.2f, 0.0f, 0.5f, 0.16f, "#3a3c40"), R("barrelA", 0.6f, 0.04f, 0.35f, 0.03f, "#222222"),
-                    R("barrelB", 0.6f, 0.0f, 0.35f, 0.03f, "#333333"), R("barrelC", 0.6f, -0.04f, 0.35f, 0.03f, "#222222")};
+                    R("barrelB", 0.6f, 0.0f, 0.35f, 0.03f, "#333333"),
+                    R("barrelC", 0.6f, -0.04f, 0.35f, 0.03f, "#222222")};
         l.muzzleX = 0.8f, l.muzzleY = 0;
         l.weaponRotation = 0;
-        l.front = {R("plate", 0.0f, 0.3f, 0.32f, 0.36f, "#7a8088"), R("plateRim", 0.0f, 0.12f, 0.32f, 0.04f, "#5a5e66")};
+        l.front = {R("plate", 0.0f, 0.3f, 0.32f, 0.36f, "#7a8088"),
+                   R("plateRim", 0.0f, 0.12f, 0.32f, 0.04f, "#5a5e66")};
         l.scale = 0.78f;
     }
     {
@@ -569,7 +614,8 @@ bool BakeSoldiers(const json& base, const std::function<bool(const std::string&,
         l.weapon = Tube("#2f3a44", 1.1f, 0.16f, 0.16f);
         l.muzzleX = 0.85f, l.muzzleY = 0.16f;
         l.weaponRotation = 3;
-        l.back = {R("rocketA", -0.22f, 0.3f, 0.08f, 0.4f, "#8a3a2a"), R("rocketB", -0.32f, 0.3f, 0.08f, 0.4f, "#8a3a2a")};
+        l.back = {R("rocketA", -0.22f, 0.3f, 0.08f, 0.4f, "#8a3a2a"),
+                  R("rocketB", -0.32f, 0.3f, 0.08f, 0.4f, "#8a3a2a")};
         l.flashColor = "#8fd0ff";
         l.scale = 0.72f;
     }
@@ -591,11 +637,13 @@ void MachineAnims(Fig& f, const std::vector<std::string>& wheels, const std::str
     idle["bones"]["body"]["translate"] = K2({{0, 0, 0}, {0.4f, 0, 0.01f}, {0.8f, 0, 0}});
     for (const char* n : {"Run", "Entry"}) {
         auto& run = f.Anim(n, 0.6f);
-        run["bones"]["body"]["translate"] = K2({{0, 0, 0}, {0.15f, 0, 0.02f}, {0.3f, 0, 0}, {0.45f, 0, 0.02f}, {0.6f, 0, 0}});
+        run["bones"]["body"]["translate"] =
+            K2({{0, 0, 0}, {0.15f, 0, 0.02f}, {0.3f, 0, 0}, {0.45f, 0, 0.02f}, {0.6f, 0, 0}});
         for (const auto& w : wheels) run["bones"][w]["rotate"] = K1({{0, 0}, {0.6f, -359}});
     }
     auto& atk = f.Anim("Attack", 0.5f, 1);
-    if (!gun.empty()) atk["bones"][gun]["translate"] = K2({{0, 0, 0}, {0.05f, -recoil, 0}, {0.35f, 0, 0}, {0.5f, 0, 0}});
+    if (!gun.empty())
+        atk["bones"][gun]["translate"] = K2({{0, 0, 0}, {0.05f, -recoil, 0}, {0.35f, 0, 0}, {0.5f, 0, 0}});
     atk["bones"]["body"]["translate"] = K2({{0, 0, 0}, {0.05f, -0.02f, 0}, {0.3f, 0, 0}});
     atk["attachments"]["flash"]["alpha"] = K1({{0, 1}, {0.1f, 1}, {0.15f, 0}});
     for (const char* n : {"FallBack", "FallFront"}) {
@@ -623,11 +671,18 @@ void Wreck(Fig& f, const Pts& outline, float topY, float size) {
 }
 
 void Flash(Fig& f, const std::string& bone, float x, float y, float len, const char* col = "#f2d36b") {
-    f.Poly("flash", bone, {{x, y}, {x + len * 0.4f, y + len * 0.25f}, {x + len * 0.5f, y + len * 0.1f}, {x + len, y},
-                          {x + len * 0.5f, y - len * 0.1f}, {x + len * 0.4f, y - len * 0.25f}}, col, 0);
+    f.Poly("flash", bone,
+           {{x, y},
+            {x + len * 0.4f, y + len * 0.25f},
+            {x + len * 0.5f, y + len * 0.1f},
+            {x + len, y},
+            {x + len * 0.5f, y - len * 0.1f},
+            {x + len * 0.4f, y - len * 0.25f}},
+           col, 0);
 }
 
-void Wheel(Fig& f, const std::string& bone, const std::string& parent, float x, float y, float r, const char* tyre = "#1e1e1c") {
+void Wheel(Fig& f, const std::string& bone, const std::string& parent, float x, float y, float r,
+           const char* tyre = "#1e1e1c") {
     f.Bone(bone, parent, x, y);
     f.Ell(bone + "Tyre", bone, 0, 0, 2 * r, 2 * r, tyre);
     f.Ell(bone + "Hub", bone, 0, 0, r, r, "#5a5a52");
@@ -648,9 +703,12 @@ json Tank(const std::string& name, bool rhomboid) {
     std::vector<std::string> wheels;
     if (rhomboid) {
         const char* hull = "#6a6a4a";
-        f.Poly("track", "body", {{-1.3f, 0.1f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.35f, 0.1f}, {1.0f, 0.0f}, {-1.0f, 0.0f}}, "#3a3528");
-        f.Poly("hull", "body", {{-1.15f, 0.18f}, {-0.92f, 0.9f}, {0.92f, 0.9f}, {1.2f, 0.18f}, {0.9f, 0.08f}, {-0.9f, 0.08f}}, hull);
-        for (int i = 0; i < 6; ++i) f.Ell("rivet" + std::to_string(i), "body", -0.75f + 0.3f * float(i), 0.78f, 0.05f, 0.05f, "#4a4a34");
+        f.Poly("track", "body",
+               {{-1.3f, 0.1f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.35f, 0.1f}, {1.0f, 0.0f}, {-1.0f, 0.0f}}, "#3a3528");
+        f.Poly("hull", "body",
+               {{-1.15f, 0.18f}, {-0.92f, 0.9f}, {0.92f, 0.9f}, {1.2f, 0.18f}, {0.9f, 0.08f}, {-0.9f, 0.08f}}, hull);
+        for (int i = 0; i < 6; ++i)
+            f.Ell("rivet" + std::to_string(i), "body", -0.75f + 0.3f * float(i), 0.78f, 0.05f, 0.05f, "#4a4a34");
         f.Rect("sponson", "body", 0.1f, 0.42f, 0.55f, 0.4f, "#5e5e42");
         f.Bone("gun", "body", 0.38f, 0.45f);
         f.Rect("barrel", "gun", 0.3f, 0, 0.5f, 0.09f, "#3a3a30");
@@ -664,7 +722,9 @@ json Tank(const std::string& name, bool rhomboid) {
         Wreck(f, {{-1.15f, 0.18f}, {-0.92f, 0.9f}, {0.92f, 0.9f}, {1.2f, 0.18f}}, 0.9f, 1.2f);
         CommonPoints(f, "gun", 0.58f, 0, 0, 0.9f);
     } else {
-        f.Poly("track", "body", {{-1.2f, 0.12f}, {-1.05f, 0.36f}, {1.05f, 0.36f}, {1.2f, 0.12f}, {1.0f, 0.0f}, {-1.0f, 0.0f}}, "#2c2a24");
+        f.Poly("track", "body",
+               {{-1.2f, 0.12f}, {-1.05f, 0.36f}, {1.05f, 0.36f}, {1.2f, 0.12f}, {1.0f, 0.0f}, {-1.0f, 0.0f}},
+               "#2c2a24");
         for (int i = 0; i < 6; ++i) {
             const std::string w = "w" + std::to_string(i);
             Wheel(f, w, "body", -0.9f + 0.36f * float(i), 0.15f, 0.12f, "#3a3a34");
@@ -673,7 +733,8 @@ json Tank(const std::string& name, bool rhomboid) {
         f.Poly("hull", "body", {{-1.15f, 0.34f}, {-1.1f, 0.62f}, {0.75f, 0.7f}, {1.15f, 0.4f}}, "#5d6a3e");
         f.Rect("star", "body", -0.35f, 0.5f, 0.16f, 0.16f, "#e8e2c8", 45);
         f.Bone("turret", "body", -0.05f, 0.72f);
-        f.Poly("turretShape", "turret", {{-0.45f, -0.05f}, {-0.38f, 0.28f}, {0.2f, 0.32f}, {0.45f, 0.1f}, {0.4f, -0.05f}}, "#66743f");
+        f.Poly("turretShape", "turret",
+               {{-0.45f, -0.05f}, {-0.38f, 0.28f}, {0.2f, 0.32f}, {0.45f, 0.1f}, {0.4f, -0.05f}}, "#66743f");
         f.Ell("hatch", "turret", -0.12f, 0.32f, 0.22f, 0.08f, "#4c5732");
         f.Bone("gun", "turret", 0.4f, 0.12f);
         f.Rect("barrel", "gun", 0.45f, 0, 0.9f, 0.08f, "#3e4530");
@@ -692,7 +753,9 @@ json Car(const std::string& name, int kind) {  // 0 jeep, 1 armoured car, 2 rock
     f.Bone("body", "root", 0, 0);
     std::vector<std::string> wheels = {"wA", "wB"};
     if (kind == 0) {
-        f.Poly("chassis", "body", {{-0.85f, 0.2f}, {-0.85f, 0.5f}, {0.35f, 0.5f}, {0.55f, 0.42f}, {0.8f, 0.42f}, {0.85f, 0.2f}}, "#6a7045");
+        f.Poly("chassis", "body",
+               {{-0.85f, 0.2f}, {-0.85f, 0.5f}, {0.35f, 0.5f}, {0.55f, 0.42f}, {0.8f, 0.42f}, {0.85f, 0.2f}},
+               "#6a7045");
         f.Rect("windshield", "body", 0.3f, 0.62f, 0.05f, 0.26f, "#8aa0a8", -15);
         f.Rect("seat", "body", -0.3f, 0.58f, 0.3f, 0.14f, "#4a4030");
         f.Ell("spare", "body", -0.9f, 0.38f, 0.12f, 0.3f, "#1e1e1c");
@@ -707,7 +770,8 @@ json Car(const std::string& name, int kind) {  // 0 jeep, 1 armoured car, 2 rock
         Wreck(f, {{-0.85f, 0.2f}, {-0.85f, 0.5f}, {0.8f, 0.42f}, {0.85f, 0.2f}}, 0.5f, 0.9f);
         CommonPoints(f, "gun", 0.52f, 0, -0.2f, 0.8f);
     } else if (kind == 1) {
-        f.Poly("chassis", "body", {{-1.0f, 0.22f}, {-0.95f, 0.72f}, {0.5f, 0.78f}, {0.95f, 0.5f}, {1.0f, 0.22f}}, "#585e4c");
+        f.Poly("chassis", "body", {{-1.0f, 0.22f}, {-0.95f, 0.72f}, {0.5f, 0.78f}, {0.95f, 0.5f}, {1.0f, 0.22f}},
+               "#585e4c");
         f.Rect("slit", "body", 0.5f, 0.6f, 0.25f, 0.05f, "#1e1e1c", -20);
         f.Bone("turret", "body", -0.15f, 0.8f);
         f.Poly("turretShape", "turret", {{-0.3f, -0.04f}, {-0.26f, 0.2f}, {0.2f, 0.22f}, {0.3f, -0.04f}}, "#636a55");
@@ -728,7 +792,11 @@ json Car(const std::string& name, int kind) {  // 0 jeep, 1 armoured car, 2 rock
         f.Rect("rack", "gun", 0.1f, 0.12f, 1.3f, 0.28f, "#3c4230");
         for (int i = 0; i < 4; ++i) {
             f.Rect("rocket" + std::to_string(i), "gun", 0.1f, 0.03f + 0.065f * float(i), 1.2f, 0.04f, "#8a8a7a");
-            f.Poly("tip" + std::to_string(i), "gun", {{0.7f, 0.01f + 0.065f * float(i)}, {0.78f, 0.03f + 0.065f * float(i)}, {0.7f, 0.05f + 0.065f * float(i)}}, "#a03a2a");
+            f.Poly("tip" + std::to_string(i), "gun",
+                   {{0.7f, 0.01f + 0.065f * float(i)},
+                    {0.78f, 0.03f + 0.065f * float(i)},
+                    {0.7f, 0.05f + 0.065f * float(i)}},
+                   "#a03a2a");
         }
         Wheel(f, "wA", "body", -0.65f, 0.2f, 0.2f);
         Wheel(f, "wB", "body", -0.2f, 0.2f, 0.2f);
@@ -762,7 +830,8 @@ json FieldGun(const std::string& name, int kind) {  // 0 artillery, 1 user artil
         f.Bone("gun", "body", 0.05f, 0.5f, kind == 2 ? 3.f : 22.f);
         f.Rect("barrel", "gun", len / 2 - 0.1f, 0, len, kind == 2 ? 0.07f : 0.12f, col);
         f.Rect("breech", "gun", -0.12f, 0, 0.25f, 0.18f, "#3a3c30");
-        f.Poly("shield", "body", {{-0.05f, 0.25f}, {0.0f, 0.85f}, {0.18f, 0.85f}, {0.2f, 0.25f}}, kind == 1 ? "#7a704c" : "#4a4e3a");
+        f.Poly("shield", "body", {{-0.05f, 0.25f}, {0.0f, 0.85f}, {0.18f, 0.85f}, {0.2f, 0.25f}},
+               kind == 1 ? "#7a704c" : "#4a4e3a");
         if (kind == 1) f.Rect("stripe", "body", 0.08f, 0.6f, 0.2f, 0.06f, "#c8c0a0");
         Wheel(f, "wA", "body", 0.05f, 0.28f, 0.28f, "#3a2e22");
         wheels.push_back("wA");
@@ -780,9 +849,16 @@ json Plane(const std::string& name, int kind) {  // 0 fighter, 1 bomber, 2 gas p
     f.Bone("body", "root", 0, 0);
     const char* col = kind == 0 ? "#6a7a5a" : kind == 1 ? "#5a6068" : kind == 2 ? "#7a7a4a" : "#6a6250";
     const float len = kind == 1 ? 2.4f : 1.7f;
-    f.Poly("fuselage", "body", {{-len / 2, 0.05f}, {-len / 2 + 0.1f, 0.2f}, {len / 2 - 0.25f, 0.16f}, {len / 2, 0.05f},
-                                 {len / 2 - 0.1f, -0.12f}, {-len / 2 + 0.3f, -0.08f}}, col);
-    f.Poly("tail", "body", {{-len / 2, 0.05f}, {-len / 2 - 0.05f, 0.42f}, {-len / 2 + 0.2f, 0.42f}, {-len / 2 + 0.35f, 0.12f}}, col);
+    f.Poly("fuselage", "body",
+           {{-len / 2, 0.05f},
+            {-len / 2 + 0.1f, 0.2f},
+            {len / 2 - 0.25f, 0.16f},
+            {len / 2, 0.05f},
+            {len / 2 - 0.1f, -0.12f},
+            {-len / 2 + 0.3f, -0.08f}},
+           col);
+    f.Poly("tail", "body",
+           {{-len / 2, 0.05f}, {-len / 2 - 0.05f, 0.42f}, {-len / 2 + 0.2f, 0.42f}, {-len / 2 + 0.35f, 0.12f}}, col);
     f.Rect("wing", "body", 0.05f, -0.02f, kind == 1 ? 1.0f : 0.7f, 0.09f, "#4a5040");
     f.Ell("cockpit", "body", len / 2 - 0.5f, 0.18f, 0.3f, 0.14f, "#9ab4c0");
     f.Ell("roundel", "body", -0.3f, 0.04f, 0.16f, 0.16f, kind == 2 ? "#d8c83a" : "#c8402a");
@@ -798,7 +874,13 @@ json Plane(const std::string& name, int kind) {  // 0 fighter, 1 bomber, 2 gas p
     f.Ell("spinner", "prop", 0, 0, 0.08f, 0.1f, "#c8c0a0");
     f.Bone("gun", "body", len / 2 - 0.1f, -0.05f);
     Flash(f, "gun", 0.1f, 0, 0.35f);
-    Wreck(f, {{-len / 2, 0.05f}, {-len / 2 + 0.1f, 0.2f}, {len / 2 - 0.25f, 0.16f}, {len / 2, 0.05f}, {-len / 2 + 0.3f, -0.08f}}, 0.1f, 0.9f);
+    Wreck(f,
+          {{-len / 2, 0.05f},
+           {-len / 2 + 0.1f, 0.2f},
+           {len / 2 - 0.25f, 0.16f},
+           {len / 2, 0.05f},
+           {-len / 2 + 0.3f, -0.08f}},
+          0.1f, 0.9f);
     CommonPoints(f, "gun", 0.2f, 0, 0, 0.2f);
     auto& idle = f.Anim("Idle", 0.4f);
     idle["bones"]["prop"]["scale"] = K2({{0, 1, 1}, {0.1f, 1, 0.2f}, {0.2f, 1, -1}, {0.3f, 1, 0.2f}, {0.4f, 1, 1}});
@@ -822,7 +904,8 @@ json Plane(const std::string& name, int kind) {  // 0 fighter, 1 bomber, 2 gas p
     return f.j;
 }
 
-json Structure(const std::string& name, int kind) {  // 0 bunker, 1 pillbox, 2 sniper tower, 3 mg tower, 4 generator, 5 wire
+json Structure(const std::string& name,
+               int kind) {  // 0 bunker, 1 pillbox, 2 sniper tower, 3 mg tower, 4 generator, 5 wire
     Fig f(name);
     f.Bone("root", "", 0, 0);
     f.Bone("body", "root", 0, 0);
@@ -831,14 +914,16 @@ json Structure(const std::string& name, int kind) {  // 0 bunker, 1 pillbox, 2 s
     switch (kind) {
         case 0:
             f.Poly("sandbags", "body", {{-1.1f, 0}, {-0.95f, 0.5f}, {0.95f, 0.5f}, {1.1f, 0}}, "#9a8a62");
-            for (int i = 0; i < 6; ++i) f.Ell("bag" + std::to_string(i), "body", -0.8f + 0.32f * float(i), 0.5f, 0.34f, 0.16f, "#a8966a");
+            for (int i = 0; i < 6; ++i)
+                f.Ell("bag" + std::to_string(i), "body", -0.8f + 0.32f * float(i), 0.5f, 0.34f, 0.16f, "#a8966a");
             f.Poly("roof", "body", {{-0.9f, 0.55f}, {-0.7f, 0.95f}, {0.7f, 0.95f}, {0.9f, 0.55f}}, "#6a6a5a");
             f.Rect("slit", "body", 0.3f, 0.7f, 0.5f, 0.08f, "#1a1a18");
             gx = 0.55f, gy = 0.7f, top = 0.95f;
             outline = {{-1.1f, 0}, {-0.7f, 0.95f}, {0.7f, 0.95f}, {1.1f, 0}};
             break;
         case 1:
-            f.Poly("dome", "body", {{-0.8f, 0}, {-0.7f, 0.5f}, {-0.35f, 0.78f}, {0.35f, 0.78f}, {0.7f, 0.5f}, {0.8f, 0}}, "#8a8a80");
+            f.Poly("dome", "body",
+                   {{-0.8f, 0}, {-0.7f, 0.5f}, {-0.35f, 0.78f}, {0.35f, 0.78f}, {0.7f, 0.5f}, {0.8f, 0}}, "#8a8a80");
             f.Rect("slit", "body", 0.45f, 0.45f, 0.35f, 0.07f, "#1a1a18", -20);
             f.Rect("stain", "body", -0.3f, 0.3f, 0.3f, 0.2f, "#6a6a62");
             gx = 0.6f, gy = 0.42f, top = 0.78f;
@@ -875,7 +960,9 @@ json Structure(const std::string& name, int kind) {  // 0 bunker, 1 pillbox, 2 s
             outline = {{-0.5f, 0}, {-0.5f, 0.7f}, {0.55f, 0.7f}, {0.55f, 0}};
             break;
         default:
-            for (int i = 0; i < 3; ++i) f.Rect("stake" + std::to_string(i), "body", -0.7f + 0.7f * float(i), 0.3f, 0.06f, 0.6f, "#5a3e24", (i - 1) * 8.f);
+            for (int i = 0; i < 3; ++i)
+                f.Rect("stake" + std::to_string(i), "body", -0.7f + 0.7f * float(i), 0.3f, 0.06f, 0.6f, "#5a3e24",
+                       (i - 1) * 8.f);
             for (int i = 0; i < 8; ++i) {
                 const float x = -0.8f + 0.22f * float(i);
                 f.Rect("coil" + std::to_string(i), "body", x, 0.3f, 0.025f, 0.5f, "#6a6a66", 25);
@@ -894,7 +981,8 @@ json Structure(const std::string& name, int kind) {  // 0 bunker, 1 pillbox, 2 s
     auto& idle = f.Anim("Idle", 1.0f);
     if (kind == 4) {
         idle["bones"]["light"]["scale"] = K2({{0, 1, 1}, {0.5f, 0.4f, 0.4f}, {1.0f, 1, 1}});
-        idle["bones"]["body"]["translate"] = K2({{0, 0, 0}, {0.25f, 0, 0.01f}, {0.5f, 0, 0}, {0.75f, 0, 0.01f}, {1.0f, 0, 0}});
+        idle["bones"]["body"]["translate"] =
+            K2({{0, 0, 0}, {0.25f, 0, 0.01f}, {0.5f, 0, 0}, {0.75f, 0, 0.01f}, {1.0f, 0, 0}});
     } else {
         idle["bones"]["body"]["translate"] = K2({{0, 0, 0}, {1.0f, 0, 0}});
     }
@@ -939,7 +1027,8 @@ json Item(const std::string& name, int kind) {  // 0 mine, 1 grenade, 2 time bom
             break;
         case 2:
             f.Rect("crate", "body", 0, 0.15f, 0.5f, 0.3f, "#7a5a36");
-            for (int i = 0; i < 3; ++i) f.Rect("stick" + std::to_string(i), "body", -0.15f + 0.15f * float(i), 0.2f, 0.1f, 0.34f, "#b0402a");
+            for (int i = 0; i < 3; ++i)
+                f.Rect("stick" + std::to_string(i), "body", -0.15f + 0.15f * float(i), 0.2f, 0.1f, 0.34f, "#b0402a");
             f.Ell("clock", "body", 0, 0.3f, 0.2f, 0.2f, "#e8e2c8");
             f.Rect("hand", "blink", 0, 0.12f, 0.02f, 0.08f, "#1a1a18");
             f.Ell("lightShape", "blink", 0.2f, 0.15f, 0.06f, 0.06f, "#e83a2a");
@@ -988,7 +1077,8 @@ json Item(const std::string& name, int kind) {  // 0 mine, 1 grenade, 2 time bom
     f.j["animations"]["Run"] = still;
     f.j["animations"]["Entry"] = still;
     auto& atk = f.Anim("Attack", 0.6f, 1);
-    atk["bones"]["body"]["scale"] = K2({{0, 1, 1}, {0.3f, kind == 3 ? 1.4f : 1.1f, kind == 3 ? 1.3f : 1.1f}, {0.6f, 1, 1}});
+    atk["bones"]["body"]["scale"] =
+        K2({{0, 1, 1}, {0.3f, kind == 3 ? 1.4f : 1.1f, kind == 3 ? 1.3f : 1.1f}, {0.6f, 1, 1}});
     for (const char* n : {"FallBack", "FallFront"}) {
         auto& d = f.Anim(n, 0.8f, 1);
         d["bones"]["burst"]["scale"] = K2({{0, 0.2f, 0.2f}, {0.4f, 1.3f, 1.3f}, {0.7f, 1.6f, 1.6f}});
@@ -1048,8 +1138,9 @@ bool BakeFigures(const baker::BakeContext& ctx) {
               write("artillery_air", Plane("artillery_air", 3)) && write("bunker", Structure("bunker", 0)) &&
               write("pillbox", Structure("pillbox", 1)) && write("sniper_tower", Structure("sniper_tower", 2)) &&
               write("mg_tower", Structure("mg_tower", 3)) && write("generator", Structure("generator", 4)) &&
-              write("wire", Structure("wire", 5)) && write("mine", Item("mine", 0)) && write("granade", Item("granade", 1)) &&
-              write("time_bomb", Item("time_bomb", 2)) && write("gas", Item("gas", 3)) && write("mask", Item("mask", 4)) &&
+              write("wire", Structure("wire", 5)) && write("mine", Item("mine", 0)) &&
+              write("granade", Item("granade", 1)) && write("time_bomb", Item("time_bomb", 2)) &&
+              write("gas", Item("gas", 3)) && write("mask", Item("mask", 4)) &&
               write("money_bonus_item", Item("money_bonus_item", 5));
     if (!ok) return false;
     // The gas mask the sheet renderer shows over a soldier's face.

@@ -27,7 +27,9 @@ Color Mix(Color a, Color b, float t) {
     t = std::clamp(t, 0.f, 1.f);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Color Shade(Color c, float k) { return {std::clamp(c.r * k, 0.f, 1.f), std::clamp(c.g * k, 0.f, 1.f), std::clamp(c.b * k, 0.f, 1.f), c.a}; }
+Color Shade(Color c, float k) {
+    return {std::clamp(c.r * k, 0.f, 1.f), std::clamp(c.g * k, 0.f, 1.f), std::clamp(c.b * k, 0.f, 1.f), c.a};
+}
 
 using baker::Rng;
 
@@ -40,7 +42,8 @@ float Value(float x, float y, int seed) {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = x - float(x0), fy = y - float(y0);
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = Hash(x0, y0, seed), b = Hash(x0 + 1, y0, seed), c = Hash(x0, y0 + 1, seed), d = Hash(x0 + 1, y0 + 1, seed);
+    const float a = Hash(x0, y0, seed), b = Hash(x0 + 1, y0, seed), c = Hash(x0, y0 + 1, seed),
+                d = Hash(x0 + 1, y0 + 1, seed);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
 // Fractal noise in 0..1 over a scale in pixels.
@@ -100,7 +103,8 @@ std::vector<std::pair<float, float>> Meander(Rng& rng, float y, float amplitude,
     return pts;
 }
 void Stroke(Canvas& c, const std::vector<std::pair<float, float>>& pts, float r, Color col) {
-    for (size_t i = 0; i + 1 < pts.size(); ++i) c.Line(pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second, r, col);
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        c.Line(pts[i].first, pts[i].second, pts[i + 1].first, pts[i + 1].second, r, col);
 }
 
 // Zig-zag fire trench along a path, with its parapet and a spatter of craters before it.
@@ -148,7 +152,8 @@ void Village(Canvas& c, Rng& rng, float cx, float cy, int houses, bool ruined) {
         const Color roof = ruined ? Hex(0x6e6558) : (i % 3 ? Hex(0x9a4a32) : Hex(0x7a6e62));
         for (int yy = int(y); yy < int(y + h); ++yy)
             for (int xx = int(x); xx < int(x + w); ++xx)
-                if (!ruined || Hash(xx, yy, 9) > 0.35f) c.Blend(xx, yy, yy > int(y + h / 2) ? Shade(roof, 1.15f) : roof);
+                if (!ruined || Hash(xx, yy, 9) > 0.35f)
+                    c.Blend(xx, yy, yy > int(y + h / 2) ? Shade(roof, 1.15f) : roof);
     }
 }
 
@@ -194,7 +199,8 @@ Canvas LocationOne() {
     Stroke(c, river, 9, Hex(0x54683f, 0.6f));
     Stroke(c, river, 6, Hex(0x3f6272));
     Stroke(c, river, 2, Hex(0x7ea0a8, 0.7f));
-    for (int i = 0; i < 7; ++i) Woods(c, rng, rng.Range(40, W - 40), rng.Range(30, H - 30), rng.Range(14, 30), 40, Hex(0x364a22));
+    for (int i = 0; i < 7; ++i)
+        Woods(c, rng, rng.Range(40, W - 40), rng.Range(30, H - 30), rng.Range(14, 30), 40, Hex(0x364a22));
     Village(c, rng, 130, 240, 9, false);
     Village(c, rng, 700, 60, 8, false);
     Village(c, rng, 560, 230, 6, true);
@@ -209,7 +215,8 @@ Canvas DDay() {
     Rng rng(202);
     Fields(c, Hex(0x5f7a38), Hex(0x8c9a4c), 23, 38, 2.2f, Hex(0x2f4320));
     auto coast = Meander(rng, 70, 14, 90);
-    for (int i = 0; i < 5; ++i) Woods(c, rng, rng.Range(60, W - 60), rng.Range(150, H - 30), rng.Range(12, 24), 30, Hex(0x2f4a20));
+    for (int i = 0; i < 5; ++i)
+        Woods(c, rng, rng.Range(60, W - 60), rng.Range(150, H - 30), rng.Range(12, 24), 30, Hex(0x2f4a20));
     Village(c, rng, 420, 230, 10, false);
     Village(c, rng, 760, 180, 6, true);
     TrenchLine(c, rng, 620, 8, 24);
@@ -224,7 +231,8 @@ Canvas DDay() {
             if (y < shore - 22) {
                 const float depth = std::clamp((shore - 22 - float(y)) / 50.f, 0.f, 1.f);
                 Color sea = Mix(Hex(0x4f7f86), Hex(0x2c4f61), depth);
-                sea = Shade(sea, 0.95f + 0.1f * std::sin(float(x) * 0.12f + float(y) * 0.5f + Fbm(float(x), float(y), 30, 3) * 6));
+                sea = Shade(sea, 0.95f + 0.1f * std::sin(float(x) * 0.12f + float(y) * 0.5f +
+                                                         Fbm(float(x), float(y), 30, 3) * 6));
                 c.Set(x, y, sea);
             } else if (y < shore - 18) {
                 c.Set(x, y, Hex(0xe6e2cf));  // surf
@@ -267,7 +275,8 @@ Canvas Somme() {
         c.Disc(x, y, r, Hex(0x2f2518, 0.75f));
         if (r > 7) c.Disc(x - 1, y + 1, r * 0.5f, Hex(0x55625a, 0.6f));  // water in the deep ones
     }
-    for (int i = 0; i < 4; ++i) Woods(c, rng, rng.Range(220, 640), rng.Range(40, 220), rng.Range(14, 24), 40, Hex(0), true);
+    for (int i = 0; i < 4; ++i)
+        Woods(c, rng, rng.Range(220, 640), rng.Range(40, 220), rng.Range(14, 24), 40, Hex(0), true);
     Woods(c, rng, 80, 80, 26, 50, Hex(0x3b4a24));
     Woods(c, rng, 790, 200, 24, 40, Hex(0x3b4a24));
     Village(c, rng, 100, 210, 9, true);
@@ -297,9 +306,11 @@ Canvas Road(int layout) {
         for (int k = 0; k < 24; ++k) {
             const float t = float(k) / 24.f, t2 = t * t, t3 = t2 * t;
             auto cr = [&](float a, float b, float cc, float d) {
-                return 0.5f * (2 * b + (-a + cc) * t + (2 * a - 5 * b + 4 * cc - d) * t2 + (-a + 3 * b - 3 * cc + d) * t3);
+                return 0.5f *
+                       (2 * b + (-a + cc) * t + (2 * a - 5 * b + 4 * cc - d) * t2 + (-a + 3 * b - 3 * cc + d) * t3);
             };
-            curve.push_back({cr(p0.first, p1.first, p2.first, p3.first), cr(p0.second, p1.second, p2.second, p3.second)});
+            curve.push_back(
+                {cr(p0.first, p1.first, p2.first, p3.first), cr(p0.second, p1.second, p2.second, p3.second)});
         }
     }
     curve.push_back(p.back());
@@ -332,7 +343,8 @@ bool BakeMaps(const baker::BakeContext& ctx) {
     bool ok = LocationOne().Save(out / (std::string(MapPaths::kLocationMaps[0]) + ".png"));
     ok = DDay().Save(out / (std::string(MapPaths::kLocationMaps[1]) + ".png")) && ok;
     ok = Somme().Save(out / (std::string(MapPaths::kLocationMaps[2]) + ".png")) && ok;
-    for (int l = 0; l < MapPaths::kLayouts; ++l) ok = Road(l).Save(out / (std::string(MapPaths::kRoads[l]) + ".png")) && ok;
+    for (int l = 0; l < MapPaths::kLayouts; ++l)
+        ok = Road(l).Save(out / (std::string(MapPaths::kRoads[l]) + ".png")) && ok;
     return ok;
 }
 

@@ -82,12 +82,16 @@ Canvas Ground() {
         for (int y = 0; y < c.h(); ++y) {
             if (float(y) > rim) continue;
             const float depth = (rim - float(y)) / float(c.h());
-            Color col = Shade(earth, 1.02f - 0.18f * depth + 0.05f * Wave(float(x) + float(y) * 0.7f, 512, 7 + y % 5, 3));
-            if (float(y) > rim - 10 - 4 * Wave(float(x), 512, 9, 4)) col = Shade(grass, 0.9f + 0.1f * Wave(float(x), 512, 5, 6));
+            Color col =
+                Shade(earth, 1.02f - 0.18f * depth + 0.05f * Wave(float(x) + float(y) * 0.7f, 512, 7 + y % 5, 3));
+            if (float(y) > rim - 10 - 4 * Wave(float(x), 512, 9, 4))
+                col = Shade(grass, 0.9f + 0.1f * Wave(float(x), 512, 5, 6));
             for (float lane : {100.f, 210.f, 320.f}) {
                 const float d = std::fabs(float(c.h() - y) - lane - 2 * Wave(float(x), 512, 13, 3));
-                if (d < 16) col = Shade({col.r * 0.8f + mud.r * 0.2f, col.g * 0.8f + mud.g * 0.2f, col.b * 0.8f + mud.b * 0.2f, 1},
-                                        0.93f + 0.07f * d / 16);
+                if (d < 16)
+                    col = Shade(
+                        {col.r * 0.8f + mud.r * 0.2f, col.g * 0.8f + mud.g * 0.2f, col.b * 0.8f + mud.b * 0.2f, 1},
+                        0.93f + 0.07f * d / 16);
             }
             c.Blend(x, y, col);
         }
@@ -123,7 +127,8 @@ Canvas Trench(int type) {
     } else if (type == 2) {
         const Color wood{0.46f, 0.33f, 0.20f, 1};
         for (int p = 0; p < 4; ++p) c.Rect(30 + 40 * float(p), 18, 36 + 40 * float(p), 62, Shade(wood, 0.7f));
-        for (int b = 0; b < 3; ++b) c.Rect(26, 24 + 12 * float(b), 154, 34 + 12 * float(b), Shade(wood, r.Range(0.85f, 1.1f)));
+        for (int b = 0; b < 3; ++b)
+            c.Rect(26, 24 + 12 * float(b), 154, 34 + 12 * float(b), Shade(wood, r.Range(0.85f, 1.1f)));
         Sandbags(c, 40, 140, 60, 1, {0.62f, 0.56f, 0.42f, 1}, r);
     } else {
         const Color stone{0.55f, 0.55f, 0.52f, 1};
@@ -255,18 +260,21 @@ Canvas TreeLine(std::uint64_t seed, bool poplars) {
         if (poplars && i % 2 == 0) {
             const float h = r.Range(90, 150), w = r.Range(9, 14);
             c.Line(x, base, x, base + 12, 3, {0.55f, 0.55f, 0.55f, 1});
-            for (float t = 0; t < 1; t += 0.05f) c.Ellipse(x, base + 12 + h * t, w * std::sin(kPi * (0.15f + 0.85f * t)), 10, {v, v, v, 1});
+            for (float t = 0; t < 1; t += 0.05f)
+                c.Ellipse(x, base + 12 + h * t, w * std::sin(kPi * (0.15f + 0.85f * t)), 10, {v, v, v, 1});
         } else {
             const float h = r.Range(35, 70), rad = r.Range(18, 30);
             c.Line(x, base, x, base + h, 4, {0.55f, 0.55f, 0.55f, 1});
             for (int k = 0; k < 4; ++k)
-                c.Ellipse(x + r.Range(-rad * 0.6f, rad * 0.6f), base + h + r.Range(-6, 12), rad * r.Range(0.6f, 0.9f), rad * r.Range(0.5f, 0.75f), {v, v, v, 1});
+                c.Ellipse(x + r.Range(-rad * 0.6f, rad * 0.6f), base + h + r.Range(-6, 12), rad * r.Range(0.6f, 0.9f),
+                          rad * r.Range(0.5f, 0.75f), {v, v, v, 1});
         }
     }
     // Wrap the crowns that cross an edge.
     for (int y = 0; y < c.h(); ++y)
         for (int x = 0; x < 40; ++x) {
-            const Color a = c.img.GetPixel(x, c.h() - 1 - y).ToColor(), b = c.img.GetPixel(768 - 40 + x, c.h() - 1 - y).ToColor();
+            const Color a = c.img.GetPixel(x, c.h() - 1 - y).ToColor(),
+                        b = c.img.GetPixel(768 - 40 + x, c.h() - 1 - y).ToColor();
             if (b.a > a.a) c.img.SetPixel(x, c.h() - 1 - y, Color32::From(b));
             else if (a.a > b.a) c.img.SetPixel(768 - 40 + x, c.h() - 1 - y, Color32::From(a));
         }
@@ -285,7 +293,8 @@ Canvas RuinHouse(std::uint64_t seed) {
     }
     for (int k = 0; k < 3; ++k) c.Rect(42 + 60 * float(k), 70, 70 + 60 * float(k), 108, dark);
     c.Rect(100, 0, 132, 50, dark);
-    for (int i = 0; i < 40; ++i) c.Ellipse(r.Range(0, 240), r.Range(0, 18), r.Range(6, 16), r.Range(4, 9), {0.7f, 0.7f, 0.7f, 1});
+    for (int i = 0; i < 40; ++i)
+        c.Ellipse(r.Range(0, 240), r.Range(0, 18), r.Range(6, 16), r.Range(4, 9), {0.7f, 0.7f, 0.7f, 1});
     return c;
 }
 
@@ -350,7 +359,8 @@ Canvas Sea() {
     }
     for (int i = 0; i < 60; ++i) {
         const float x = r.Range(0, 512), y = r.Range(5, 95), len = r.Range(15, 45);
-        for (int k = 0; k < int(len); ++k) c.Blend((int(x) + k) % 512, int(y + 1.5f * std::sin(float(k) * 0.3f)), {1, 1, 1, 0.55f});
+        for (int k = 0; k < int(len); ++k)
+            c.Blend((int(x) + k) % 512, int(y + 1.5f * std::sin(float(k) * 0.3f)), {1, 1, 1, 0.55f});
     }
     return c;
 }
@@ -383,17 +393,27 @@ bool BakeStage(const baker::BakeContext& ctx) {
     for (int t = 1; t <= 3; ++t) ok = Trench(t).Save(out / ("trench_" + std::to_string(t) + ".png")) && ok;
     ok = RoadblockWire().Save(out / "roadblock_wire.png") && ok;
     ok = RoadblockHedgehog().Save(out / "roadblock_hedgehog.png") && ok;
-    ok = Flag({0.36f, 0.42f, 0.26f, 1}, [&](Canvas& c) { c.Rect(10, 108, 76, 116, {0.82f, 0.72f, 0.40f, 1}); })
-             .Save(out / "flag_user.png") && ok;
-    ok = Flag({0.30f, 0.31f, 0.33f, 1}, [&](Canvas& c) {
-             c.Rect(38, 96, 46, 130, white);
-             c.Rect(22, 109, 62, 117, white);
-         }).Save(out / "flag_enemy.png") && ok;
-    ok = Flag({0.62f, 0.12f, 0.10f, 1}, [&](Canvas& c) {
-             c.Ellipse(38, 113, 13, 13, white);
-             c.Ellipse(43, 113, 11, 11, {0.62f, 0.12f, 0.10f, 1});
-             c.Ellipse(56, 113, 3.5f, 3.5f, white);
-         }).Save(out / "flag_crescent.png") && ok;
+    ok = Flag({0.36f, 0.42f, 0.26f, 1},
+              [&](Canvas& c) {
+                  c.Rect(10, 108, 76, 116, {0.82f, 0.72f, 0.40f, 1});
+              })
+             .Save(out / "flag_user.png") &&
+         ok;
+    ok = Flag({0.30f, 0.31f, 0.33f, 1},
+              [&](Canvas& c) {
+                  c.Rect(38, 96, 46, 130, white);
+                  c.Rect(22, 109, 62, 117, white);
+              })
+             .Save(out / "flag_enemy.png") &&
+         ok;
+    ok = Flag({0.62f, 0.12f, 0.10f, 1},
+              [&](Canvas& c) {
+                  c.Ellipse(38, 113, 13, 13, white);
+                  c.Ellipse(43, 113, 11, 11, {0.62f, 0.12f, 0.10f, 1});
+                  c.Ellipse(56, 113, 3.5f, 3.5f, white);
+              })
+             .Save(out / "flag_crescent.png") &&
+         ok;
     ok = Sky(false).Save(out / "sky.png") && ok;
     ok = Sky(true).Save(out / "sky_top.png") && ok;
     ok = Hills(21).Save(out / "hills_a.png") && ok;

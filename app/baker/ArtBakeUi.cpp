@@ -12,12 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/baker/BakeCanvas.h"
 #include "app/baker/BakeStep.h"
@@ -58,51 +59,59 @@ struct Pic : baker::BakeCanvas {
     }
     void Disc(float cx, float cy, float r, Color c) { Ellipse(cx, cy, r, r, c); }
     void Ellipse(float cx, float cy, float rx, float ry, Color c) {
-        Fill(cx - rx, cy - ry, cx + rx, cy + ry,
-             [=](float x, float y) { return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1; },
-             [=](float, float) { return c; });
+        Fill(
+            cx - rx, cy - ry, cx + rx, cy + ry,
+            [=](float x, float y) { return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1; },
+            [=](float, float) { return c; });
     }
     // A disc shaded from a light top to a darker bottom.
     void ShadedDisc(float cx, float cy, float r, Color c, float shade) {
-        Fill(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
-             [=](float, float y) {
-                 const float k = 1 + shade * ((y - cy) / r);
-                 return Color{c.r * k, c.g * k, c.b * k, c.a};
-             });
+        Fill(
+            cx - r, cy - r, cx + r, cy + r,
+            [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
+            [=](float, float y) {
+                const float k = 1 + shade * ((y - cy) / r);
+                return Color{c.r * k, c.g * k, c.b * k, c.a};
+            });
     }
     void Ring(float cx, float cy, float r0, float r1, Color c) {
-        Fill(cx - r1, cy - r1, cx + r1, cy + r1,
-             [=](float x, float y) {
-                 const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-                 return d <= r1 * r1 && d >= r0 * r0;
-             },
-             [=](float, float) { return c; });
+        Fill(
+            cx - r1, cy - r1, cx + r1, cy + r1,
+            [=](float x, float y) {
+                const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                return d <= r1 * r1 && d >= r0 * r0;
+            },
+            [=](float, float) { return c; });
     }
     void Round(float x0, float y0, float x1, float y1, float r, Color c, float shade = 0) {
-        Fill(x0, y0, x1, y1,
-             [=](float x, float y) {
-                 const float qx = std::max({x0 + r - x, 0.f, x - (x1 - r)}), qy = std::max({y0 + r - y, 0.f, y - (y1 - r)});
-                 return x >= x0 && x <= x1 && y >= y0 && y <= y1 && qx * qx + qy * qy <= r * r;
-             },
-             [=](float, float y) {
-                 const float k = 1 + shade * ((y - (y0 + y1) / 2) / std::max(1.f, (y1 - y0) / 2));
-                 return Color{c.r * k, c.g * k, c.b * k, c.a};
-             });
+        Fill(
+            x0, y0, x1, y1,
+            [=](float x, float y) {
+                const float qx = std::max({x0 + r - x, 0.f, x - (x1 - r)}),
+                            qy = std::max({y0 + r - y, 0.f, y - (y1 - r)});
+                return x >= x0 && x <= x1 && y >= y0 && y <= y1 && qx * qx + qy * qy <= r * r;
+            },
+            [=](float, float y) {
+                const float k = 1 + shade * ((y - (y0 + y1) / 2) / std::max(1.f, (y1 - y0) / 2));
+                return Color{c.r * k, c.g * k, c.b * k, c.a};
+            });
     }
     void Poly(const std::vector<V>& p, Color c) {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const V& v : p) {
             x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
         }
-        Fill(x0, y0, x1, y1,
-             [&](float x, float y) {
-                 bool in = false;
-                 for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-                     if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
-                         in = !in;
-                 return in;
-             },
-             [=](float, float) { return c; });
+        Fill(
+            x0, y0, x1, y1,
+            [&](float x, float y) {
+                bool in = false;
+                for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+                    if ((p[i].y > y) != (p[j].y > y) &&
+                        x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+                        in = !in;
+                return in;
+            },
+            [=](float, float) { return c; });
     }
     void Line(float xa, float ya, float xb, float yb, float width, Color c) {
         const float dx = xb - xa, dy = yb - ya, len = std::max(1e-3f, std::hypot(dx, dy));
@@ -122,7 +131,8 @@ struct Pic : baker::BakeCanvas {
     }
     void Over(const Image& src, int dx, int dy) {  // src rows top-down, dx/dy from bottom-left
         for (int y = 0; y < src.height(); ++y)
-            for (int x = 0; x < src.width(); ++x) Blend(dx + x, dy + (src.height() - 1 - y), src.GetPixel(x, y).ToColor());
+            for (int x = 0; x < src.width(); ++x)
+                Blend(dx + x, dy + (src.height() - 1 - y), src.GetPixel(x, y).ToColor());
     }
     bool Save(const fs::path& path) const {
         std::string error;
@@ -200,8 +210,12 @@ void XpIcon(Pic& p) {
 
 void CourageIcon(Pic& p) {  // a brass helmet over laurels
     p.Ellipse(64, 40, 50, 10, Shade(kOlive, 0.7f));
-    p.Fill(18, 40, 110, 96, [](float x, float y) { return y >= 40 && (x - 64) * (x - 64) / (46.f * 46.f) + (y - 40) * (y - 40) / (52.f * 52.f) <= 1; },
-           [](float, float y) { return Shade(kOliveLight, 0.8f + 0.4f * (y - 40) / 56); });
+    p.Fill(
+        18, 40, 110, 96,
+        [](float x, float y) {
+            return y >= 40 && (x - 64) * (x - 64) / (46.f * 46.f) + (y - 40) * (y - 40) / (52.f * 52.f) <= 1;
+        },
+        [](float, float y) { return Shade(kOliveLight, 0.8f + 0.4f * (y - 40) / 56); });
     p.Ellipse(64, 38, 58, 9, kOliveLight);
     p.Star(64, 66, 6, 14, 5, 0, kGold);
 }
@@ -213,8 +227,12 @@ void RageIcon(Pic& p) {  // a flame
 }
 
 void BoosterIcon(Pic& p, const std::string& name) {
-    Badge(p, Has(name, "shield") ? kBlue : Has(name, "attack") ? kRust : Has(name, "medic") ? Hex(0xd8d8d0)
-            : Has(name, "artillery") ? kSlate : Has(name, "reinforcement") ? kOlive : kGreen);
+    Badge(p, Has(name, "shield")          ? kBlue
+             : Has(name, "attack")        ? kRust
+             : Has(name, "medic")         ? Hex(0xd8d8d0)
+             : Has(name, "artillery")     ? kSlate
+             : Has(name, "reinforcement") ? kOlive
+                                          : kGreen);
     if (Has(name, "shield")) {
         p.Poly({{64, 104}, {94, 92}, {92, 56}, {64, 24}, {36, 56}, {34, 92}}, kKhaki);
         p.Poly({{64, 96}, {86, 87}, {84, 58}, {64, 34}, {64, 96}}, Shade(kKhaki, 0.8f));
@@ -329,8 +347,10 @@ void Tower(Pic& p) {
 }
 
 void Bunker(Pic& p) {
-    p.Fill(14, 24, 114, 90, [](float x, float y) { return y >= 24 && (x - 64) * (x - 64) / 2500.f + (y - 24) * (y - 24) / 4096.f <= 1; },
-           [](float, float y) { return Shade(Hex(0x8a8a82), 0.75f + 0.4f * (y - 24) / 64); });
+    p.Fill(
+        14, 24, 114, 90,
+        [](float x, float y) { return y >= 24 && (x - 64) * (x - 64) / 2500.f + (y - 24) * (y - 24) / 4096.f <= 1; },
+        [](float, float y) { return Shade(Hex(0x8a8a82), 0.75f + 0.4f * (y - 24) / 64); });
     p.Round(44, 48, 84, 58, 3, kDark);
     for (int i = 0; i < 6; ++i) p.Ellipse(22 + 17 * float(i), 26, 10, 7, Hex(0xb0a070));
 }
@@ -342,8 +362,10 @@ void Mine(Pic& p, const std::string& n) {
         return;
     }
     p.Ellipse(64, 46, 40, 16, Shade(kSteel, 0.6f));
-    p.Fill(24, 46, 104, 76, [](float x, float y) { return y >= 46 && (x - 64) * (x - 64) / 1600.f + (y - 46) * (y - 46) / 900.f <= 1; },
-           [](float, float) { return kOlive; });
+    p.Fill(
+        24, 46, 104, 76,
+        [](float x, float y) { return y >= 46 && (x - 64) * (x - 64) / 1600.f + (y - 46) * (y - 46) / 900.f <= 1; },
+        [](float, float) { return kOlive; });
     p.Disc(64, 78, 7, Has(n, "time") ? kRed : kSteel);
     if (Has(n, "time")) p.Line(64, 78, 80, 100, 3, kKhaki);
 }
@@ -356,7 +378,8 @@ void GasIcon(Pic& p, const std::string& n) {
         p.Round(52, 26, 76, 50, 8, kSteel);
         return;
     }
-    for (int i = 0; i < 5; ++i) p.Disc(34 + 15 * float(i), 56 + 12 * std::sin(float(i) * 1.7f), 22, Hex(0xa8c060, 0.85f));
+    for (int i = 0; i < 5; ++i)
+        p.Disc(34 + 15 * float(i), 56 + 12 * std::sin(float(i) * 1.7f), 22, Hex(0xa8c060, 0.85f));
 }
 
 void OtherIcon(Pic& p, const std::string& n) {
@@ -444,10 +467,12 @@ Image FigurePortrait(const engine::anim::Skeleton& figure, bool bust) {
     int x0 = seen.width(), y0 = seen.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < seen.height(); ++y)
         for (int x = 0; x < seen.width(); ++x)
-            if (seen.GetPixel(x, y).a > 8) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (seen.GetPixel(x, y).a > 8)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     float cx = probe.center.x, cy = probe.center.y, span = probeSpan;
     if (x1 >= x0) {  // rows run from the top
-        const float ppu = probe.pixelsPerUnit, left = probe.center.x - probeSpan / 2, top = probe.center.y + probeSpan / 2;
+        const float ppu = probe.pixelsPerUnit, left = probe.center.x - probeSpan / 2,
+                    top = probe.center.y + probeSpan / 2;
         cx = left + (float(x0 + x1) / 2 + 0.5f) / ppu;
         cy = top - (float(y0 + y1) / 2 + 0.5f) / ppu;
         span = std::max(float(x1 - x0 + 1), float(y1 - y0 + 1)) / ppu;
@@ -486,8 +511,12 @@ void Portrait(Pic& p, const std::string& n, const fs::path& figures) {
             default: break;
         }
         if (kind == Kind::Parachute) {
-            p.Fill(24, 70, 104, 116, [](float x, float y) { return y >= 76 && (x - 64) * (x - 64) / 1600.f + (y - 76) * (y - 76) / 1444.f <= 1; },
-                   [](float, float) { return kKhaki; });
+            p.Fill(
+                24, 70, 104, 116,
+                [](float x, float y) {
+                    return y >= 76 && (x - 64) * (x - 64) / 1600.f + (y - 76) * (y - 76) / 1444.f <= 1;
+                },
+                [](float, float) { return kKhaki; });
             p.Line(30, 76, 56, 40, 2, kDark);
             p.Line(98, 76, 72, 40, 2, kDark);
         }
@@ -529,7 +558,8 @@ void Arrow(Pic& p, int dir, bool hollow) {  // dir: 0 down, 1 right, 2 up, 3 lef
 }
 
 void DragHint(Pic& p) {  // a finger tip with a trail
-    for (int i = 0; i < 5; ++i) p.Disc(20 + 12 * float(i), 26 + 6 * float(i), 3 + float(i), Hex(0xf4e2b0, 0.25f + 0.12f * float(i)));
+    for (int i = 0; i < 5; ++i)
+        p.Disc(20 + 12 * float(i), 26 + 6 * float(i), 3 + float(i), Hex(0xf4e2b0, 0.25f + 0.12f * float(i)));
     p.Disc(90, 64, 26, Hex(0x000000, 0.3f));
     p.ShadedDisc(88, 68, 24, kBrassLight, 0.3f);
     p.Ring(88, 68, 28, 34, Hex(0xf4e2b0, 0.6f));
@@ -540,7 +570,8 @@ void DragNDropThumb(Pic& p) {
     p.Round(6, 6, 122, 122, 18, Hex(0x2b3437), 0.2f);
     p.Ring(92, 44, 16, 20, Hex(0xdeba68, 0.9f));
     p.Ring(92, 44, 5, 7, Hex(0xdeba68, 0.9f));
-    for (int i = 0; i < 5; ++i) p.Disc(34 + 11 * float(i), 86 - 8 * float(i), 2.5f + 0.5f * float(i), Hex(0xf4e2b0, 0.3f + 0.12f * float(i)));
+    for (int i = 0; i < 5; ++i)
+        p.Disc(34 + 11 * float(i), 86 - 8 * float(i), 2.5f + 0.5f * float(i), Hex(0xf4e2b0, 0.3f + 0.12f * float(i)));
     p.Disc(32, 92, 17, Hex(0x000000, 0.3f));
     p.ShadedDisc(30, 95, 15, kBrassLight, 0.3f);
 }
@@ -575,9 +606,7 @@ void Emblem(Pic& p) {  // crossed rifles under a star, on a brass medal
     p.Star(c, c + 4, 14, 34, 5, 0, kBrassLight);
 }
 
-void IconBack(Pic& p) {
-    p.Poly({{14, 64}, {60, 104}, {60, 78}, {112, 78}, {112, 50}, {60, 50}, {60, 24}}, kKhaki);
-}
+void IconBack(Pic& p) { p.Poly({{14, 64}, {60, 104}, {60, 78}, {112, 78}, {112, 50}, {60, 50}, {60, 24}}, kKhaki); }
 void IconHome(Pic& p) {
     p.Poly({{64, 112}, {116, 64}, {100, 64}, {100, 16}, {28, 16}, {28, 64}, {12, 64}}, kKhaki);
     p.Round(54, 16, 74, 50, 3, kOlive);
@@ -682,10 +711,10 @@ bool BakeUi(const baker::BakeContext& ctx) {
         CollectNames(config, names);
     }
     // Pictures the interface asks for by name besides the configured ones.
-    for (const char* n : {"coin_icon", "cash_icon", "fuel_icon", "xp_icon", "courage_resource_thumb",
-                          "rage_points_resource_thumb", "booster_production_icon", "booster_shield_icon",
-                          "booster_attack_icon", "crate_military_icon", "crate_legendary_icon", "crate_booster_icon",
-                          "item_thumb_bomber", "icon_lock"})
+    for (const char* n :
+         {"coin_icon", "cash_icon", "fuel_icon", "xp_icon", "courage_resource_thumb", "rage_points_resource_thumb",
+          "booster_production_icon", "booster_shield_icon", "booster_attack_icon", "crate_military_icon",
+          "crate_legendary_icon", "crate_booster_icon", "item_thumb_bomber", "icon_lock"})
         names.insert(n);
 
     // The unit figures of the "figures" step, which runs first.

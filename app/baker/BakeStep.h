@@ -22,7 +22,6 @@ bool RegisterStep(const char* name, BakeFunction fn, const char* after = nullptr
 
 #define TW_BAKE_CAT2(a, b) a##b
 #define TW_BAKE_CAT(a, b) TW_BAKE_CAT2(a, b)
-#define TW_BAKE_STEP(name, fn) \
-    static const bool TW_BAKE_CAT(tw_bake_step_, __LINE__) = ::baker::RegisterStep(name, fn)
+#define TW_BAKE_STEP(name, fn) static const bool TW_BAKE_CAT(tw_bake_step_, __LINE__) = ::baker::RegisterStep(name, fn)
 #define TW_BAKE_STEP_AFTER(name, fn, after) \
     static const bool TW_BAKE_CAT(tw_bake_step_, __LINE__) = ::baker::RegisterStep(name, fn, after)

@@ -364,7 +364,8 @@ Buffer CrateReward() {
     // ...and the reward sparkles up
     const double notes[] = {72, 76, 79, 84, 88};
     for (int k = 0; k < 5; ++k)
-        Mix(out, Bell(Midi(notes[k]), 1.0, 0.35, {{1, 1}, {2.0f, 0.4f}, {3.01f, 0.2f}}), Samples(0.15 + k * 0.06), 0.35f);
+        Mix(out, Bell(Midi(notes[k]), 1.0, 0.35, {{1, 1}, {2.0f, 0.4f}, {3.01f, 0.2f}}), Samples(0.15 + k * 0.06),
+            0.35f);
     for (int k = 0; k < 14; ++k)
         Mix(out, Bell(rng.Range(3000, 6000), 0.3, 0.08, {{1, 1}}), Samples(0.2 + rng.Range(0, 0.7f)), 0.08f);
     Finish(out, 0.85f);
@@ -434,7 +435,7 @@ Buffer Victory() {
         double note, at, len;
     };
     const N fanfare[] = {{67, 0.0, 0.14}, {67, 0.16, 0.14}, {67, 0.32, 0.14}, {72, 0.48, 0.5},
-                         {67, 1.0, 0.22}, {72, 1.24, 0.22}, {76, 1.48, 0.3}, {79, 1.82, 1.3}};
+                         {67, 1.0, 0.22}, {72, 1.24, 0.22}, {76, 1.48, 0.3},  {79, 1.82, 1.3}};
     for (auto& n : fanfare) {
         Mix(out, BrassNote(n.note, n.len + 0.05), Samples(n.at), 0.35f);
         Mix(out, BrassNote(n.note - 12, n.len + 0.05, 0.05f), Samples(n.at), 0.15f);
@@ -453,7 +454,8 @@ Buffer Victory() {
     OnePole hp;
     hp.SetLowpass(5000);
     Buffer cymbal(size_t(Samples(1.5)));
-    for (size_t i = 0; i < cymbal.size(); ++i) cymbal[i] = hp.High(rng.White()) * AttackDecay(double(i) / kRate, 0.002, 0.5);
+    for (size_t i = 0; i < cymbal.size(); ++i)
+        cymbal[i] = hp.High(rng.White()) * AttackDecay(double(i) / kRate, 0.002, 0.5);
     Mix(out, cymbal, Samples(1.82), 0.12f);
     Finish(out, 0.85f);
     return out;
@@ -473,7 +475,8 @@ Buffer VictoryOurs() {
     crowd.Set(900, 0.8f);
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / kRate;
-        out[i] += crowd.Process(rng.White()) * float(0.25 * std::min(1.0, t / 0.2) * std::exp(-std::max(0.0, t - 1.2) / 0.4));
+        out[i] +=
+            crowd.Process(rng.White()) * float(0.25 * std::min(1.0, t / 0.2) * std::exp(-std::max(0.0, t - 1.2) / 0.4));
     }
     Finish(out, 0.85f);
     return out;
@@ -526,14 +529,12 @@ Buffer Bgm() {
         double note, len;  // note 0 = rest; length in beats
     };
     const M tune[] = {
-        {72, .75}, {72, .25}, {77, .5}, {81, .5},  {84, 1}, {81, .5}, {77, .5},
-        {79, .75}, {81, .25}, {82, .5}, {79, .5},  {81, 1}, {77, 1},
-        {74, .75}, {77, .25}, {82, .5}, {86, .5},  {84, .75}, {81, .25}, {77, 1},
-        {76, .5},  {79, .5},  {82, .5}, {76, .5},  {77, 1.5}, {0, .5},
-        {81, .5},  {81, .5},  {81, .75}, {82, .25}, {84, 1}, {81, 1},
-        {82, .5},  {86, .5},  {84, .5}, {82, .5},  {81, 1}, {77, 1},
-        {79, .5},  {79, .5},  {79, .75}, {81, .25}, {81, .5}, {77, .5}, {72, 1},
-        {79, .75}, {76, .25}, {72, .5}, {76, .5},  {77, 1}, {0, 1},
+        {72, .75}, {72, .25}, {77, .5},  {81, .5}, {84, 1},   {81, .5},  {77, .5},  {79, .75}, {81, .25},
+        {82, .5},  {79, .5},  {81, 1},   {77, 1},  {74, .75}, {77, .25}, {82, .5},  {86, .5},  {84, .75},
+        {81, .25}, {77, 1},   {76, .5},  {79, .5}, {82, .5},  {76, .5},  {77, 1.5}, {0, .5},   {81, .5},
+        {81, .5},  {81, .75}, {82, .25}, {84, 1},  {81, 1},   {82, .5},  {86, .5},  {84, .5},  {82, .5},
+        {81, 1},   {77, 1},   {79, .5},  {79, .5}, {79, .75}, {81, .25}, {81, .5},  {77, .5},  {72, 1},
+        {79, .75}, {76, .25}, {72, .5},  {76, .5}, {77, 1},   {0, 1},
     };
     double pos = 0;
     for (auto& m : tune) {
@@ -602,7 +603,8 @@ Buffer Bgm() {
             double t = double(i) / kRate;
             ph += kTwoPi * 190 / kRate;
             s[i] = (hp.High(lp.Low(rng.White())) * AttackDecay(t, 0.001, 0.06) +
-                    float(std::sin(ph)) * 0.5f * AttackDecay(t, 0.001, 0.025)) * level;
+                    float(std::sin(ph)) * 0.5f * AttackDecay(t, 0.001, 0.025)) *
+                   level;
         }
         return s;
     };

@@ -17,7 +17,7 @@ inline int Samples(double seconds) { return int(seconds * kRate + 0.5); }
 class Noise {
 public:
     explicit Noise(std::uint64_t seed) : s_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
-    float White();                   // [-1, 1)
+    float White();                    // [-1, 1)
     float Range(float lo, float hi);  // [lo, hi)
 private:
     std::uint64_t s_;
@@ -29,6 +29,7 @@ public:
     void SetLowpass(float hz);
     float Low(float x);
     float High(float x) { return x - Low(x); }
+
 private:
     float a_ = 1, y_ = 0;
 };
@@ -38,6 +39,7 @@ class BandPass {
 public:
     void Set(float hz, float q);
     float Process(float x);
+
 private:
     float b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;

@@ -32,7 +32,8 @@ std::vector<Step*> RunOrder(const std::vector<std::string>& only) {
     for (auto& step : Steps())
         if (only.empty() || std::find(only.begin(), only.end(), step.name) != only.end()) todo.push_back(&step);
     auto waiting = [&](const Step* s) {
-        return !s->after.empty() && std::any_of(todo.begin(), todo.end(), [&](const Step* t) { return t->name == s->after; });
+        return !s->after.empty() &&
+               std::any_of(todo.begin(), todo.end(), [&](const Step* t) { return t->name == s->after; });
     };
     while (!todo.empty()) {
         auto next = std::find_if(todo.begin(), todo.end(), [&](const Step* s) { return !waiting(s); });

@@ -151,12 +151,12 @@ Affine2D AttachmentMatrix(const AttachmentData& a, const Affine2D& bone) {
 Rect LocalRect(const AttachmentData& a) {
     switch (a.kind) {
         case AttachmentKind::Rect:
-        case AttachmentKind::Ellipse:
-            return {-a.size.x / 2, -a.size.y / 2, a.size.x, a.size.y};
+        case AttachmentKind::Ellipse: return {-a.size.x / 2, -a.size.y / 2, a.size.x, a.size.y};
         case AttachmentKind::Sprite: {
             if (!a.sprite) return {};
             Rect r = a.sprite->localBounds();
-            if (a.size.x > 0 && a.size.y > 0) r = {-a.sprite->pivot.x * a.size.x, -a.sprite->pivot.y * a.size.y, a.size.x, a.size.y};
+            if (a.size.x > 0 && a.size.y > 0)
+                r = {-a.sprite->pivot.x * a.size.x, -a.sprite->pivot.y * a.size.y, a.size.x, a.size.y};
             return r;
         }
         case AttachmentKind::Polygon: {
@@ -182,7 +182,8 @@ Rect Skeleton::Bounds() const {
         if (!a.visible || hidden_[i]) continue;
         Affine2D m = AttachmentMatrix(a, world_[size_t(a.bone)]);
         Rect r = LocalRect(a);
-        for (Vector2 c : {Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.yMax()}}) {
+        for (Vector2 c :
+             {Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.yMax()}}) {
             Vector2 p = m.Apply(c);
             if (!any) {
                 x0 = x1 = p.x;
@@ -207,15 +208,11 @@ void Skeleton::Draw(DrawList& list, const SortKey& key, const Affine2D& toWorld,
         if (c.a <= 0) continue;
         Affine2D m = toWorld * AttachmentMatrix(a, world_[size_t(a.bone)]);
         switch (a.kind) {
-            case AttachmentKind::Rect:
-                shapes::AddRect(list, key, m, LocalRect(a), c);
-                break;
+            case AttachmentKind::Rect: shapes::AddRect(list, key, m, LocalRect(a), c); break;
             case AttachmentKind::Ellipse:
                 shapes::AddEllipse(list, key, m, {0, 0}, {a.size.x / 2, a.size.y / 2}, c);
                 break;
-            case AttachmentKind::Polygon:
-                shapes::AddPolygon(list, key, m, a.points, c);
-                break;
+            case AttachmentKind::Polygon: shapes::AddPolygon(list, key, m, a.points, c); break;
             case AttachmentKind::Sprite: {
                 if (!a.sprite || !a.sprite->texture) break;
                 Rect r = LocalRect(a), uv = a.sprite->uvRect();

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -44,12 +45,16 @@ std::string Str(const json& o, const char* key, const std::string& where, bool r
 }
 
 Color ParseColor(const std::string& s, const std::string& where) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(where, "colour \"" + s + "\" is not #rrggbb or #rrggbbaa");
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        Fail(where, "colour \"" + s + "\" is not #rrggbb or #rrggbbaa");
     auto hex = [&](size_t i) {
         int v = 0;
         for (size_t k = i; k < i + 2; ++k) {
             char c = s[k];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) Fail(where, "colour \"" + s + "\" is not hexadecimal");
             v = v * 16 + d;
         }
@@ -64,7 +69,8 @@ std::vector<Key> ParseKeys(const json& arr, int values, float duration, const st
     if (arr.size() > kMaxItems) Fail(where, "too many keys");
     std::vector<Key> keys;
     for (const auto& k : arr) {
-        if (!k.is_array() || k.size() != size_t(values + 1)) Fail(where, "each key is [time, " + std::string(values == 1 ? "value" : "x, y") + "]");
+        if (!k.is_array() || k.size() != size_t(values + 1))
+            Fail(where, "each key is [time, " + std::string(values == 1 ? "value" : "x, y") + "]");
         for (const auto& n : k)
             if (!n.is_number() || !std::isfinite(n.get<float>())) Fail(where, "key values must be finite numbers");
         Key key{k[0].get<float>(), k[1].get<float>(), values > 1 ? k[2].get<float>() : 0.f};
@@ -144,7 +150,8 @@ std::shared_ptr<SkeletonData> Parse(const json& root, const std::string& spriteD
             } else if (shape == "polygon") {
                 ad.kind = AttachmentKind::Polygon;
                 const json& pts = a.contains("points") ? a["points"] : json();
-                if (!pts.is_array() || pts.size() < 3 || pts.size() > kMaxItems) Fail(where, "\"points\" needs at least 3 [x, y] pairs");
+                if (!pts.is_array() || pts.size() < 3 || pts.size() > kMaxItems)
+                    Fail(where, "\"points\" needs at least 3 [x, y] pairs");
                 for (const auto& p : pts) {
                     if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
                         Fail(where, "each point is [x, y]");
@@ -153,7 +160,8 @@ std::shared_ptr<SkeletonData> Parse(const json& root, const std::string& spriteD
             } else {
                 Fail(where, "unknown shape \"" + shape + "\" (rect, ellipse, polygon)");
             }
-            if ((ad.kind == AttachmentKind::Rect || ad.kind == AttachmentKind::Ellipse) && (ad.size.x <= 0 || ad.size.y <= 0))
+            if ((ad.kind == AttachmentKind::Rect || ad.kind == AttachmentKind::Ellipse) &&
+                (ad.size.x <= 0 || ad.size.y <= 0))
                 Fail(where, "needs a positive width and height");
             data->attachments.push_back(std::move(ad));
         }

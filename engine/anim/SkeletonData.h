@@ -33,11 +33,11 @@ struct AttachmentData {
     float rotation = 0;
     Vector2 scale{1, 1};
     Color color = Color::White();
-    Vector2 size{};                 // rect: width, height (centred); ellipse: radii x2; sprite: world size (0: natural)
-    std::vector<Vector2> points;    // polygon, in the attachment's space
+    Vector2 size{};               // rect: width, height (centred); ellipse: radii x2; sprite: world size (0: natural)
+    std::vector<Vector2> points;  // polygon, in the attachment's space
     SpritePtr sprite;
-    bool visible = true;            // the setup pose's visibility
-    float alpha = 1;                // the setup pose's opacity (animations may key it)
+    bool visible = true;  // the setup pose's visibility
+    float alpha = 1;      // the setup pose's opacity (animations may key it)
 };
 
 struct PointData {
@@ -67,8 +67,8 @@ struct AttachmentTimeline {
 
 struct AnimationData {
     std::string name;
-    float duration = 0;   // seconds
-    int playTimes = 0;    // default repeat count: 0 repeats without end
+    float duration = 0;  // seconds
+    int playTimes = 0;   // default repeat count: 0 repeats without end
     std::vector<BoneTimeline> bones;
     std::vector<AttachmentTimeline> attachments;
 };

@@ -1,11 +1,11 @@
 #include "engine/audio/Audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -20,7 +20,7 @@ struct State {
     Uint16 format = AUDIO_S16SYS;
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
     std::map<std::string, bool> missing;  // names already reported
-    std::vector<bool> channelUsed;  // by index
+    std::vector<bool> channelUsed;        // by index
 };
 
 State& S() {
@@ -123,7 +123,8 @@ std::vector<std::shared_ptr<AudioClip>> Audio::LoadAllClips() {
     std::vector<std::string> names;
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(SoundDir(), ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".wav") names.push_back(entry.path().stem().string());
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".wav")
+            names.push_back(entry.path().stem().string());
     if (ec) Log::Warning("Audio: cannot list " + SoundDir() + ": " + ec.message());
     std::sort(names.begin(), names.end());
     std::vector<std::shared_ptr<AudioClip>> out;

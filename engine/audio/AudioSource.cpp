@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSource.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <SDL_mixer.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,5 @@
 #include "engine/core/Application.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <limits>
 #include <map>
+
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
@@ -109,8 +109,8 @@ bool Application::ScriptInteger(const Json& line, const char* key, std::int64_t 
     }
     const Json& v = line[key];
     // Numbers above the signed range arrive as unsigned and are out of range anyway.
-    const bool fits = !v.is_number_unsigned() ||
-                      v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    const bool fits =
+        !v.is_number_unsigned() || v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max());
     const std::int64_t n = fits ? v.get<std::int64_t>() : 0;
     if (!fits || n < min || n > max) {
         error = std::string("\"") + key + "\" must be " + range + ", got " + v.dump();
@@ -125,8 +125,7 @@ double Application::ScriptClock() { return Time::unscaledTime(); }
 double Application::ScriptReach() const {
     // Lines run before each frame's step: the last frame sees the clock at (frames - 1) steps.
     // A windowed frame advances the clock by at most the engine's largest step.
-    if (options_.frames >= 0)
-        return double(options_.frames - 1) * (options_.headless ? options_.dt : Time::kMaxDelta);
+    if (options_.frames >= 0) return double(options_.frames - 1) * (options_.headless ? options_.dt : Time::kMaxDelta);
     // Past this a step of dt no longer changes the clock (a double holds 52 bits of fraction).
     return std::ldexp(options_.dt, 52);
 }
@@ -152,8 +151,7 @@ bool Application::LoadScript(std::string& error) {
     // Every line is checked before the run starts; the run then reads them
     // again one at a time, so a long script costs no more memory than a line.
     ScriptLine line;
-    while (ReadScriptLine(line, error)) {
-    }
+    while (ReadScriptLine(line, error)) {}
     if (!error.empty()) return false;
     script_.clear();
     script_.seekg(0);
@@ -204,7 +202,8 @@ bool Application::ReadScriptLine(ScriptLine& out, std::string& error) {
             error = where + "unknown action \"" + action.substr(0, 40) + "\"";
             return false;
         }
-        if (action == "screenshot" && (!j.contains("path") || !j["path"].is_string() || j["path"].get<std::string>().empty())) {
+        if (action == "screenshot" &&
+            (!j.contains("path") || !j["path"].is_string() || j["path"].get<std::string>().empty())) {
             error = where + "screenshot needs a \"path\"";
             return false;
         }

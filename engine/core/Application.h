@@ -7,10 +7,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
@@ -56,8 +57,8 @@ public:
     static void RegisterScriptAction(const std::string& name, ScriptAction action);
     // Reads the integer `key` of a script line, refusing a missing value, a
     // fraction, and numbers outside [min, max] (so 2^32 + 2 is not read as 2).
-    static bool ScriptInteger(const Json& line, const char* key, std::int64_t min, std::int64_t max,
-                              std::int64_t& out, std::string& error);
+    static bool ScriptInteger(const Json& line, const char* key, std::int64_t min, std::int64_t max, std::int64_t& out,
+                              std::string& error);
     void AddSummaryWriter(SummaryWriter writer);
     // Set by the renderer: writes the frame just drawn as PNG.
     void SetFrameCapture(FrameCapture capture) { capture_ = std::move(capture); }

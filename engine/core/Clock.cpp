@@ -29,9 +29,7 @@ std::chrono::seconds Clock::LocalOffset(TimePoint at) const {
 
 Clock& Clock::Current() { return *Slot(); }
 
-void Clock::Set(std::shared_ptr<Clock> clock) {
-    Slot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
-}
+void Clock::Set(std::shared_ptr<Clock> clock) { Slot() = clock ? std::move(clock) : std::make_shared<SystemClock>(); }
 
 std::optional<TimePoint> Clock::ParseIso8601(std::string_view s, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<TimePoint> {
@@ -105,15 +103,15 @@ std::optional<TimePoint> Clock::ParseIso8601(std::string_view s, std::string* er
         return fail(quoted + ": the month has " + std::to_string(monthDays) + " days, not " + std::to_string(d));
     if (h > 23 || mi > 59 || sec > 59) return fail(quoted + ": the time of day must lie between 00:00:00 and 23:59:59");
     // Years are four digits, so the seconds below stay far inside a long long.
-    const long long seconds = DaysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600LL + mi * 60LL +
-                              sec - offsetSeconds;
+    const long long seconds =
+        DaysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600LL + mi * 60LL + sec - offsetSeconds;
     const long long first = DaysFromCivil(kFirstYear, 1, 1) * 86400;
     const long long last = DaysFromCivil(kLastYear + 1, 1, 1) * 86400;  // exclusive
     if (seconds < first || seconds >= last)
         return fail(quoted + " is outside the clock's range (" + std::to_string(kFirstYear) + "-01-01T00:00:00Z to " +
                     std::to_string(kLastYear) + "-12-31T23:59:59Z)");
     return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(seconds) +
-                                                                    std::chrono::nanoseconds(nanos)));
+                                                                     std::chrono::nanoseconds(nanos)));
 }
 
 std::string Clock::FormatIso8601(TimePoint t) {

@@ -231,7 +231,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     auto& sm = Engine::Current().scenes();
     for (Scene* s : {&sm.activeScene(), &sm.dontDestroyScene()})
         for (GameObject* root : s->GetRootGameObjects())
-            SearchAll(root, [&](GameObject* g) { return g->tag() == tag; }, out);
+            SearchAll(
+                root, [&](GameObject* g) { return g->tag() == tag; }, out);
     return out;
 }
 
@@ -255,7 +256,8 @@ void Destroy(GameObject* obj, double delay) {
     Engine& engine = Engine::Current();
     if (delay > 0) {
         Ref<GameObject> ref(obj);
-        engine.scheduler().AddTimer(delay, [ref] { Destroy(ref.Get()); }, false, obj);
+        engine.scheduler().AddTimer(
+            delay, [ref] { Destroy(ref.Get()); }, false, obj);
         return;
     }
     engine.MarkForDestroy(obj);

@@ -28,7 +28,8 @@ const char* LaunchHelp() {
            "  --screenshot FRAME:PATH    write that frame (1 is the first) as PNG (repeatable)\n"
            "  --summary PATH             write a JSON summary on exit\n"
            "  --scene NAME               start in this scene\n"
-           "  --size WxH                 the window (or headless screen) size in pixels, 320x240 to 7680x4320 (default 1280x720)\n"
+           "  --size WxH                 the window (or headless screen) size in pixels, 320x240 to 7680x4320 (default "
+           "1280x720)\n"
            "  --help                     this text\n";
 }
 

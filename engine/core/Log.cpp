@@ -58,11 +58,10 @@ void Log::Write(LogKind kind, std::string_view text, std::string_view context) {
     s.counts[static_cast<int>(kind)]++;
     std::lock_guard lock(s.mutex);
     if (s.echo) {
-        if (context.empty())
-            std::fprintf(stderr, "[%s] %.*s\n", Prefix(kind), int(text.size()), text.data());
+        if (context.empty()) std::fprintf(stderr, "[%s] %.*s\n", Prefix(kind), int(text.size()), text.data());
         else
-            std::fprintf(stderr, "[%s] %.*s (%.*s)\n", Prefix(kind), int(text.size()), text.data(),
-                         int(context.size()), context.data());
+            std::fprintf(stderr, "[%s] %.*s (%.*s)\n", Prefix(kind), int(text.size()), text.data(), int(context.size()),
+                         context.data());
     }
     if (s.listeners.empty()) return;
     LogMessage msg{std::string(text), std::string(context), kind};

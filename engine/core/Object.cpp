@@ -50,8 +50,8 @@ std::uint32_t NewSlot() {
 
 // Blocks in 16-byte steps up to kLargest, cut from big chunks in the order the
 // objects are made (an object and its components side by side); a freed block
-// goes on the free list of its size for the next object of that size. Objects are made and freed on the main thread only (as their
-// registry slots are). Chunks are kept for the process.
+// goes on the free list of its size for the next object of that size. Objects are made and freed on the main thread
+// only (as their registry slots are). Chunks are kept for the process.
 constexpr std::size_t kStep = 16, kLargest = 2048, kChunk = 64 * 1024;
 struct FreeBlock {
     FreeBlock* next;

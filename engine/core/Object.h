@@ -4,8 +4,8 @@
 // its object is gone, even when a new object reuses the memory or the slot.
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace engine {
@@ -95,7 +95,10 @@ public:
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     bool operator==(const T* o) const { return Get() == o; }
     ObjectId id() const { return id_; }
-    void Reset() { ptr_ = nullptr; id_ = {}; }
+    void Reset() {
+        ptr_ = nullptr;
+        id_ = {};
+    }
 
 private:
     T* ptr_ = nullptr;

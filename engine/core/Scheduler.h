@@ -30,7 +30,7 @@ public:
     RoutineHandle Start(Component* host, Routine routine);
     void Stop(RoutineHandle handle);
     void StopAll(const Component* host);
-    void RunRoutines();         // step 5
+    void RunRoutines();            // step 5
     void RunEndOfFrameRoutines();  // step 11
     size_t routineCount() const;
 

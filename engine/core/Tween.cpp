@@ -1,10 +1,10 @@
 #include "engine/core/Tween.h"
 
-#include <tweeny/tweeny.h>
-
 #include <array>
 #include <memory>
 #include <vector>
+
+#include <tweeny/tweeny.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -184,7 +184,9 @@ Tween Tween::MoveLocalX(GameObject* target, float to, float seconds) {
     Ref<GameObject> ref(target);
     return TweenFactory::Make(
         target, seconds,
-        [ref] { return Values{ref ? ref->transform().localPosition().x : 0.f, 0, 0, 0}; },
+        [ref] {
+            return Values{ref ? ref->transform().localPosition().x : 0.f, 0, 0, 0};
+        },
         {to, 0, 0, 0},
         [ref](const Values& v) {
             if (GameObject* g = ref.Get()) {
@@ -197,21 +199,33 @@ Tween Tween::MoveLocalX(GameObject* target, float to, float seconds) {
 
 Tween Tween::Float(GameObject* owner, float from, float to, float seconds, std::function<void(float)> setter) {
     return TweenFactory::Make(
-        owner, seconds, [from] { return Values{from, 0, 0, 0}; }, {to, 0, 0, 0},
-        [setter = std::move(setter)](const Values& v) { setter(v[0]); });
+        owner, seconds,
+        [from] {
+            return Values{from, 0, 0, 0};
+        },
+        {to, 0, 0, 0}, [setter = std::move(setter)](const Values& v) { setter(v[0]); });
 }
 
 Tween Tween::FloatTo(GameObject* owner, std::function<float()> getter, std::function<void(float)> setter, float to,
                      float seconds) {
     return TweenFactory::Make(
-        owner, seconds, [getter = std::move(getter)] { return Values{getter(), 0, 0, 0}; }, {to, 0, 0, 0},
-        [setter = std::move(setter)](const Values& v) { setter(v[0]); });
+        owner, seconds,
+        [getter = std::move(getter)] {
+            return Values{getter(), 0, 0, 0};
+        },
+        {to, 0, 0, 0}, [setter = std::move(setter)](const Values& v) { setter(v[0]); });
 }
 
 Tween Tween::Tint(GameObject* owner, Color from, Color to, float seconds, std::function<void(Color)> setter) {
     return TweenFactory::Make(
-        owner, seconds, [from] { return Values{from.r, from.g, from.b, from.a}; }, {to.r, to.g, to.b, to.a},
-        [setter = std::move(setter)](const Values& v) { setter({v[0], v[1], v[2], v[3]}); });
+        owner, seconds,
+        [from] {
+            return Values{from.r, from.g, from.b, from.a};
+        },
+        {to.r, to.g, to.b, to.a},
+        [setter = std::move(setter)](const Values& v) {
+            setter({v[0], v[1], v[2], v[3]});
+        });
 }
 
 Tween Tween::TintTo(GameObject* owner, std::function<Color()> getter, std::function<void(Color)> setter, Color to,
@@ -222,7 +236,10 @@ Tween Tween::TintTo(GameObject* owner, std::function<Color()> getter, std::funct
             Color c = getter();
             return Values{c.r, c.g, c.b, c.a};
         },
-        {to.r, to.g, to.b, to.a}, [setter = std::move(setter)](const Values& v) { setter({v[0], v[1], v[2], v[3]}); });
+        {to.r, to.g, to.b, to.a},
+        [setter = std::move(setter)](const Values& v) {
+            setter({v[0], v[1], v[2], v[3]});
+        });
 }
 
 Tween& Tween::SetEase(Ease ease) {

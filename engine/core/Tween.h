@@ -22,16 +22,36 @@ class GameObject;
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 // The eased progress for t in [0, 1] (0 -> 0, 1 -> 1).
@@ -45,11 +65,11 @@ public:
     static Tween Move(GameObject* target, Vector3 to, float seconds);
     static Tween MoveLocalX(GameObject* target, float to, float seconds);
     static Tween Float(GameObject* owner, float from, float to, float seconds, std::function<void(float)> setter);
-    static Tween FloatTo(GameObject* owner, std::function<float()> getter, std::function<void(float)> setter,
-                         float to, float seconds);
+    static Tween FloatTo(GameObject* owner, std::function<float()> getter, std::function<void(float)> setter, float to,
+                         float seconds);
     static Tween Tint(GameObject* owner, Color from, Color to, float seconds, std::function<void(Color)> setter);
-    static Tween TintTo(GameObject* owner, std::function<Color()> getter, std::function<void(Color)> setter,
-                        Color to, float seconds);
+    static Tween TintTo(GameObject* owner, std::function<Color()> getter, std::function<void(Color)> setter, Color to,
+                        float seconds);
 
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);

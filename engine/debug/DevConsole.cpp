@@ -1,11 +1,11 @@
 #include "engine/debug/DevConsole.h"
 
-#include <SDL.h>
-#include <imgui.h>
-#include <backends/imgui_impl_sdl.h>
-
 #include <cstdio>
 #include <ctime>
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include "engine/debug/ImGuiSdlDraw.h"
 

@@ -10,8 +10,7 @@ SDL_Texture* CreateImGuiFontTexture(SDL_Renderer* renderer) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -62,10 +61,11 @@ void RenderImGuiDrawData(SDL_Renderer* renderer, ImDrawData* drawData) {
             SDL_RenderSetClipRect(renderer, &clip);
 
             const ImDrawVert* v = vertices + cmd.VtxOffset;
-            SDL_RenderGeometryRaw(renderer, static_cast<SDL_Texture*>(cmd.TextureId), &v->pos.x, int(sizeof(ImDrawVert)),
-                                  reinterpret_cast<const SDL_Color*>(&v->col), int(sizeof(ImDrawVert)), &v->uv.x,
-                                  int(sizeof(ImDrawVert)), list->VtxBuffer.Size - int(cmd.VtxOffset),
-                                  indices + cmd.IdxOffset, int(cmd.ElemCount), int(sizeof(ImDrawIdx)));
+            SDL_RenderGeometryRaw(renderer, static_cast<SDL_Texture*>(cmd.TextureId), &v->pos.x,
+                                  int(sizeof(ImDrawVert)), reinterpret_cast<const SDL_Color*>(&v->col),
+                                  int(sizeof(ImDrawVert)), &v->uv.x, int(sizeof(ImDrawVert)),
+                                  list->VtxBuffer.Size - int(cmd.VtxOffset), indices + cmd.IdxOffset,
+                                  int(cmd.ElemCount), int(sizeof(ImDrawIdx)));
         }
     }
 

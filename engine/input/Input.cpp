@@ -1,11 +1,11 @@
 #include "engine/input/Input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <deque>
 #include <unordered_set>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 
@@ -76,9 +76,7 @@ TouchState* FindTouch(std::int64_t finger) {
     return nullptr;
 }
 
-bool IsOver(const TouchState& t) {
-    return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
-}
+bool IsOver(const TouchState& t) { return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled; }
 
 int FreeFingerId() {
     for (int id = 1;; ++id) {
@@ -233,8 +231,7 @@ void Input::HandleEvent(const SDL_Event& e) {
             p.key = e.key.keysym.sym == SDLK_AC_BACK ? kEscape : std::int32_t(e.key.keysym.sym);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
-                return;
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
             p.kind = Kind::Focus;
             p.down = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             break;
@@ -243,8 +240,7 @@ void Input::HandleEvent(const SDL_Event& e) {
             p.kind = Kind::Focus;
             p.down = e.type == SDL_APP_DIDENTERFOREGROUND;
             break;
-        default:
-            return;
+        default: return;
     }
     Push(p);
 }

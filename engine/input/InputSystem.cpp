@@ -1,9 +1,9 @@
 #include "engine/input/InputSystem.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <memory>
+
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"

@@ -1,10 +1,5 @@
 #include "engine/io/Files.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -12,6 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -187,9 +187,7 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
     return ReadAll<std::vector<std::uint8_t>>(path);
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-    return AtomicWrite(path, text.data(), text.size());
-}
+bool WriteText(const std::string& path, const std::string& text) { return AtomicWrite(path, text.data(), text.size()); }
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     return AtomicWrite(path, bytes.data(), bytes.size());

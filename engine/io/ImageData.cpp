@@ -1,10 +1,10 @@
 #include "engine/io/ImageData.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <limits>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 namespace engine::io {
 namespace {
@@ -68,7 +68,8 @@ std::optional<ImageData> DecodeImage(const std::uint8_t* data, std::size_t size,
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
     const std::size_t row = std::size_t(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) std::memcpy(image.rgba.data() + row * y, src + std::size_t(rgba->pitch) * y, row);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.rgba.data() + row * y, src + std::size_t(rgba->pitch) * y, row);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
@@ -107,7 +108,9 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const std::uint8_t* rgba, int
     if (rw) {
         rw->hidden.unknown.data1 = &sink;
         rw->type = SDL_RWOPS_UNKNOWN;
-        rw->size = [](SDL_RWops* ctx) -> Sint64 { return Sint64(static_cast<Sink*>(ctx->hidden.unknown.data1)->bytes.size()); };
+        rw->size = [](SDL_RWops* ctx) -> Sint64 {
+            return Sint64(static_cast<Sink*>(ctx->hidden.unknown.data1)->bytes.size());
+        };
         rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
             return Sint64(static_cast<Sink*>(ctx->hidden.unknown.data1)->bytes.size());
         };

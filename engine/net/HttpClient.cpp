@@ -1,15 +1,15 @@
 #include "engine/net/HttpClient.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <cctype>
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+
+#include <httplib.h>
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
@@ -226,7 +226,8 @@ struct HttpClient::Impl {
         if (!IsToken(req.method)) return Failure(RequestState::Error, "bad method");
         for (const auto& h : req.headers)
             if (!IsToken(h.name) || !IsHeaderValue(h.value))
-                return Failure(RequestState::Error, "bad header \"" + (IsToken(h.name) ? h.name : std::string("?")) + "\"");
+                return Failure(RequestState::Error,
+                               "bad header \"" + (IsToken(h.name) ? h.name : std::string("?")) + "\"");
 
         httplib::Client cli(url->Origin());
         if (!cli.is_valid()) return Failure(RequestState::Error, "unsupported address");
@@ -299,10 +300,8 @@ struct HttpClient::Impl {
             return Failure(RequestState::ConnectTimedOut, "no connection within the time-out");
         if (job.CheckExpired()) return Failure(RequestState::TimedOut, "no complete reply within the time-out");
         std::string message = httplib::to_string(err);
-        if (err == httplib::Error::SSLServerVerification)
-            message = "server certificate not trusted";
-        else if (err == httplib::Error::Connection)
-            message = "could not connect";
+        if (err == httplib::Error::SSLServerVerification) message = "server certificate not trusted";
+        else if (err == httplib::Error::Connection) message = "could not connect";
         return Failure(RequestState::Error, message);
     }
 };

@@ -36,7 +36,7 @@ struct HttpRequest {
     std::string body;
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds totalTimeout{60'000};  // from the start of the transfer to its last byte
-    std::size_t maxBodyBytes = 32u << 20;             // a larger reply is an Error
+    std::size_t maxBodyBytes = 32u << 20;            // a larger reply is an Error
     bool followRedirects = true;
     bool secretUrl = false;  // the address's path is secret too: logs show only scheme and host
 

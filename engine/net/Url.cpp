@@ -58,7 +58,8 @@ std::optional<Url> ParseUrl(std::string_view address) {
     }
     if (hostPart.empty()) return std::nullopt;
     if (!portPart.empty()) {
-        if (portPart.size() > 5 || !std::all_of(portPart.begin(), portPart.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (portPart.size() > 5 ||
+            !std::all_of(portPart.begin(), portPart.end(), [](unsigned char c) { return std::isdigit(c); }))
             return std::nullopt;
         int port = std::stoi(std::string(portPart));
         if (port < 1 || port > 65535) return std::nullopt;

@@ -53,7 +53,6 @@ bool Intersect(const Vector3& o, const Vector3& d, const Bounds& b, float maxDis
 
 }  // namespace
 
-
 struct PhysicsSystem::Impl {
     struct Entry {
         BoxCollider* c;
@@ -238,7 +237,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
         h.collider = e.c;
         hits.push_back(h);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

@@ -20,7 +20,6 @@ namespace engine {
 
 class BoxCollider;
 
-
 struct RaycastHit {
     Vector3 point;
     Vector3 normal;

@@ -61,9 +61,7 @@ int Animator::FindState(const std::string& name) const {
     return -1;
 }
 
-const std::string& Animator::currentState() const {
-    return current_ >= 0 ? states_[size_t(current_)].name : empty_;
-}
+const std::string& Animator::currentState() const { return current_ >= 0 ? states_[size_t(current_)].name : empty_; }
 
 bool Animator::Play(const std::string& state) {
     int i = FindState(state);
@@ -101,7 +99,9 @@ void Animator::Start() {
     if (current_ < 0 && !states_.empty()) Enter(0);
 }
 
-void Animator::Update() { Step(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::Update() {
+    Step(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void Animator::Step(float dt) {
     if (current_ < 0) {

@@ -8,8 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/OrthoView.h"
 #include "engine/core/Ray.h"
+#include "engine/render/OrthoView.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

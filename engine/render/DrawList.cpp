@@ -57,7 +57,8 @@ void DrawList::Submit(RenderBackend& backend, const OrthoView& view) const {
     std::vector<int> idx;
     const Texture* batchTexture = nullptr;
     auto flush = [&] {
-        if (!idx.empty()) backend.DrawTriangles(batchTexture, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        if (!idx.empty())
+            backend.DrawTriangles(batchTexture, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
         verts.clear();
         idx.clear();
     };

@@ -89,7 +89,8 @@ void ParticleField::Simulate(float dt) {
             ended = true;
         }
     }
-    std::erase_if(particles_, [&](const Particle& p) { return p.age >= startLifetime || (ended && !emitters_[p.emitter].live); });
+    std::erase_if(particles_,
+                  [&](const Particle& p) { return p.age >= startLifetime || (ended && !emitters_[p.emitter].live); });
     // Bounds for the camera's visibility pass.
     if (particles_.empty()) {
         bounds_ = {0, 0, 0, 0};

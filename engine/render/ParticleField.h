@@ -59,7 +59,7 @@ private:
     struct Emitter {
         Vector2 position;
         double start = 0, seconds = 0;  // on the field's clock
-        float time = 0;             // seconds into its cycle
+        float time = 0;                 // seconds into its cycle
         float emitDebt = 0;
         std::uint32_t generation = 0;
         bool playing = false;

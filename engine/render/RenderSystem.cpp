@@ -41,7 +41,8 @@ int RenderSystem::screenWidth() const { return backend_->screenWidth(); }
 int RenderSystem::screenHeight() const { return backend_->screenHeight(); }
 
 void RenderSystem::SetScreenSize(int width, int height) {
-    if (auto* sw = dynamic_cast<SoftwareRenderBackend*>(backend_.get())) sw->Resize(std::max(1, width), std::max(1, height));
+    if (auto* sw = dynamic_cast<SoftwareRenderBackend*>(backend_.get()))
+        sw->Resize(std::max(1, width), std::max(1, height));
 }
 
 void RenderSystem::OnStage(FrameStage stage) {
@@ -79,7 +80,8 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     DrawList list;
     Gather(camera, list);
     Color clear = camera.backgroundColor;
-    backend_->BeginPass(camera.targetTexture.get(), camera.clearFlags == CameraClearFlags::SolidColor ? &clear : nullptr);
+    backend_->BeginPass(camera.targetTexture.get(),
+                        camera.clearFlags == CameraClearFlags::SolidColor ? &clear : nullptr);
     list.Submit(*backend_, camera.view());
     backend_->EndPass();
     return true;
@@ -172,8 +174,8 @@ void RenderSystem::UpdateVisibility() {
     for (size_t i = 0; i < all.size(); ++i) {
         if (!Object::IsAlive(ids[i])) continue;
         Renderer* r = all[i];
-        bool seen = cam && r->gameObject() && !r->IsDestroying() && r->isActiveAndEnabled() &&
-                    Overlaps(r->WorldBounds(), view);
+        bool seen =
+            cam && r->gameObject() && !r->IsDestroying() && r->isActiveAndEnabled() && Overlaps(r->WorldBounds(), view);
         r->SetVisible(seen);
     }
 }

@@ -106,13 +106,15 @@ void BuildScene(Scene&) {
     skyObj->transform().SetLocalScale({14, 3.2f, 1});
 
     // Far hills and shattered trees.
-    MeshObject("Hills",
-               PolygonMesh({{{-8, 0.2f}, {-5, 0.9f}, {-3, 0.6f}, {-1, 1.05f}, {1.5f, 0.7f}, {3.5f, 1.0f}, {8, 0.5f}, {8, 0}, {-8, 0}},
-                            {{-2.6f, 0.7f}, {-2.56f, 1.6f}, {-2.52f, 0.7f}},
-                            {{-2.56f, 1.3f}, {-2.4f, 1.45f}, {-2.55f, 1.36f}},
-                            {{2.2f, 0.75f}, {2.25f, 1.45f}, {2.3f, 0.75f}}},
-                           {Color::Rgba8(118, 116, 100), Color::Rgba8(70, 62, 52)}),
-               nullptr, "Background", 1, {0, 0, 4});
+    MeshObject(
+        "Hills",
+        PolygonMesh(
+            {{{-8, 0.2f}, {-5, 0.9f}, {-3, 0.6f}, {-1, 1.05f}, {1.5f, 0.7f}, {3.5f, 1.0f}, {8, 0.5f}, {8, 0}, {-8, 0}},
+             {{-2.6f, 0.7f}, {-2.56f, 1.6f}, {-2.52f, 0.7f}},
+             {{-2.56f, 1.3f}, {-2.4f, 1.45f}, {-2.55f, 1.36f}},
+             {{2.2f, 0.75f}, {2.25f, 1.45f}, {2.3f, 0.75f}}},
+            {Color::Rgba8(118, 116, 100), Color::Rgba8(70, 62, 52)}),
+        nullptr, "Background", 1, {0, 0, 4});
 
     // Ground: a tiled dirt texture on one quad (uv scaled, offset scrolls it).
     auto dirt = Material::Create(DirtTexture(), "dirt");
@@ -171,7 +173,8 @@ void BuildScene(Scene&) {
             const char* anim;
             float progress;
             Vector3 pos;
-        } poses[] = {{"Rifleman", "shoot", 0.02f, {0.45f, 0.12f, 0.1f}}, {"Runner", "walk", 0.25f, {-1.2f, -0.05f, -0.1f}}};
+        } poses[] = {{"Rifleman", "shoot", 0.02f, {0.45f, 0.12f, 0.1f}},
+                     {"Runner", "walk", 0.25f, {-1.2f, -0.05f, -0.1f}}};
         for (const auto& p : poses) {
             GameObject* g = GameObject::Create(p.name);
             g->transform().SetLocalPosition(p.pos);

@@ -59,7 +59,8 @@ Affine2D WorldMatrix(const Transform& t) {
 }
 
 Rect TransformRect(const Affine2D& m, Rect r) {
-    Vector2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.xMax(), r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()})};
+    Vector2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.xMax(), r.y}), m.Apply({r.x, r.yMax()}),
+                    m.Apply({r.xMax(), r.yMax()})};
     float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
     for (auto& p : c) {
         x0 = std::min(x0, p.x);

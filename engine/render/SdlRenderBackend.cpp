@@ -1,10 +1,10 @@
 #include "engine/render/SdlRenderBackend.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 
@@ -230,8 +230,7 @@ void SdlRenderBackend::EndPass() {
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels().data(),
                                  target_->width() * 4) == 0)
             target_->SetImage(std::move(img));
-        else
-            Log::Error(std::string("render target not read back: ") + SDL_GetError());
+        else Log::Error(std::string("render target not read back: ") + SDL_GetError());
         SDL_SetRenderTarget(renderer_, nullptr);
     }
     target_ = nullptr;

@@ -57,7 +57,7 @@ private:
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;
     SDL_Renderer* renderer_ = nullptr;
-    std::unordered_map<std::uint64_t, CachedTexture> cache_;   // by texture uid
+    std::unordered_map<std::uint64_t, CachedTexture> cache_;    // by texture uid
     std::unordered_map<std::uint64_t, CachedTexture> targets_;  // render targets by uid
     Texture* target_ = nullptr;
     std::uint64_t frame_ = 0;

@@ -16,7 +16,6 @@ std::vector<int> Triangulate(const std::vector<Vector2>& points);
 void AddRect(DrawList& list, const SortKey& key, const Affine2D& m, Rect r, Color color);
 void AddEllipse(DrawList& list, const SortKey& key, const Affine2D& m, Vector2 center, Vector2 radii, Color color,
                 int segments = 28);
-void AddPolygon(DrawList& list, const SortKey& key, const Affine2D& m, const std::vector<Vector2>& points,
-                Color color);
+void AddPolygon(DrawList& list, const SortKey& key, const Affine2D& m, const std::vector<Vector2>& points, Color color);
 
 }  // namespace engine::shapes

@@ -27,7 +27,9 @@ inline void Blend(Color32& dst, float r, float g, float b, float a) {
     float da = dst.a / 255.f;
     float oa = a + da * (1 - a);
     float k = da * (1 - a);
-    auto mix = [&](float s, std::uint8_t d) { return std::uint8_t(std::clamp((s * a + d / 255.f * k) / oa, 0.f, 1.f) * 255.f + 0.5f); };
+    auto mix = [&](float s, std::uint8_t d) {
+        return std::uint8_t(std::clamp((s * a + d / 255.f * k) / oa, 0.f, 1.f) * 255.f + 0.5f);
+    };
     dst = {mix(r, dst.r), mix(g, dst.g), mix(b, dst.b), std::uint8_t(oa * 255.f + 0.5f)};
 }
 

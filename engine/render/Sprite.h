@@ -11,16 +11,15 @@ namespace engine {
 
 struct Sprite {
     TexturePtr texture;
-    Rect rect;                    // pixels; origin at the texture's bottom-left corner
-    Vector2 pivot{0.5f, 0.5f};    // normalised inside rect; (0.5, 0.5) is the centre
+    Rect rect;                  // pixels; origin at the texture's bottom-left corner
+    Vector2 pivot{0.5f, 0.5f};  // normalised inside rect; (0.5, 0.5) is the centre
     float pixelsPerUnit = 100;
     std::string name;
 
     static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100, std::string name = {});
     // The whole texture.
-    static std::shared_ptr<Sprite> Create(TexturePtr texture, Vector2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100);
+    static std::shared_ptr<Sprite> Create(TexturePtr texture, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
 
     // Size in world units.
     Vector2 size() const;

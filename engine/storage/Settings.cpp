@@ -1,15 +1,15 @@
 #include "engine/storage/Settings.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -110,8 +110,8 @@ struct Settings::Impl {
     // empty when it can (or when there is no table yet).
     std::string SchemaProblem() {
         sqlite3_stmt* info = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('settings')", -1, &info,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('settings')", -1, &info, nullptr) !=
+            SQLITE_OK)
             return {};  // not a database at all: the journal step below tells why
         std::string keyType, valueType, others;
         bool hasKey = false, hasValue = false, keyIsPrimary = false;
@@ -142,8 +142,8 @@ struct Settings::Impl {
                    ", which would turn stored integers and texts into one another";
         if (!keyIsPrimary || primaryColumns != 1)
             return "its settings table has no primary key on key, so a key could be stored twice";
-        if (keyType != "TEXT") return "its key column is declared " + (keyType.empty() ? "without a type" : keyType) +
-                                      " instead of TEXT";
+        if (keyType != "TEXT")
+            return "its key column is declared " + (keyType.empty() ? "without a type" : keyType) + " instead of TEXT";
         return {};
     }
 
@@ -181,8 +181,7 @@ struct Settings::Impl {
     }
 
     bool Prepare(const char* sql, sqlite3_stmt** out) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK)
-            return true;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK) return true;
         Fail("settings: cannot open '" + path + "': " + DbError());
         return false;
     }
@@ -200,8 +199,7 @@ struct Settings::Impl {
             if (fd >= 0) ::close(fd);
         }
         // No URI flag: the path is always a plain file name (or ":memory:").
-        int rc = sqlite3_open_v2(path.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc != SQLITE_OK) {
             Fail("settings: cannot open '" + path + "': " + DbError());
@@ -235,8 +233,7 @@ struct Settings::Impl {
             return;
         }
         rc = sqlite3_step(mode);
-        std::string journal =
-            rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)) : "";
+        std::string journal = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)) : "";
         sqlite3_finalize(mode);
         if (rc != SQLITE_ROW) {
             Fail("settings: cannot open '" + path + "': " + DbError());
@@ -244,8 +241,8 @@ struct Settings::Impl {
             return;
         }
         if (journal != "wal" && journal != "memory")
-            Log::Warning("settings: '" + path + "' runs without a write-ahead log (journal " +
-                         journal + "); writes are still committed one by one");
+            Log::Warning("settings: '" + path + "' runs without a write-ahead log (journal " + journal +
+                         "); writes are still committed one by one");
 
         TakeLock();
 
@@ -255,9 +252,8 @@ struct Settings::Impl {
                   "key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID") ||
             !Prepare("SELECT value FROM settings WHERE key = ?1", &get) ||
             !Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", &set) ||
-            !Prepare("DELETE FROM settings WHERE key = ?1", &del) ||
-            !Prepare("DELETE FROM settings", &delAll) || !Prepare("BEGIN IMMEDIATE", &begin) ||
-            !Prepare("COMMIT", &commit) || !Prepare("ROLLBACK", &rollback)) {
+            !Prepare("DELETE FROM settings WHERE key = ?1", &del) || !Prepare("DELETE FROM settings", &delAll) ||
+            !Prepare("BEGIN IMMEDIATE", &begin) || !Prepare("COMMIT", &commit) || !Prepare("ROLLBACK", &rollback)) {
             Close();
             return;
         }
@@ -268,8 +264,8 @@ struct Settings::Impl {
     // Binds a text without copying it. An empty view may have no data; a null
     // pointer would bind SQL NULL, so it becomes "".
     static bool BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-        return sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(),
-                                   SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+        return sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                                   SQLITE_UTF8) == SQLITE_OK;
     }
 
     bool BindKey(sqlite3_stmt* stmt, std::string_view key) { return BindText(stmt, 1, key); }

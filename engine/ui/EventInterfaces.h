@@ -21,8 +21,8 @@ struct RaycastResult {
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // screen pixels, origin bottom-left
-    Vector2 delta;          // moved since the previous frame
+    Vector2 position;  // screen pixels, origin bottom-left
+    Vector2 delta;     // moved since the previous frame
     Vector2 pressPosition;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
@@ -39,10 +39,10 @@ struct PointerEventData {
 
 // A class name cannot be parenthesised.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define TW_UI_HANDLER(Name, Method)                  \
-    class Name {                                     \
-    public:                                          \
-        virtual ~Name() = default;                   \
+#define TW_UI_HANDLER(Name, Method)                   \
+    class Name {                                      \
+    public:                                           \
+        virtual ~Name() = default;                    \
         virtual void Method(PointerEventData& e) = 0; \
     }
 // NOLINTEND(bugprone-macro-parentheses)

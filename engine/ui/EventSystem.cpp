@@ -53,8 +53,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     uiwalk::WalkAll([&](Graphic& g, const uiwalk::State& s) {
         const int d = depth++;
         if (!g.raycastTarget || !s.raycasts) return;
-        if (s.draw.clipped && !(p.x >= s.draw.clip.x && p.x <= s.draw.clip.xMax() && p.y >= s.draw.clip.y &&
-                                p.y <= s.draw.clip.yMax()))
+        if (s.draw.clipped &&
+            !(p.x >= s.draw.clip.x && p.x <= s.draw.clip.xMax() && p.y >= s.draw.clip.y && p.y <= s.draw.clip.yMax()))
             return;
         // The graphic's rectangle, as placed by the walk.
         if (!s.hasFrame) return;
@@ -140,7 +140,8 @@ void EventSystem::Press(PointerEventData& p) {
     p.pointerPress = press;
     p.pointerDrag = hit ? HandlerFor<IDragHandler>(hit) : nullptr;
     if (GameObject* d = p.pointerDrag.Get())
-        Send<IInitializePotentialDragHandler>(d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
+        Send<IInitializePotentialDragHandler>(
+            d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
 }
 
 void EventSystem::Move(PointerEventData& p) {

@@ -15,7 +15,8 @@ int GridLayoutGroup::Columns(int n) const {
         case GridConstraint::Flexible: {
             RectTransform* rt = Rt();
             const float width = rt ? rt->size().x : 0;
-            return std::max(1, int(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+            return std::max(
+                1, int(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
         }
     }
     return 1;

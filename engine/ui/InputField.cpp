@@ -1,9 +1,9 @@
 #include "engine/ui/InputField.h"
 
-#include <SDL.h>
-
 #include <cctype>
 #include <cmath>
+
+#include <SDL.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -89,8 +89,7 @@ void InputField::Submit() {
     if (!focused_) return;
     if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
         es->SetSelectedGameObject(nullptr);  // deselect ends the edit
-    else
-        DeactivateInputField();
+    else DeactivateInputField();
 }
 
 void InputField::ActivateInputField() {

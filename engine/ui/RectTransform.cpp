@@ -47,7 +47,8 @@ Rect RectTransform::rect() const {
         s = c->canvasSize();  // a root canvas covers the screen
     } else {
         const Rect pr = p ? p->rect() : Rect{};
-        s = {pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        s = {pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+             pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     }
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
@@ -119,7 +120,8 @@ RectTransform::Frame RectTransform::FrameUnder(const Frame* parent, const Canvas
         s = c->canvasSize();
     } else {
         const Rect pr = parent ? parent->rect : Rect{};
-        s = {pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        s = {pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+             pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     }
     f.rect = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
     if (!parent) {
@@ -188,7 +190,8 @@ Vector2 RectTransform::LocalToWorld(Vector2 l) const {
 
 Vector2 RectTransform::WorldToLocal(Vector2 p) const {
     Placement w = World();
-    return {w.scale.x != 0 ? (p.x - w.offset.x) / w.scale.x : 0.f, w.scale.y != 0 ? (p.y - w.offset.y) / w.scale.y : 0.f};
+    return {w.scale.x != 0 ? (p.x - w.offset.x) / w.scale.x : 0.f,
+            w.scale.y != 0 ? (p.y - w.offset.y) / w.scale.y : 0.f};
 }
 
 Canvas* RectTransform::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }

@@ -40,7 +40,10 @@ public:
 
     // Local rectangle, relative to the pivot, in this element's own units.
     Rect rect() const;
-    Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
+    Vector2 size() const {
+        Rect r = rect();
+        return {r.width, r.height};
+    }
 
     Vector2 localScale() const;
     void SetLocalScale(Vector2 s);

@@ -40,7 +40,8 @@ void Selectable::OnEnable() {
 
 void Selectable::OnDisable() {
     isPointerDown_ = isPointerInside_ = false;
-    if (transition == SelectableTransition::Scale && haveBase_) transform().SetLocalScale({baseScale_.x, baseScale_.y, 1});
+    if (transition == SelectableTransition::Scale && haveBase_)
+        transform().SetLocalScale({baseScale_.x, baseScale_.y, 1});
     if (Graphic* g = Target(); g && transition == SelectableTransition::ColorTint) g->SetTint(Color::White());
 }
 
@@ -61,7 +62,8 @@ void Selectable::ApplyState(SelectionState s, bool instant) {
                       : s == SelectionState::Pressed     ? colors.pressedColor
                                                          : colors.disabledColor;
             const float m = colors.colorMultiplier;
-            targetTint_ = {math::Clamp01(c.r * m), math::Clamp01(c.g * m), math::Clamp01(c.b * m), math::Clamp01(c.a * m)};
+            targetTint_ = {math::Clamp01(c.r * m), math::Clamp01(c.g * m), math::Clamp01(c.b * m),
+                           math::Clamp01(c.a * m)};
             if (instant || colors.fadeDuration <= 0)
                 if (Graphic* g = Target()) g->SetTint(targetTint_);
             break;

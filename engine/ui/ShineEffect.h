@@ -12,9 +12,9 @@ public:
         raycastTarget = false;
         color = Color{1, 1, 0.9f, 0.45f};
     }
-    float duration = 0.9f;   // seconds of one sweep
-    float interval = 1.6f;   // seconds between sweeps
-    float width = 0.3f;      // band width, fraction of the rectangle's width
+    float duration = 0.9f;  // seconds of one sweep
+    float interval = 1.6f;  // seconds between sweeps
+    float width = 0.3f;     // band width, fraction of the rectangle's width
 
     void Play() { time_ = 0; }
     // 0..1 while a sweep runs, negative between sweeps.

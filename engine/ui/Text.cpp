@@ -32,8 +32,8 @@ int Text::FittedSize(float pixelScale, Vector2 box) const {
     const int floor = shrinkMinSize > 0 ? std::min(shrinkMinSize, fontSize) : std::max(8, int(float(fontSize) * 0.6f));
     FitMemo& m = fitMemo_;
     if (m.fontSize == fontSize && m.minSize == floor && m.bold == bold && m.wrap == wrap &&
-        m.lineSpacing == lineSpacing && m.scale == pixelScale && m.box.x == box.x && m.box.y == box.y && m.text == text &&
-        m.font == font)
+        m.lineSpacing == lineSpacing && m.scale == pixelScale && m.box.x == box.x && m.box.y == box.y &&
+        m.text == text && m.font == font)
         return m.size;
     TextCache& cache = TextCache::Shared();
     auto fits = [&](int size, bool wrapped) {

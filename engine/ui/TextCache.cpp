@@ -1,11 +1,11 @@
 #include "engine/ui/TextCache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -46,15 +46,14 @@ void TextCache::Clear() {
 namespace {
 bool SafeFamily(const std::string& family) {
     if (family.empty() || family.size() > 64) return false;
-    return std::all_of(family.begin(), family.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '-' || c == '_';
-    });
+    return std::all_of(family.begin(), family.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
 }
 }  // namespace
 
 TTF_Font* TextCache::Open(int pixelSize, bool bold, const std::string& family) {
-    const std::string file = family.empty() ? (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")
-                                            : family + (bold ? "-Bold.ttf" : ".ttf");
+    const std::string file =
+        family.empty() ? (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") : family + (bold ? "-Bold.ttf" : ".ttf");
     const std::string path = io::Join(io::AssetsPath(), "fonts/" + file);
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) {

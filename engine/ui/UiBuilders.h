@@ -17,7 +17,6 @@ UiImage* MakePanel(RectTransform* rt, Color color, float radius, float shade, fl
                    Color borderColor = Color::Rgba8(186, 150, 70), float shadow = 0, bool raycastTarget = false);
 
 // A label on rt's object, with a soft shadow under the glyphs.
-Text* MakeLabel(RectTransform* rt, const std::string& text, int size, Color color, TextAnchor align,
-                bool bold = false);
+Text* MakeLabel(RectTransform* rt, const std::string& text, int size, Color color, TextAnchor align, bool bold = false);
 
 }  // namespace engine

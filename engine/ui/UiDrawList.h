@@ -21,22 +21,22 @@ enum class UiFillMethod { Horizontal, Vertical, Radial360 };
 // Panel look for an image without a sprite (or behind one).
 struct PanelStyle {
     float cornerRadius = 0;
-    float shade = 0;          // top lighter and bottom darker by this fraction (0..1)
+    float shade = 0;  // top lighter and bottom darker by this fraction (0..1)
     float borderWidth = 0;
     Color borderColor{0, 0, 0, 0.6f};
     Vector2 shadowOffset{0, 0};  // pixels at scale 1; zero: no shadow
     Color shadowColor{0, 0, 0, 0.35f};
-    float innerGlow = 0;      // a lighter line just inside the top edge (0..1)
+    float innerGlow = 0;  // a lighter line just inside the top edge (0..1)
 };
 
 struct UiDrawCommand {
     enum class Kind { Panel, Textured, Text, Shine };
     Kind kind = Kind::Panel;
-    Rect rect;            // screen pixels
-    Rect clip;            // screen pixels; only used when clipped
+    Rect rect;  // screen pixels
+    Rect clip;  // screen pixels; only used when clipped
     bool clipped = false;
     Color color = Color::White();  // tint (and, for panels, the fill)
-    PanelStyle style;     // panels; scaled to pixels already
+    PanelStyle style;              // panels; scaled to pixels already
     // Textured: the sprite, or a texture with a uv rectangle.
     std::shared_ptr<const Sprite> sprite;
     std::shared_ptr<Texture> texture;
@@ -47,7 +47,8 @@ struct UiDrawCommand {
     bool filled = false;
     UiFillMethod fillMethod = UiFillMethod::Horizontal;
     float fillAmount = 1;
-    int fillOrigin = 0;   // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+    int fillOrigin =
+        0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     // Shine: the band's centre across the rect (0..1, may run outside) and width (fraction of rect width).
     float shinePosition = 0;
@@ -74,7 +75,7 @@ struct UiDrawState {
     float alpha = 1;       // canvas groups multiplied down
     bool clipped = false;  // masks intersected down
     Rect clip;
-    float scale = 1;       // pixels per canvas unit of the canvas being drawn
+    float scale = 1;  // pixels per canvas unit of the canvas being drawn
 };
 
 }  // namespace engine

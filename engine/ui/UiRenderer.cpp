@@ -41,7 +41,8 @@ void UiRenderer::Draw(const UiDrawList& list, RenderBackend& backend) {
             verts.reserve(mesh.vertices.size());
             for (const UiVertex& v : mesh.vertices)
                 verts.push_back({v.position.x, height - v.position.y, Color32::From(v.color), v.uv.x, v.uv.y});
-            backend.DrawTriangles(batch, verts.data(), int(verts.size()), mesh.indices.data(), int(mesh.indices.size()));
+            backend.DrawTriangles(batch, verts.data(), int(verts.size()), mesh.indices.data(),
+                                  int(mesh.indices.size()));
         }
         mesh.Clear();
     };

@@ -33,7 +33,8 @@ struct Emitter {
         if (clipped.size() < 3) return;
         const int base = int(out.vertices.size());
         out.vertices.insert(out.vertices.end(), clipped.begin(), clipped.end());
-        for (int i = 1; i + 1 < int(clipped.size()); ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+        for (int i = 1; i + 1 < int(clipped.size()); ++i)
+            out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
     }
     // A fan around a centre over an outline; each wedge is clipped on its own.
     void Fan(const UiVertex& centre, const std::vector<UiVertex>& ring, bool closed) {
@@ -154,7 +155,8 @@ void UiTessellator::Tessellate(const UiDrawCommand& c, Rect uv, UiMesh& out) {
         // Sweep fractions: even steps plus the rectangle's corners, so no corner is cut.
         const float sweep = amount * 2 * math::kPi;
         // A round panel (corner radius of half its size) sweeps along its ellipse.
-        const bool isRound = c.kind == UiDrawCommand::Kind::Panel && c.style.cornerRadius * 2 >= std::min(r.width, r.height) - 1;
+        const bool isRound =
+            c.kind == UiDrawCommand::Kind::Panel && c.style.cornerRadius * 2 >= std::min(r.width, r.height) - 1;
         const int steps = std::max(4, int(std::ceil((isRound ? 48 : 16) * amount)));
         std::vector<float> ts;
         for (int i = 0; i <= steps; ++i) ts.push_back(float(i) / float(steps));
@@ -170,8 +172,9 @@ void UiTessellator::Tessellate(const UiDrawCommand& c, Rect uv, UiMesh& out) {
         std::vector<UiVertex> ring;
         for (float t : ts) {
             const float a = a0 + dir * sweep * t;
-            Vector2 p = isRound ? Vector2{r.center().x + std::cos(a) * r.width / 2, r.center().y + std::sin(a) * r.height / 2}
-                              : RayToEdge(r, a);
+            Vector2 p =
+                isRound ? Vector2{r.center().x + std::cos(a) * r.width / 2, r.center().y + std::sin(a) * r.height / 2}
+                        : RayToEdge(r, a);
             ring.push_back({p, c.color, UvAt(r, uv, p)});
         }
         const Vector2 ctr = r.center();

@@ -221,9 +221,7 @@ DateTime DateTime::AddSeconds(double seconds) const {
     return DateTime(ticks);
 }
 
-double DateTime::SecondsSince(DateTime other) const {
-    return double(ticks_ - other.ticks_) / double(kTicksPerSecond);
-}
+double DateTime::SecondsSince(DateTime other) const { return double(ticks_ - other.ticks_) / double(kTicksPerSecond); }
 
 int DateTime::Year() const { return CivilFromDays(ticks_ / kTicksPerDay).y; }
 int DateTime::Month() const { return int(CivilFromDays(ticks_ / kTicksPerDay).m); }

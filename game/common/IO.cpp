@@ -1,9 +1,9 @@
 #include "game/common/IO.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <filesystem>
+
+#include <openssl/evp.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -52,9 +52,9 @@ void IO::SetRoutineHost(engine::Component* host) { _host() = host; }
 void IO::SetHttpClient(engine::net::HttpClient* client) { _client() = client; }
 
 std::string IO::CachePath(const std::string& url) {
-    return engine::io::Join(engine::io::Join(engine::io::Join(engine::io::PersistentDataPath(), "data"),
-                                             "cadobjectsthumbs"),
-                            Sha256Hex(url) + ".png");
+    return engine::io::Join(
+        engine::io::Join(engine::io::Join(engine::io::PersistentDataPath(), "data"), "cadobjectsthumbs"),
+        Sha256Hex(url) + ".png");
 }
 
 void IO::TryGetTextureFromPath(const std::string& path, Callback callback) {
@@ -113,7 +113,8 @@ engine::Routine IO::_LoadTexture(std::string url, Callback callback) {
 
     Picture result;
     if (picture) {
-        auto [it, added] = cachedTextures().emplace(url, std::make_shared<const engine::io::ImageData>(std::move(*picture)));
+        auto [it, added] =
+            cachedTextures().emplace(url, std::make_shared<const engine::io::ImageData>(std::move(*picture)));
         result = it->second;
         if (saveWanted && secure) SaveData(savePath, *data);
     }

@@ -1,11 +1,11 @@
 #include "game/common/UtilsCommon.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"

@@ -28,10 +28,7 @@ Json Write(const float& v) { return static_cast<double>(v); }
 Json Write(const bool& v) { return v; }
 Json Write(const std::string& v) { return v; }
 template <class T>
-    requires std::is_enum_v<T>
-Json Write(const T& v) {
-    return static_cast<int>(v);
-}
+requires std::is_enum_v<T> Json Write(const T& v) { return static_cast<int>(v); }
 template <class K, class V>
 Json Write(const Data::CustomDictionary<K, V>& d);
 template <class T>
@@ -39,8 +36,7 @@ Json Write(const std::vector<T>& list);
 template <class T>
 Json Write(const std::optional<T>& value);
 template <class T>
-    requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value)
-Json Write(const T& record);
+requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value) Json Write(const T& record);
 
 template <class K, class V>
 Json Write(const Data::CustomDictionary<K, V>& d) {
@@ -70,8 +66,7 @@ struct Writer {
 };
 
 template <class T>
-    requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value)
-Json Write(const T& record) {
+requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value) Json Write(const T& record) {
     Json out = Json::object();
     Writer writer{out};
     const_cast<T&>(record).Visit(writer);
@@ -98,7 +93,7 @@ void Read(const Json& j, std::string& v) {
     v = j.get<std::string>();
 }
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 void Read(const Json& j, T& v) {
     int raw = 0;
     Read(j, raw);
@@ -111,8 +106,7 @@ void Read(const Json& j, std::vector<T>& list);
 template <class T>
 void Read(const Json& j, std::optional<T>& value);
 template <class T>
-    requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value)
-void Read(const Json& j, T& record);
+requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value) void Read(const Json& j, T& record);
 
 template <class K, class V>
 void Read(const Json& j, Data::CustomDictionary<K, V>& d) {
@@ -171,8 +165,7 @@ const std::shared_ptr<const Json>& EmptyData() {
 }
 
 template <class T>
-    requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value)
-void Read(const Json& j, T& record) {
+requires(!std::is_enum_v<T> && !IsVector<T>::value && !IsOptional<T>::value) void Read(const Json& j, T& record) {
     if (!j.is_object()) Fail("an object was expected");
     Reader reader{j};
     record.Visit(reader);
@@ -258,8 +251,8 @@ std::shared_ptr<AppConfig> AppConfig::Deserialize(const std::string& text, std::
             index.reset();
         });
     } catch (const Data::ConfigError& e) {
-        error = std::string("configuration asset, ") + current + (index ? " record " + std::to_string(*index) : std::string()) +
-                ": " + e.what();
+        error = std::string("configuration asset, ") + current +
+                (index ? " record " + std::to_string(*index) : std::string()) + ": " + e.what();
         return nullptr;
     }
     return config;

@@ -1,8 +1,8 @@
 #pragma once
 // The configuration asset: every record list with each record's stored fields
 // and stored twins (never the run-time maps nor the item's raw "data", which
-// nothing reads at run time), the game constants and the largest unit counts. The importer writes it from the configuration JSON at
-// build time; the game restores it at start-up and Init rebuilds the maps.
+// nothing reads at run time), the game constants and the largest unit counts. The importer writes it from the
+// configuration JSON at build time; the game restores it at start-up and Init rebuilds the maps.
 #include <memory>
 #include <string>
 #include <vector>

@@ -29,8 +29,8 @@ struct BoosterPackItemIDs {
         MEDIC_KIT = 651,
     };
     // Every member in ascending value.
-    static constexpr std::array<int, 6> kAll{PRODUCTION_2X, SHIELD, ATTACK_2X, REINFORCEMENT, ARTILLERY_SUPPORT,
-                                             MEDIC_KIT};
+    static constexpr std::array<int, 6> kAll{PRODUCTION_2X,     SHIELD,   ATTACK_2X, REINFORCEMENT,
+                                             ARTILLERY_SUPPORT, MEDIC_KIT};
 };
 
 enum class State : int { ENTRY = 0, IDLE = 1, WALK = 2, ATTACK = 3, RELOAD = 4, SHAKE = 5, DESTROYED = 6 };
@@ -100,13 +100,55 @@ struct SceneItemIDs {
         GHILLIE_MAN = 707,
     };
     // Every member in declaration order.
-    static constexpr std::array<int, 49> kAll{
-        RIFLEMAN, ASSAULT_GUY, BAZOOKA_GUY, OFFICER, FLAMETHROWER, SNIPER, MG, ARTILLERY_CONTROLLER, BUNKER,
-        SNIPER_TOWER, PARATROOPER, MINE, STROMTROOPER, GRANADE, GAS, MASK, USER_ARTILLERY, ARTILLERY, MG_TOWER,
-        FIGHTER_JET, GENERATOR, GRANADE_INFANTRY, OFFICER_GRANADER, MORTAR, GAS_AIR, ANTI_TANK, ARTILLERY_AIR,
-        MONEY_BONUS_ITEM, JEEP, M4_SHERMAN, MARK_V, PILLBOX, SPY_GIRL, TIME_BOMB, COMMANDO, MORTAR_INFANTRY, BOMBER,
-        DOUBLE_FLAMETHROWER, BOSS_GRUNT, MAD_MARKO, MEGA_MAN, KATYUSHA, WHISKEY_JACK, THUNDER_HUNTER, WIRE,
-        SMG_TROOPER, ARMORED_CAR, TRENCH_SHOTGUN, GHILLIE_MAN};
+    static constexpr std::array<int, 49> kAll{RIFLEMAN,
+                                              ASSAULT_GUY,
+                                              BAZOOKA_GUY,
+                                              OFFICER,
+                                              FLAMETHROWER,
+                                              SNIPER,
+                                              MG,
+                                              ARTILLERY_CONTROLLER,
+                                              BUNKER,
+                                              SNIPER_TOWER,
+                                              PARATROOPER,
+                                              MINE,
+                                              STROMTROOPER,
+                                              GRANADE,
+                                              GAS,
+                                              MASK,
+                                              USER_ARTILLERY,
+                                              ARTILLERY,
+                                              MG_TOWER,
+                                              FIGHTER_JET,
+                                              GENERATOR,
+                                              GRANADE_INFANTRY,
+                                              OFFICER_GRANADER,
+                                              MORTAR,
+                                              GAS_AIR,
+                                              ANTI_TANK,
+                                              ARTILLERY_AIR,
+                                              MONEY_BONUS_ITEM,
+                                              JEEP,
+                                              M4_SHERMAN,
+                                              MARK_V,
+                                              PILLBOX,
+                                              SPY_GIRL,
+                                              TIME_BOMB,
+                                              COMMANDO,
+                                              MORTAR_INFANTRY,
+                                              BOMBER,
+                                              DOUBLE_FLAMETHROWER,
+                                              BOSS_GRUNT,
+                                              MAD_MARKO,
+                                              MEGA_MAN,
+                                              KATYUSHA,
+                                              WHISKEY_JACK,
+                                              THUNDER_HUNTER,
+                                              WIRE,
+                                              SMG_TROOPER,
+                                              ARMORED_CAR,
+                                              TRENCH_SHOTGUN,
+                                              GHILLIE_MAN};
 };
 
 // Resource ids used as currencies across the game.

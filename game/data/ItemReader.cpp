@@ -57,8 +57,6 @@ void ItemReader::RebuildMap(IntMap& map, const IntTwin& twin) {
     for (const auto& pair : twin.dictionary) map.Add(pair.key, pair.value);
 }
 
-std::string ItemReader::Describe(const ItemRecord& record) {
-    return "item " + std::to_string(record.itemId);
-}
+std::string ItemReader::Describe(const ItemRecord& record) { return "item " + std::to_string(record.itemId); }
 
 }  // namespace Data

@@ -76,11 +76,28 @@ void Items::Init() {
 }
 
 const std::vector<std::string>& Items::RecordGroups() {
-    static const std::vector<std::string> groups{
-        "RESOURCE_ITEMS", "BOOSTER_PACKS", "BOOSTER_2X_ATTACK_LEVELS", "BOOSTER_2X_PRODUCTION_LEVELS",
-        "BOOSTER_SHIELD_LEVELS", "SCENE_ITEMS", "PLAYER_LEVEL", "UNIT_LEVEL", "BOSS_LEVEL", "MISSIONS", "TUTORIALS",
-        "MARKET", "DAILY_REWARDS", "LOCAL_NOTIFICATION", "DIALOGUES", "BOSSES", "LOCATIONS", "PROJECTILES", "SHOP",
-        "CRATES", "OTHER_GAMES", "ACHIEVEMENTS"};
+    static const std::vector<std::string> groups{"RESOURCE_ITEMS",
+                                                 "BOOSTER_PACKS",
+                                                 "BOOSTER_2X_ATTACK_LEVELS",
+                                                 "BOOSTER_2X_PRODUCTION_LEVELS",
+                                                 "BOOSTER_SHIELD_LEVELS",
+                                                 "SCENE_ITEMS",
+                                                 "PLAYER_LEVEL",
+                                                 "UNIT_LEVEL",
+                                                 "BOSS_LEVEL",
+                                                 "MISSIONS",
+                                                 "TUTORIALS",
+                                                 "MARKET",
+                                                 "DAILY_REWARDS",
+                                                 "LOCAL_NOTIFICATION",
+                                                 "DIALOGUES",
+                                                 "BOSSES",
+                                                 "LOCATIONS",
+                                                 "PROJECTILES",
+                                                 "SHOP",
+                                                 "CRATES",
+                                                 "OTHER_GAMES",
+                                                 "ACHIEVEMENTS"};
     return groups;
 }
 
@@ -246,7 +263,8 @@ void Items::_TraverseReccursivelyThroughGroupForPopulateItems(const Json& object
     for (const Json& element : *items) {
         _currentItem = element.is_object() ? Utils::GetString(element, {"name"}, "") : "";
         if (!element.is_object()) throw Data::ConfigError("an item is not an object");
-        if (!element.contains("id") || !element["id"].is_number()) throw Data::ConfigError("the item has no number \"id\"");
+        if (!element.contains("id") || !element["id"].is_number())
+            throw Data::ConfigError("the item has no number \"id\"");
         if (!element.contains("data") || !element["data"].is_object())
             throw Data::ConfigError("the item has no \"data\" object");
         Data::ItemData item;
@@ -445,11 +463,13 @@ void Items::_ReportMissingFiles(_MissionLoad& load) {
     if (load.missing.empty()) return;
     constexpr std::size_t kNamed = 10;
     std::string names;
-    for (std::size_t i = 0; i < load.missing.size() && i < kNamed; ++i) names += (i ? ", \"" : "\"") + load.missing[i] + "\"";
+    for (std::size_t i = 0; i < load.missing.size() && i < kNamed; ++i)
+        names += (i ? ", \"" : "\"") + load.missing[i] + "\"";
     if (load.missing.size() > kNamed) names += " and " + std::to_string(load.missing.size() - kNamed) + " more";
     const bool one = load.missing.size() == 1;
-    engine::Log::Warning((one ? "Mission file " : "Mission files ") + names +
-                         (one ? " is missing or unreadable; its mission plays" : " are missing or unreadable; their missions play") +
-                         " the stage's own trench layout");
+    engine::Log::Warning(
+        (one ? "Mission file " : "Mission files ") + names +
+        (one ? " is missing or unreadable; its mission plays" : " are missing or unreadable; their missions play") +
+        " the stage's own trench layout");
     load.missing.clear();
 }

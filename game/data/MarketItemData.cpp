@@ -24,8 +24,7 @@ std::vector<int> MarketItemData::GetItems() const {
     for (const auto& [id, position] : items) {
         if (position >= 0 && static_cast<std::size_t>(position) < n && !slots[static_cast<std::size_t>(position)])
             slots[static_cast<std::size_t>(position)] = id;
-        else
-            misplaced.push_back(id);
+        else misplaced.push_back(id);
     }
     std::vector<int> result;
     result.reserve(n);

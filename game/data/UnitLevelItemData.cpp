@@ -21,9 +21,8 @@ void UnitLevelItemData::SetData(const nlohmann::ordered_json& itemData) {
         level = 0;
     } else {
         const auto second = itemName.find('_', first + 1);
-        level = Utils::ParseStringToInt(itemName.substr(first + 1, second == std::string::npos
-                                                                       ? std::string::npos
-                                                                       : second - first - 1));
+        level = Utils::ParseStringToInt(
+            itemName.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
     }
     cost = CostData();
     cost.SetData(Utils::GetObject(d, {"C", "c"}));

@@ -1,8 +1,8 @@
 #include "game/multiplayer/LocalTransport.h"
 
-#include <enet/enet.h>
-
 #include <cstdlib>
+
+#include <enet/enet.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,13 +37,15 @@ void Send(ENetPeer* peer, const std::string& text, bool reliable) {
     if (!peer) return;
     ENetPacket* packet = enet_packet_create(text.data(), text.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!packet) return;
-    if (enet_peer_send(peer, reliable ? kReliableChannel : kUnreliableChannel, packet) != 0) enet_packet_destroy(packet);
+    if (enet_peer_send(peer, reliable ? kReliableChannel : kUnreliableChannel, packet) != 0)
+        enet_packet_destroy(packet);
 }
 
 // The packet's text, or nullopt (logged) when it is over the limit.
 std::optional<std::string> PacketText(const ENetPacket* packet) {
     if (packet->dataLength > Multiplayer::kMaxMessageBytes) {
-        engine::Log::Warning("Multiplayer message of " + std::to_string(packet->dataLength) + " bytes dropped: over the limit");
+        engine::Log::Warning("Multiplayer message of " + std::to_string(packet->dataLength) +
+                             " bytes dropped: over the limit");
         return std::nullopt;
     }
     return std::string(reinterpret_cast<const char*>(packet->data), packet->dataLength);
@@ -54,7 +56,8 @@ void Deliver(const std::string& text, Sender sender) {
 }
 
 void DeliverEnvelope(const std::string& name, const Json& data, Sender sender) {
-    if (MultiplayerController::instance) MultiplayerController::instance->OnEventReceived(Multiplayer::MakeEnvelope(name, &data), sender);
+    if (MultiplayerController::instance)
+        MultiplayerController::instance->OnEventReceived(Multiplayer::MakeEnvelope(name, &data), sender);
 }
 
 bool ResolveAddress(const std::string& address, int port, ENetAddress& out) {
@@ -89,15 +92,15 @@ void Serve(ENetHost* const& host, Connect onConnect, Receive onText, Disconnect 
     ENetEvent ev;
     while (host && enet_host_service(host, &ev, 0) > 0) {
         switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: onConnect(ev.peer); break;
-        case ENET_EVENT_TYPE_RECEIVE: {
-            std::optional<std::string> text = PacketText(ev.packet);
-            enet_packet_destroy(ev.packet);
-            if (text) onText(ev.peer, *text);
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: onDisconnect(ev.peer); break;
-        case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_CONNECT: onConnect(ev.peer); break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                std::optional<std::string> text = PacketText(ev.packet);
+                enet_packet_destroy(ev.packet);
+                if (text) onText(ev.peer, *text);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: onDisconnect(ev.peer); break;
+            case ENET_EVENT_TYPE_NONE: break;
         }
     }
 }

@@ -16,15 +16,13 @@
 #include "game/multiplayer/MultiplayerController.h"
 
 const std::array<const char*, 49> MC_NPCHelperCtrl::randomNames{
-    "mudlark",        "ironbadger",    "quietfox",      "greyheron",     "stonecrow",     "brassowl",
-    "coldriver",      "duskwalker",    "ashenhawk",     "redkestrel",    "flintwolf",     "marshhare",
-    "oakenshield",    "wetboots",      "tinwhistle",    "lowcloud",      "longshot",      "bluepigeon",
-    "trenchrat",      "barbedrose",    "saltmarsh",     "frostbite",     "hollowhill",    "copperkettle",
-    "sandbagger",     "crookedstick",  "lanternjack",   "nightowl",      "rustyspade",    "whitefeather",
-    "stubbornmule",   "driftwood",     "ironkettle",    "muddypaws",     "greatcoat",     "tallpoplar",
-    "smokestack",     "wirecutter",    "flatcap",       "steelhelmet",   "hardtack",      "morningfog",
-    "puttywalls",     "quicksilver",   "roughrider",    "bramblebush",   "peatsmoke",     "shellshocked",
-    "windmillhill"};
+    "mudlark",    "ironbadger",   "quietfox",     "greyheron",   "stonecrow",    "brassowl",     "coldriver",
+    "duskwalker", "ashenhawk",    "redkestrel",   "flintwolf",   "marshhare",    "oakenshield",  "wetboots",
+    "tinwhistle", "lowcloud",     "longshot",     "bluepigeon",  "trenchrat",    "barbedrose",   "saltmarsh",
+    "frostbite",  "hollowhill",   "copperkettle", "sandbagger",  "crookedstick", "lanternjack",  "nightowl",
+    "rustyspade", "whitefeather", "stubbornmule", "driftwood",   "ironkettle",   "muddypaws",    "greatcoat",
+    "tallpoplar", "smokestack",   "wirecutter",   "flatcap",     "steelhelmet",  "hardtack",     "morningfog",
+    "puttywalls", "quicksilver",  "roughrider",   "bramblebush", "peatsmoke",    "shellshocked", "windmillhill"};
 
 namespace {
 SceneController* Director() { return SceneController::instance; }
@@ -157,7 +155,8 @@ engine::Vector3 MC_NPCHelperCtrl::GetBestPositionForAircraft() const {
 
 void MC_NPCHelperCtrl::_SetMasks(bool on) {
     _isMaskActivated = on;
-    if (SceneController* d = Director()) ForEachActive(d->enemyUnitsPooler, [on](SceneItemBaseCtrl& u) { u.ActivateMask(on); });
+    if (SceneController* d = Director())
+        ForEachActive(d->enemyUnitsPooler, [on](SceneItemBaseCtrl& u) { u.ActivateMask(on); });
 }
 
 void MC_NPCHelperCtrl::UseMask() {

@@ -23,9 +23,7 @@
 #include "game/storage/LocalStore.h"
 
 namespace {
-double RealNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double RealNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 std::string Nickname() { return LocalStore::instance ? LocalStore::instance->nickname() : std::string(); }
 constexpr int kMultiplayerMission = 101;
 }  // namespace
@@ -129,7 +127,8 @@ void MultiplayerController::OnEventReceived(const Json& envelope, Sender sender)
         return;
     }
     const std::string actionName = name->get<std::string>();
-    if (BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT && actionName != "roundTrip" && actionName != "roundTripReply")
+    if (BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT && actionName != "roundTrip" &&
+        actionName != "roundTripReply")
         engine::Log::Debug("Multiplayer message: " + envelope.dump());
     static const Json kEmpty = Json::object();
     auto data = envelope.find("data");
@@ -208,7 +207,8 @@ void MultiplayerController::UpdateUsers() {
         player = Data::UserData(isHost ? localHelper->serverId : localHelper->clientId, Nickname());
         opponent = Data::UserData();
         if (opponentConnected)
-            opponent = Data::UserData(isHost ? localHelper->clientId : localHelper->serverId, localMultiplayerOpponentName);
+            opponent =
+                Data::UserData(isHost ? localHelper->clientId : localHelper->serverId, localMultiplayerOpponentName);
     }
     const Hooks& hooks = GetHooks();
     if (hooks.lobbyOpen && hooks.lobbyOpen()) CallHook(hooks.lobbyRefresh);
@@ -250,7 +250,8 @@ void MultiplayerController::_OnRoundTrip(const Json& data) {
 void MultiplayerController::_OnRoundTripReply(const Json& data) {
     auto id = data.find("probeId");
     // Only the answer to the probe out now counts, once.
-    if (_pendingProbe == 0 || id == data.end() || !id->is_number_integer() || id->get<std::int64_t>() != std::int64_t(_pendingProbe)) {
+    if (_pendingProbe == 0 || id == data.end() || !id->is_number_integer() ||
+        id->get<std::int64_t>() != std::int64_t(_pendingProbe)) {
         engine::Log::Debug("Latency reply ignored: it answers no probe out now");
         return;
     }
@@ -296,7 +297,9 @@ MultiplayerController::Json MultiplayerController::BuildSnapshot() const {
                              {"posY", p.y},
                              {"isInTrench", u->isInCover},
                              {"isWalking", u->WalkHelper && u->WalkHelper->isWalking},
-                             {"state", int(u->isDestroyed ? Data::State::DESTROYED : u->WalkHelper && u->WalkHelper->isWalking ? Data::State::WALK : Data::State::IDLE)}});
+                             {"state", int(u->isDestroyed                              ? Data::State::DESTROYED
+                                           : u->WalkHelper && u->WalkHelper->isWalking ? Data::State::WALK
+                                                                                       : Data::State::IDLE)}});
         }
     snapshot["units"] = units;
     snapshot["killedUnits"] = d ? Json(d->killedUnits) : Json::array();
@@ -356,7 +359,8 @@ engine::Routine MultiplayerController::_SyncRoutine() {
 
 void MultiplayerController::PumpNetwork() {
     if (localHelper) localHelper->Pump();
-    if (ServerDiscovery* discovery = ServerDiscovery::instance; discovery && !discovery->IsDestroying()) discovery->Pump();
+    if (ServerDiscovery* discovery = ServerDiscovery::instance; discovery && !discovery->IsDestroying())
+        discovery->Pump();
 }
 
 void MultiplayerNetworkSystem::OnStage(engine::FrameStage stage) {

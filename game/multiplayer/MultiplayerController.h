@@ -42,8 +42,8 @@ public:
         int gamePort = 27960;
         std::string announceAddress = "255.255.255.255";
         int announcePort = 27961;
-        double announceInterval = 0.5;  // seconds of real time between announcements
-        double hostEntryLifetime = 2.0; // seconds a found host stays listed after it was heard
+        double announceInterval = 0.5;   // seconds of real time between announcements
+        double hostEntryLifetime = 2.0;  // seconds a found host stays listed after it was heard
     };
     static NetworkSettings& Network();
 

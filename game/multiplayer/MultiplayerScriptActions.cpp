@@ -54,13 +54,12 @@ public:
     static double Real() {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
-
 };
 
 ScriptedSessionCtrl& Driver() {
     if (!ScriptedSessionCtrl::current.Get())
-        ScriptedSessionCtrl::current =
-            engine::Ref<ScriptedSessionCtrl>(engine::GameObject::Create("_ScriptedSession")->AddComponent<ScriptedSessionCtrl>());
+        ScriptedSessionCtrl::current = engine::Ref<ScriptedSessionCtrl>(
+            engine::GameObject::Create("_ScriptedSession")->AddComponent<ScriptedSessionCtrl>());
     return *ScriptedSessionCtrl::current.Get();
 }
 

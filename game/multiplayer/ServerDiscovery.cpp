@@ -1,23 +1,21 @@
 #include "game/multiplayer/ServerDiscovery.h"
 
-#include <enet/enet.h>
-
 #include <chrono>
+
+#include <enet/enet.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/services/LogText.h"
 #include "game/multiplayer/LocalTransport.h"
 #include "game/multiplayer/MultiplayerController.h"
+#include "game/services/LogText.h"
 
 namespace {
 constexpr const char* kGameTag = "trenchwork";
 constexpr std::size_t kMaxDatagram = 512;
 
-double RealNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double RealNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
 ServerDiscovery* ServerDiscovery::instance = nullptr;
@@ -53,7 +51,8 @@ void ServerDiscovery::SetAsServer(int gamePort, const std::string& name) {
     }
     enet_socket_set_option(_announceSocket, ENET_SOCKOPT_NONBLOCK, 1);
     enet_socket_set_option(_announceSocket, ENET_SOCKOPT_BROADCAST, 1);
-    nlohmann::json text = {{"game", kGameTag}, {"name", ValidName(name) ? name : std::string("Player")}, {"port", gamePort}};
+    nlohmann::json text = {
+        {"game", kGameTag}, {"name", ValidName(name) ? name : std::string("Player")}, {"port", gamePort}};
     _announceText = text.dump();
     _nextAnnounce = 0;
 }

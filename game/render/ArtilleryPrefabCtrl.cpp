@@ -28,7 +28,8 @@ void ArtilleryPrefabCtrl::SetState(Data::State state) {
 engine::Routine ArtilleryPrefabCtrl::_InstantiateArtilleryController() {
     const int serial = _parent ? _parent->useSerial() : -1;
     co_await engine::WaitForSeconds(0.5);
-    if (!_parent || _parent->useSerial() != serial || !SceneController::instance || !ArtilleryControllerPosition) co_return;
+    if (!_parent || _parent->useSerial() != serial || !SceneController::instance || !ArtilleryControllerPosition)
+        co_return;
     auto p = ArtilleryControllerPosition->transform().position();
     SceneItemBaseCtrl* crew = SceneController::instance->AddSceneItem(kCrewItem, "", true, {p.x, p.y, 0}, 0);
     if (!crew) co_return;

@@ -54,8 +54,7 @@ bool Atlas::Write(const std::string& folder) const {
         engine::Log::Error("Atlas \"" + name + "\" is not packed");
         return false;
     }
-    const std::string dir =
-        engine::io::Join(folder.empty() ? engine::io::StreamingAssetsPath() : folder, name);
+    const std::string dir = engine::io::Join(folder.empty() ? engine::io::StreamingAssetsPath() : folder, name);
     if (!engine::io::CreateDirectories(dir)) return false;
     std::string error;
     auto png = texture.EncodePng(&error);

@@ -22,13 +22,15 @@ void SackMGGuyPrefabCtrl::SetState(Data::State state) {
     if (!_parent) return;
     _currentState = state;
     SceneItemPrefabCtrl::SetState(state);
-    if (SceneItemBaseCtrl* crew = _sackMGGuyController.Get(); crew && crew->RenderHelper) crew->RenderHelper->SetState(state);
+    if (SceneItemBaseCtrl* crew = _sackMGGuyController.Get(); crew && crew->RenderHelper)
+        crew->RenderHelper->SetState(state);
 }
 
 engine::Routine SackMGGuyPrefabCtrl::_InstantiateController() {
     const int serial = _parent ? _parent->useSerial() : -1;
     co_await engine::WaitForSeconds(0.5);
-    if (!_parent || _parent->useSerial() != serial || !SceneController::instance || !SackMGGuyControllerPosition) co_return;
+    if (!_parent || _parent->useSerial() != serial || !SceneController::instance || !SackMGGuyControllerPosition)
+        co_return;
     const auto p = SackMGGuyControllerPosition->transform().position();
     SceneItemBaseCtrl* crew = SceneController::instance->AddSceneItem(kCrewItem, "", true, p, 0);
     if (!crew) co_return;

@@ -68,7 +68,8 @@ bool SceneItemPixelSpriteCtrl::SetData(const nlohmann::ordered_json& data) {
     int w = 0, h = 0;
     if (!meta.contains("size") || !IntAt(meta["size"], "w", w) || !IntAt(meta["size"], "h", h) || w <= 0 || h <= 0)
         return refuse("it has no sheet size");
-    if (!data.contains("frames") || !data["frames"].is_array() || data["frames"].empty()) return refuse("it has no frames");
+    if (!data.contains("frames") || !data["frames"].is_array() || data["frames"].empty())
+        return refuse("it has no frames");
     std::vector<FrameData> fr;
     for (const auto& f : data["frames"]) {
         FrameData d;

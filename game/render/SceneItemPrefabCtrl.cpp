@@ -73,7 +73,11 @@ void SceneItemPrefabCtrl::SetState(Data::State state) {
             case Data::State::ATTACK: Armature->Play("Attack", 1); break;
             case Data::State::DESTROYED: {
                 if (Armature->animation().HasAnimation("Destroy")) Armature->Play("Destroy", 0);
-                else Armature->Play(_fallAnimations[size_t(_parent ? PresentationPick(_parent->instanceId, _parent->useSerial(), _picks, 2) : 0)], 1);
+                else
+                    Armature->Play(
+                        _fallAnimations[size_t(
+                            _parent ? PresentationPick(_parent->instanceId, _parent->useSerial(), _picks, 2) : 0)],
+                        1);
                 const int id = _parent && _parent->itemData ? _parent->itemData->itemId : -1;
                 if (id == kMgTower || id == kSniperTower) Armature->gameObject()->SetActive(false);
                 break;
@@ -82,7 +86,8 @@ void SceneItemPrefabCtrl::SetState(Data::State state) {
         }
     }
     if (DeadStateParticleInstantiatePosition && _parent)
-        _parent->DeadStateParticleInstantiatePosition = engine::Ref<engine::GameObject>(DeadStateParticleInstantiatePosition);
+        _parent->DeadStateParticleInstantiatePosition =
+            engine::Ref<engine::GameObject>(DeadStateParticleInstantiatePosition);
 }
 
 void SceneItemPrefabCtrl::WearMask(bool isTrue) {

@@ -49,7 +49,8 @@ void SceneItemQuadRendererCtrl::_SetUVs(float left, float bottom, float right, f
 }
 
 int SceneItemQuadRendererCtrl::_Pick(int n) {
-    return _parent ? PresentationPick(_parent->instanceId, _parent->useSerial(), _picks, n) : PresentationPick({}, 0, _picks, n);
+    return _parent ? PresentationPick(_parent->instanceId, _parent->useSerial(), _picks, n)
+                   : PresentationPick({}, 0, _picks, n);
 }
 
 SceneItemBaseCtrl* SceneItemQuadRendererCtrl::_FindParent() const {

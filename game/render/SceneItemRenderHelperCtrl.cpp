@@ -34,13 +34,14 @@ void SceneItemRenderHelperCtrl::Init() {
     SceneController* director = SceneController::instance;
     GameObject* renderer = nullptr;
     if (rd && director && RenderContainer) {
-        if (!rd->prefabPixelSpriteName.empty()) renderer = director->GetSceneItemPixelSpriteByName(rd->prefabPixelSpriteName);
+        if (!rd->prefabPixelSpriteName.empty())
+            renderer = director->GetSceneItemPixelSpriteByName(rd->prefabPixelSpriteName);
         else if (!rd->prefabSpriteName.empty()) {
             // The enemy wears its own uniform where its sheet has one.
             if (_parent->isEnemy) renderer = director->GetSceneItemSpriteByName(rd->prefabSpriteName + "_enemy");
             if (!renderer) renderer = director->GetSceneItemSpriteByName(rd->prefabSpriteName);
-        }
-        else if (!rd->armaturePrefabName.empty()) renderer = director->GetSceneItemPrefabByName(rd->armaturePrefabName);
+        } else if (!rd->armaturePrefabName.empty())
+            renderer = director->GetSceneItemPrefabByName(rd->armaturePrefabName);
     }
     if (renderer) {
         renderer->SetParent(RenderContainer, false);
@@ -86,8 +87,7 @@ void SceneItemRenderHelperCtrl::SetState(Data::State state) {
     else if (auto* s = spriteInstance.Get(); s && s->gameObject()) {
         s->SetState(state);
         if (auto* box = s->GetComponent<MoneyBonusItemPrefabCtrl>()) box->SetState(state);
-    }
-    else if (auto* a = prefabInstance.Get()) a->SetState(state);
+    } else if (auto* a = prefabInstance.Get()) a->SetState(state);
     if (_parent && _parent->itemData && _parent->itemData->itemId == kMachineGunner) {
         std::vector<MachineGunCtrl*> guns;
         gameObject()->GetComponentsInChildren<MachineGunCtrl>(guns, true);

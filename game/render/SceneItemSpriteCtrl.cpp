@@ -52,9 +52,10 @@ bool SceneItemSpriteCtrl::SetData(const nlohmann::ordered_json& data) {
     Atlas atlas;
     std::string error;
     if (!Atlas::FromJson(data, atlas, &error)) {
-        engine::Log::Error("Sprite sheet \"" + (data.is_object() && data.contains("name") && data["name"].is_string()
-                                                    ? data["name"].get<std::string>()
-                                                    : std::string("?")) +
+        engine::Log::Error("Sprite sheet \"" +
+                           (data.is_object() && data.contains("name") && data["name"].is_string()
+                                ? data["name"].get<std::string>()
+                                : std::string("?")) +
                            "\" refused: " + error);
         return false;
     }
@@ -82,15 +83,16 @@ void SceneItemSpriteCtrl::SetState(Data::State state) {
         case Data::State::ATTACK: Play("Attack", 1, false), trigger = "Attack"; break;
         case Data::State::DESTROYED: {
             if (Mask) Mask->SetActive(false);
-            const bool boss = SceneController::instance &&
-                              SceneController::instance->currentMissionType == Data::MissionType::BOSSES;
+            const bool boss =
+                SceneController::instance && SceneController::instance->currentMissionType == Data::MissionType::BOSSES;
             trigger = boss ? "FallBack" : _fallAnimations[_Pick(2)];
             Play(trigger, 1, false);
             break;
         }
         default: break;
     }
-    if (HeadPoint && _parent) _parent->DeadStateParticleInstantiatePosition = engine::Ref<engine::GameObject>(HeadPoint);
+    if (HeadPoint && _parent)
+        _parent->DeadStateParticleInstantiatePosition = engine::Ref<engine::GameObject>(HeadPoint);
     if (Animator) Animator->SetTrigger(trigger);
 }
 
@@ -125,9 +127,9 @@ void SceneItemSpriteCtrl::_UseSet(int index) {
     const SpriteSet& s = spriteGroup.spriteSets[size_t(index)];
     if (renderPlane) {
         renderPlane->transform().SetLocalScale({float(s.width) / 100.f, float(s.height) / 100.f, 1});
-        renderPlane->transform().SetLocalPosition({(float(s.posX) + float(s.width) / 2 - float(s.originalWidth) / 2) / 100.f,
-                                                   (float(s.posY) + float(s.height) / 2 - float(s.originalHeight) / 2) / 100.f,
-                                                   0});
+        renderPlane->transform().SetLocalPosition(
+            {(float(s.posX) + float(s.width) / 2 - float(s.originalWidth) / 2) / 100.f,
+             (float(s.posY) + float(s.height) / 2 - float(s.originalHeight) / 2) / 100.f, 0});
     }
     _textureRectStartPos = {s.rect.x, s.rect.y};
 }
@@ -151,7 +153,8 @@ void SceneItemSpriteCtrl::SetFrame(int frame) {
     // so the quad (sized to the block) draws it at its own size.
     const float sheetW = float(set->rows * (set->width + 2 * set->spacing));
     const float sheetH = float(set->columns * (set->height + 2 * set->spacing));
-    const float iu = float(set->spacing) * set->rect.width / sheetW, iv = float(set->spacing) * set->rect.height / sheetH;
+    const float iu = float(set->spacing) * set->rect.width / sheetW,
+                iv = float(set->spacing) * set->rect.height / sheetH;
     _SetUVs(u + iu, v + iv, u + cw - iu, v + ch - iv);
     _currentFrame = frame;
     const size_t f = size_t(frame);
@@ -161,7 +164,8 @@ void SceneItemSpriteCtrl::SetFrame(int frame) {
         Mask->transform().SetLocalPosition(p);
         Mask->transform().SetLocalRotationZ(set->maskRotations[f].z);
     }
-    if (GunPoint && f < set->gunPointPositions.size()) GunPoint->transform().SetLocalPosition(set->gunPointPositions[f]);
+    if (GunPoint && f < set->gunPointPositions.size())
+        GunPoint->transform().SetLocalPosition(set->gunPointPositions[f]);
     if (HeadPoint && f < set->headPositions.size()) HeadPoint->transform().SetLocalPosition(set->headPositions[f]);
 }
 

@@ -58,9 +58,7 @@ bool SpriteSet::Pack() {
 void SpriteSet::ComputeDerived() {
     maskPositions.clear(), maskRotations.clear(), gunPointPositions.clear(), headPositions.clear();
     const float cx = float(originalWidth) / 2, cy = float(originalHeight) / 2;
-    auto point = [&](size_t i) {
-        return Vector3{(parameters[i] - cx) / 100.f, (parameters[i + 1] - cy) / 100.f, 0};
-    };
+    auto point = [&](size_t i) { return Vector3{(parameters[i] - cx) / 100.f, (parameters[i + 1] - cy) / 100.f, 0}; };
     for (size_t f = 0; (f + 1) * kParametersPerFrame <= parameters.size(); ++f) {
         const size_t b = f * kParametersPerFrame;
         maskPositions.push_back(point(b));
@@ -103,9 +101,15 @@ bool SpriteSet::FromJson(const nlohmann::ordered_json& j, SpriteSet& out, std::s
         v = int(d);  // the integer part
         return true;
     };
-    for (auto [key, field] : {std::pair{"originalWidth", &s.originalWidth}, {"originalHeight", &s.originalHeight},
-                              {"posX", &s.posX}, {"posY", &s.posY}, {"width", &s.width}, {"height", &s.height},
-                              {"frames", &s.frames}, {"rows", &s.rows}, {"columns", &s.columns}})
+    for (auto [key, field] : {std::pair{"originalWidth", &s.originalWidth},
+                              {"originalHeight", &s.originalHeight},
+                              {"posX", &s.posX},
+                              {"posY", &s.posY},
+                              {"width", &s.width},
+                              {"height", &s.height},
+                              {"frames", &s.frames},
+                              {"rows", &s.rows},
+                              {"columns", &s.columns}})
         if (!integer(key, *field)) return fail("sprite set \"" + s.name + "\" has no number \"" + key + "\"");
     int fps = 0;
     if (!integer("fps", fps)) return fail("sprite set \"" + s.name + "\" has no number \"fps\"");

@@ -27,8 +27,7 @@ void SpriteSheetComposer::_Finish(bool ok) {
 engine::Routine SpriteSheetComposer::_Compose() {
     SceneItemPrefabCtrl* prefab = Prefab.Get();
     RenderCameraCtrl* cam = Rendercamera ? Rendercamera : RenderCameraCtrl::instance;
-    if (!prefab || !prefab->Armature || !prefab->Armature->hasSkeleton() || !cam || !cam->camera() ||
-        framesCount < 1) {
+    if (!prefab || !prefab->Armature || !prefab->Armature->hasSkeleton() || !cam || !cam->camera() || framesCount < 1) {
         engine::Log::Error("Sprite sheet composer: no template, armature or render camera");
         _Finish(false);
         co_return;

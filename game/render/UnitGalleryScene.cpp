@@ -60,7 +60,8 @@ public:
     int width = 0, height = 0;
     void Start() override {
         if (auto* rs = engine::RenderSystem::Current()) rs->SetScreenSize(width, height);
-        if (engine::Engine* e = engine::Engine::TryCurrent()) engine::UiRenderer::InstallInto(*e).SetScreenSize({float(width), float(height)});
+        if (engine::Engine* e = engine::Engine::TryCurrent())
+            engine::UiRenderer::InstallInto(*e).SetScreenSize({float(width), float(height)});
     }
 };
 
@@ -87,12 +88,14 @@ void Build(engine::Scene&) {
     auto label = [&](const std::string& text, float x, float y, float w, int size, bool bold) {
         auto* rt = engine::RectTransform::Create("Label", canvasObj);
         // Canvas pixels from the bottom-left; world y runs down from 0 at the top edge.
-        rt->Set({0, 0}, {0, 0}, {0, 0.5f}, {x * kPixelsPerUnit, (worldH + y) * kPixelsPerUnit}, {w * kPixelsPerUnit, 30});
+        rt->Set({0, 0}, {0, 0}, {0, 0.5f}, {x * kPixelsPerUnit, (worldH + y) * kPixelsPerUnit},
+                {w * kPixelsPerUnit, 30});
         engine::MakeLabel(rt, text, size, engine::Color::Rgba8(40, 36, 30), engine::TextAnchor::MiddleLeft, bold);
     };
     for (int b = 0; b < blocks; ++b)
         for (int s = 0; s < kStateCount; ++s)
-            label(kStates[s], float(b) * blockW + kLabelW + kCellW * float(s) + 0.2f, -kHeaderH * 0.5f, kCellW, 18, true);
+            label(kStates[s], float(b) * blockW + kLabelW + kCellW * float(s) + 0.2f, -kHeaderH * 0.5f, kCellW, 18,
+                  true);
 
     for (size_t k = 0; k < kinds.size(); ++k) {
         const int block = int(k) / kRowsPerBlock, row = int(k) % kRowsPerBlock;

@@ -1,17 +1,15 @@
 #include "game/services/APIController.h"
 
-#include <nlohmann/json.hpp>
-
-#include <SDL_thread.h>
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "platform/BackendAddress.h"
+#include <SDL_thread.h>
+#include <arpa/inet.h>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +20,7 @@
 #include "game/data/IOResponse.h"
 #include "game/services/LogText.h"
 #include "game/storage/LocalStore.h"
+#include "platform/BackendAddress.h"
 
 APIController* APIController::instance = nullptr;
 
@@ -63,8 +62,8 @@ APIController::Options APIController::Options::FromBuild() {
 
 bool APIController::IsReservedHeader(const std::string& name) {
     // The client's own headers, and those that frame the request on the wire.
-    static const char* const kReserved[] = {"x-auth",     "content-type",      "content-length",
-                                            "host",       "transfer-encoding", "connection"};
+    static const char* const kReserved[] = {"x-auth", "content-type",      "content-length",
+                                            "host",   "transfer-encoding", "connection"};
     const std::string lower = Lower(name);
     return std::any_of(std::begin(kReserved), std::end(kReserved), [&](const char* r) { return lower == r; });
 }
@@ -110,7 +109,9 @@ void APIController::Get(const std::string& path, const Json& data, Callback call
     API(path, data, std::move(callback), false);
 }
 
-void APIController::PingServer() { Get(kPingPath, Json(), [](const Data::IOResponse&) {}); }
+void APIController::PingServer() {
+    Get(kPingPath, Json(), [](const Data::IOResponse&) {});
+}
 
 void APIController::PostLeaderboard() {
     LocalStore* store = LocalStore::instance;
@@ -143,8 +144,9 @@ void APIController::API(const std::string& path, const Json& data, Callback call
     const bool loopbackHttp = options.allowLoopbackHttp || BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT;
     if (!IsAcceptableBase(options.apiPath, loopbackHttp)) {
         // The address itself is a setting that stays out of the log.
-        WarnOnce(_warnedBase, "Backend: the base address is not https (plain http only to a loopback address in a "
-                         "development run); requests are dropped");
+        WarnOnce(_warnedBase,
+                 "Backend: the base address is not https (plain http only to a loopback address in a "
+                 "development run); requests are dropped");
         return;
     }
     const bool isPing = path == kPingPath;
@@ -180,11 +182,11 @@ void APIController::API(const std::string& path, const Json& data, Callback call
     } else {
         request.connectTimeout = std::chrono::seconds(static_cast<int>(connectionTimeoutTime));
     }
-    client->Send(std::move(request), [path, address, client, callback = std::move(callback)](
-                                         const engine::net::HttpResponse& response) {
-        // The client may be gone by the time the reply comes.
-        if (instance) instance->_OnCompleted(path, address, response, callback, client);
-    });
+    client->Send(std::move(request),
+                 [path, address, client, callback = std::move(callback)](const engine::net::HttpResponse& response) {
+                     // The client may be gone by the time the reply comes.
+                     if (instance) instance->_OnCompleted(path, address, response, callback, client);
+                 });
 }
 
 void APIController::_OnCompleted(const std::string& path, const std::string& address,
@@ -218,7 +220,8 @@ void APIController::_OnCompleted(const std::string& path, const std::string& add
 
 void APIController::_Deliver(const std::string& address, const Data::IOResponse& reply, const Callback& callback) {
     if (reply.texture)
-        _CacheTexture(address, reply.texture, static_cast<const engine::io::ImageData*>(reply.texture.get())->rgba.size());
+        _CacheTexture(address, reply.texture,
+                      static_cast<const engine::io::ImageData*>(reply.texture.get())->rgba.size());
     if (callback) callback(reply);
     connectionLost = false;
 }

@@ -99,7 +99,7 @@ private:
     void _CacheTexture(const std::string& address, std::shared_ptr<void> picture, std::size_t bytes);
     engine::net::HttpClient* _Http() const;
 
-    std::deque<std::string> _cacheOrder;          // addresses, oldest first
+    std::deque<std::string> _cacheOrder;             // addresses, oldest first
     std::map<std::string, std::size_t> _cacheBytes;  // address -> decoded bytes
     std::size_t _cachedBytesTotal = 0;
     bool _warnedNoClient = false;

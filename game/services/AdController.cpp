@@ -50,7 +50,7 @@ bool AdController::ShowNonRewardAd() {
     engine::Log::Info("minimumMissionForAd: " + std::to_string(minimumMissionForAd));
     if (_AdsRemoved()) return false;
     engine::Log::Info("ShowNonRewardAd");
-    const int wins = winsInFirstLocation ? winsInFirstLocation()
+    const int wins = winsInFirstLocation    ? winsInFirstLocation()
                      : LocalStore::instance ? LocalStore::instance->GetWins(int(Data::LocationType::LOCATION_1))
                                             : 0;
     if (wins < minimumMissionForAd) return false;
@@ -64,7 +64,7 @@ bool AdController::ShowNonRewardAdRemote() {
     engine::Log::Info("minimumMissionForAd: " + std::to_string(minimumMissionForAd));
     if (_AdsRemoved()) return false;
     engine::Log::Info("ShowNonRewardAd");
-    const int mission = currentMission ? currentMission()
+    const int mission = currentMission              ? currentMission()
                         : SceneController::instance ? SceneController::instance->currentMission
                                                     : 0;
     if (mission < RemoteValues::InterValue()) return false;

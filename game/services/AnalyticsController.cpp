@@ -34,8 +34,7 @@ void AnalyticsController::_FollowConsent() {
     const platform::ConsentChoice now = platform::Consent::Current();
     if (now == seen_) return;
     seen_ = now;
-    if (now == platform::ConsentChoice::Refused)
-        _ForEachSink([](platform::AnalyticsSink& s) { s.Discard(); });
+    if (now == platform::ConsentChoice::Refused) _ForEachSink([](platform::AnalyticsSink& s) { s.Discard(); });
 }
 
 void AnalyticsController::Track(const std::string& eventName) {

@@ -36,7 +36,9 @@ void CloudServicesController::InitSync() {
     if (showOverlayMessage) showOverlayMessage("Synchronizing..", -1);
 }
 
-int CloudServicesController::GetXPFromData(const std::string& data) { return GameServicesController::GetXPFromData(data); }
+int CloudServicesController::GetXPFromData(const std::string& data) {
+    return GameServicesController::GetXPFromData(data);
+}
 
 void CloudServicesController::SaveGameProgress() {
     if (saveRoutine_) StopRoutine(saveRoutine_);

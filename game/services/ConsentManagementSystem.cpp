@@ -63,7 +63,8 @@ void ConsentManagementSystem::Start() {
 void ConsentManagementSystem::Choose(bool accepted) {
     if (done_) return;
     const auto choice = accepted ? platform::ConsentChoice::Granted : platform::ConsentChoice::Refused;
-    if (!_Storage().Store(choice)) engine::Log::Warning("Consent: the answer could not be stored; it holds for this run");
+    if (!_Storage().Store(choice))
+        engine::Log::Warning("Consent: the answer could not be stored; it holds for this run");
     platform::Consent::Set(choice);
     engine::Log::Info(std::string("Consent: ") + platform::ToString(choice));
     asking_ = false;
@@ -82,7 +83,8 @@ void ConsentManagementSystem::_GoOn() {
 void ConsentManagementSystem::RegisterScriptAction() {
     using Json = engine::Application::Json;
     engine::Application::RegisterScriptAction("consent", [](const Json& line, std::string& error) {
-        const std::string choice = line.contains("choice") && line["choice"].is_string() ? line["choice"].get<std::string>() : "";
+        const std::string choice =
+            line.contains("choice") && line["choice"].is_string() ? line["choice"].get<std::string>() : "";
         if (choice != "accept" && choice != "refuse") {
             error = "\"consent\" needs a \"choice\" of \"accept\" or \"refuse\"";
             return false;

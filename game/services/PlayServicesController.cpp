@@ -146,7 +146,9 @@ platform::GameServicesClient::Bytes PlayServicesController::StringToBytes(const 
     return platform::GameServicesClient::Bytes(text.begin(), text.end());
 }
 
-int PlayServicesController::GetXPFromData(const std::string& data) { return GameServicesController::GetXPFromData(data); }
+int PlayServicesController::GetXPFromData(const std::string& data) {
+    return GameServicesController::GetXPFromData(data);
+}
 
 void PlayServicesController::Synchronize(Callback callback, bool restartAppNeeded) {
     synced = false;

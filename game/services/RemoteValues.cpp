@@ -33,7 +33,8 @@ void RemoteValues::Start() {
     s_config = config;
     if (!c || !c->Available()) {
         engine::Log::Info(std::string("Remote values: not available (") +
-                          (c ? (platform::Consent::Granted() ? "no backend address" : "no consent") : "no service") + ")");
+                          (c ? (platform::Consent::Granted() ? "no backend address" : "no consent") : "no service") +
+                          ")");
         finished_ = true;
         return;
     }

@@ -1,9 +1,9 @@
 #include "game/services/WorldClock.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"

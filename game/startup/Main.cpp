@@ -1,8 +1,8 @@
 #include "game/startup/Main.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+
+#include <SDL.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -12,15 +12,15 @@
 #include "engine/io/Files.h"
 #include "engine/storage/Settings.h"
 #include "game/battle/director/SceneController.h"
-#include "game/sound/SoundController.h"
-#include "game/data/Items.h"
 #include "game/common/IO.h"
 #include "game/common/StartupHooks.h"
+#include "game/data/Items.h"
 #include "game/services/PlatformServices.h"
+#include "game/sound/SoundController.h"
 #include "game/storage/ItemsStoreCatalog.h"
-#include "game/storage/StoreProgress.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/SaveProblem.h"
+#include "game/storage/StoreProgress.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 
 Main* Main::instance = nullptr;
@@ -111,8 +111,8 @@ void Main::_StartUp() {
     if (auto* app = engine::Application::Current()) app->SetTargetFrameRate(60);
     SDL_DisableScreenSaver();
 
-    const std::string asset =
-        paths.configAsset.empty() ? engine::io::Join(engine::io::AssetsPath(), "config/AppConfig.json")
+    const std::string asset = paths.configAsset.empty()
+                                  ? engine::io::Join(engine::io::AssetsPath(), "config/AppConfig.json")
                                   : paths.configAsset;
     // Mission files load in the background in a window. Headless runs read them at once: a battle
     // must not depend on how fast worker threads finish, or equal seeds could play differently.
@@ -133,13 +133,15 @@ void Main::_StartUp() {
 }
 
 void Main::_OnUserDataLoaded() {
-    if (engine::Engine::Current().scenes().activeScene().name() != "MainScene") instance->StartRoutine(instance->_LoadMainScene());
+    if (engine::Engine::Current().scenes().activeScene().name() != "MainScene")
+        instance->StartRoutine(instance->_LoadMainScene());
     else OnLoadedMainScene();
 
     // Old saves counted D-Day wins as campaign wins; keep whichever is further.
     LocalStore* store = LocalStore::instance;
     const int campaignWins = store->GetDataInt("campaign_wins", 0);
-    if (campaignWins > 80 && campaignWins > store->GetDataInt("dday_wins", 0)) store->SetData("dday_wins", campaignWins);
+    if (campaignWins > 80 && campaignWins > store->GetDataInt("dday_wins", 0))
+        store->SetData("dday_wins", campaignWins);
 }
 
 void Main::SetProgress(float progress) {

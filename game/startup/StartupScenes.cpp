@@ -1,10 +1,5 @@
 #include "game/startup/StartupScenes.h"
 
-#include "game/multiplayer/MultiplayerController.h"
-#include "game/screens/tutorials/TutorialController.h"
-#include "game/screens/tutorials/TutorialTemplates.h"
-#include "game/screens/lobby/LobbyWindows.h"
-
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -21,13 +16,25 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilders.h"
 #include "engine/ui/UiImage.h"
-#include "game/battle/opponent/AIController.h"
-#include "game/battle/stage/CameraController.h"
-#include "game/startup/Main.h"
 #include "game/battle/decor/RainItemCtrl.h"
 #include "game/battle/director/SceneController.h"
-#include "game/sound/SoundController.h"
+#include "game/battle/opponent/AIController.h"
+#include "game/battle/stage/CameraController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
+#include "game/common/UtilsCommon.h"
+#include "game/data/BuildConfig.h"
+#include "game/multiplayer/MultiplayerController.h"
+#include "game/render/SceneItemRenderTemplates.h"
+#include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/battle/BattleWindowTemplates.h"
+#include "game/screens/custom/CustomBattleWindowCtrl.h"
+#include "game/screens/lobby/LobbyWindows.h"
+#include "game/screens/map/MapWindowTemplates.h"
+#include "game/screens/menu/MenuWindows.h"
+#include "game/screens/shop/RewardWindows.h"
+#include "game/screens/social/SocialTemplates.h"
+#include "game/screens/tutorials/TutorialController.h"
+#include "game/screens/tutorials/TutorialTemplates.h"
 #include "game/services/APIController.h"
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsController.h"
@@ -42,27 +49,19 @@
 #include "game/services/PlayServicesController.h"
 #include "game/services/RemoteValues.h"
 #include "game/services/SocketController.h"
-#include "game/screens/social/SocialTemplates.h"
-#include "game/screens/menu/MenuWindows.h"
 #include "game/services/WorldClock.h"
 #include "game/services/diagnostics/DebugListener.h"
-#include "game/data/BuildConfig.h"
-#include "game/common/UtilsCommon.h"
+#include "game/sound/SoundController.h"
+#include "game/startup/Main.h"
 #include "game/ui/localization/LocalizationController.h"
 #include "game/ui/localization/LocalizationText.h"
 #include "game/ui/localization/ScaleWidthCamera.h"
-#include "game/ui/windows/WindowController.h"
-#include "game/screens/army/DeckWindowCtrl.h"
-#include "game/screens/battle/BattleWindowTemplates.h"
-#include "game/screens/custom/CustomBattleWindowCtrl.h"
-#include "game/screens/map/MapWindowTemplates.h"
 #include "game/ui/localization/VersionPrint.h"
+#include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
-#include "game/screens/shop/RewardWindows.h"
-#include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/WindowCanvas.h"
-#include "game/render/SceneItemRenderTemplates.h"
+#include "game/ui/windows/WindowController.h"
 
 using namespace engine;
 
@@ -78,7 +77,8 @@ constexpr Color kKhakiDim = Color::Rgba8(160, 150, 116);
 constexpr Color kBrass = Color::Rgba8(186, 150, 70);
 constexpr Color kSlateDark = Color::Rgba8(27, 33, 35);
 
-UiImage* Panel(RectTransform* rt, Color color, float radius, float shade, float border = 0, Color borderColor = kBrass) {
+UiImage* Panel(RectTransform* rt, Color color, float radius, float shade, float border = 0,
+               Color borderColor = kBrass) {
     return MakePanel(rt, color, radius, shade, border, borderColor);
 }
 
@@ -108,8 +108,9 @@ void Backdrop(GameObject* root, bool framed = false) {
     Panel(RectTransform::Create("Sky", root)->Stretch(), kSky, 0, 0.45f);
     // Dusk light on the horizon, fading up into the sky.
     for (int i = 0; i < 6; ++i)
-        Panel(RectTransform::Create("Glow", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {0, 60.f + 45.f * float(i)}),
-              kDusk.WithAlpha(0.22f), 0, 0);
+        Panel(
+            RectTransform::Create("Glow", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 150}, {0, 60.f + 45.f * float(i)}),
+            kDusk.WithAlpha(0.22f), 0, 0);
     Panel(RectTransform::Create("Ground", root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 190}), kEarth, 0, 0.3f);
     if (framed) {
         Silhouette(root, "walk_02", {125, 150}, 190, false);
@@ -133,21 +134,25 @@ void BuildConsentScene(Scene&) {
     canvas->matchWidthOrHeight = 0.5f;
     Backdrop(root, true);
 
-    RectTransform* form = RectTransform::Create("ConsentForm", root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {760, 360});
+    RectTransform* form =
+        RectTransform::Create("ConsentForm", root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {760, 360});
     MakePanel(form, kSlateDark.WithAlpha(0.94f), 14, 0.25f, 3, kBrass, 6, true);
     GameObject* formObject = form->gameObject();
     Label(RectTransform::Create("Heading", formObject)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -22}, {-60, 50}),
           "BEFORE YOU DEPLOY", 36, kKhaki, TextAnchor::MiddleCenter, true);
-    Panel(RectTransform::Create("Rule", formObject)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {560, 3}), kBrass.WithAlpha(0.7f), 1, 0);
+    Panel(RectTransform::Create("Rule", formObject)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {560, 3}),
+          kBrass.WithAlpha(0.7f), 1, 0);
     Label(RectTransform::Create("Body", formObject)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -98}, {-90, 150}),
           "Trenchwork can send anonymous game events to its server, fetch battle settings from it and "
           "show ads chosen for you. Nothing leaves this device unless you agree, and you can play either way.",
           22, kKhakiDim, TextAnchor::UpperCenter, false);
     ConsentManagementSystem* gate = nullptr;
     auto button = [&](const char* name, const char* label, float x, Color color, bool accept) {
-        RectTransform* rt = RectTransform::Create(name, formObject)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 30}, {250, 64});
+        RectTransform* rt =
+            RectTransform::Create(name, formObject)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 30}, {250, 64});
         MakePanel(rt, color, 12, 0.35f, 2, kBrass, 4, true);
-        Label(RectTransform::Create("Label", rt->gameObject())->Stretch(), label, 28, kKhaki, TextAnchor::MiddleCenter, true);
+        Label(RectTransform::Create("Label", rt->gameObject())->Stretch(), label, 28, kKhaki, TextAnchor::MiddleCenter,
+              true);
         rt->gameObject()->AddComponent<Button>()->onClick.Add([accept] {
             if (ConsentManagementSystem::instance) ConsentManagementSystem::instance->Choose(accept);
         });
@@ -187,15 +192,19 @@ void BuildLoadingScene(Scene&) {
     Text* subtitle = Label(sub, "Hold the line. Take the next trench.", 24, kKhakiDim, TextAnchor::MiddleCenter, false);
 
     // The progress bar: a framed track, the filler anchored at its left edge, the percentage beside it.
-    RectTransform* bar = RectTransform::Create("ProgressPanel", root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {660, 44});
+    RectTransform* bar =
+        RectTransform::Create("ProgressPanel", root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {660, 44});
     Panel(bar, kSlateDark, 10, 0.2f, 3, kBrass);
     RectTransform* track = RectTransform::Create("Track", bar->gameObject())->Stretch(8, 8, 8, 8);
     Panel(track, Color::Rgba8(18, 22, 23), 5, 0.1f);
-    RectTransform* filler = RectTransform::Create("Filler", track->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* filler =
+        RectTransform::Create("Filler", track->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     Panel(filler, kOlive, 5, 0.3f);
-    RectTransform* pct = RectTransform::Create("Percentage", bar->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {16, 0}, {90, 40});
+    RectTransform* pct =
+        RectTransform::Create("Percentage", bar->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {16, 0}, {90, 40});
     Text* percentage = Label(pct, "0%", 24, kKhaki, TextAnchor::MiddleLeft, true);
-    RectTransform* caption = RectTransform::Create("Caption", bar->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {0, 30});
+    RectTransform* caption =
+        RectTransform::Create("Caption", bar->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 0}, {0, 8}, {0, 30});
     Text* captionText = Label(caption, "Preparing the front...", 20, kKhakiDim, TextAnchor::MiddleCenter, false);
     // With localisation switched off the texts carry no holder and show as written.
     if constexpr (BuildConfig::localizationEnabled) {

@@ -548,8 +548,7 @@ void LocalStore::ResetLocalStore() {
     }
     SetSelectedLocation(kDefaultLocation);
     popAdsRemoved = isDDayUnlocked = isSommeUnlocked = isPreregisterDone = false;
-    for (const char* key : {"popupads_removed", "dday_unlocked", "somme_unlocked", "preregister_done"})
-        SetData(key, 0);
+    for (const char* key : {"popupads_removed", "dday_unlocked", "somme_unlocked", "preregister_done"}) SetData(key, 0);
     ResetAllBossData();
     ResetAllTruckData();
     ResetAllTroopsData();

@@ -75,9 +75,9 @@ public:
     Data::UserData user;  // the profile on the in-house server; the store never fills it
     MarkedTimer markedTimer;
     const std::string defaultName = "Player";
-    const std::array<std::string, 8> tutorialToolTipKeys{
-        "campaign_button", "mission_play_button", "rate_button",          "share_button",
-        "units_button",    "truck_button",        "daily_rewards_button", "units_upgrade_button"};
+    const std::array<std::string, 8> tutorialToolTipKeys{"campaign_button",      "mission_play_button", "rate_button",
+                                                         "share_button",         "units_button",        "truck_button",
+                                                         "daily_rewards_button", "units_upgrade_button"};
 
     engine::Event<> OnChangeXPCountEvent;
     engine::Event<> OnChangeCashCountEvent;

@@ -202,11 +202,20 @@ std::optional<std::string> LocalStore::_ValidateUserData(Json& doc, std::vector<
         for (int id : ids) out.insert(Key(prefix, id));
         return out;
     };
-    std::set<std::string> top = {"tutorial_tooltips", "nickname",         "xp",
-                                 "fuel_count",        "fuel_production_start_time",
-                                 "cash_count",        "coin_count",       "is_skincolors_unlocked",
-                                 "daily_rewards",     "boss_wins",        "truck",
-                                 "troops_data",       "boosters",         "map_unlocks"};
+    std::set<std::string> top = {"tutorial_tooltips",
+                                 "nickname",
+                                 "xp",
+                                 "fuel_count",
+                                 "fuel_production_start_time",
+                                 "cash_count",
+                                 "coin_count",
+                                 "is_skincolors_unlocked",
+                                 "daily_rewards",
+                                 "boss_wins",
+                                 "truck",
+                                 "troops_data",
+                                 "boosters",
+                                 "map_unlocks"};
     for (const char* key : kFlags) top.insert(key);
     for (const char* key : kSocialFlags) top.insert(key);
     std::set<std::string> locationFields;
@@ -362,10 +371,8 @@ bool LocalStore::SetUserData(const Json& document) {
         const std::string& text = start->get_ref<const std::string&>();
         if (!text.empty()) {
             // Kept in the one stored form; a text this device cannot read keeps the local clock.
-            if (const auto date = DateTime::Parse(text))
-                SetData("fuel_production_start_time", date->ToIso8601());
-            else
-                engine::Log::Warning("SetUserData: unreadable fuel production start ignored");
+            if (const auto date = DateTime::Parse(text)) SetData("fuel_production_start_time", date->ToIso8601());
+            else engine::Log::Warning("SetUserData: unreadable fuel production start ignored");
         }
     }
     auto currency = [&](const char* key, int resourceId, void (LocalStore::*set)(int), int LocalStore::*field) {

@@ -1,12 +1,11 @@
 // The analytics services: the bounded local event log, and batches posted to a
 // loopback https backend with a failed post tried again.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "fixtures/net/TlsBackend.h"
@@ -59,7 +58,7 @@ TEST(BackendAnalytics, BatchesArePostedAndAFailedPostIsTriedAgain) {
     ASSERT_TRUE(backend.PumpUntil([&] { return !sink.inFlight(); }));
     EXPECT_EQ(backend.Requests("/analytics/events").size(), 1u);
     EXPECT_EQ(sink.queued(), 4u);  // refused: kept
-    sink.Update(0.5);               // before the back-off ends
+    sink.Update(0.5);              // before the back-off ends
     EXPECT_FALSE(sink.inFlight());
     sink.Update(1.5);
     ASSERT_TRUE(backend.PumpUntil([&] { return !sink.inFlight(); }));

@@ -79,7 +79,8 @@ void ListEntry(GameObject* content, int index, const std::string& title, const s
     Panel(icon, badge, 18, 0.35f, 2, Color::Rgba8(30, 30, 24, 220));
     RectTransform* num = Node("Number", icon->gameObject());
     num->Stretch();
-    Label(num->gameObject(), std::to_string(index + 1), 16, kSlateDark, TextAnchor::MiddleCenter, true)->shadowOffset = {};
+    Label(num->gameObject(), std::to_string(index + 1), 16, kSlateDark, TextAnchor::MiddleCenter, true)
+        ->shadowOffset = {};
     RectTransform* t = Node("Title", rt->gameObject());
     t->Stretch(64, 30, 110, 6);
     Label(t->gameObject(), title, 19, kKhaki, TextAnchor::MiddleLeft, true);
@@ -183,7 +184,8 @@ void Build(Scene&) {
         {"Wire cut at lane 3", "Engineers request cover", "!", kRust},
         {"Mail from home", "Letters for the first platoon", "12", kKhaki},
     };
-    for (int i = 0; i < 8; ++i) ListEntry(content->gameObject(), i, rows[i].title, rows[i].detail, rows[i].value, rows[i].badge);
+    for (int i = 0; i < 8; ++i)
+        ListEntry(content->gameObject(), i, rows[i].title, rows[i].detail, rows[i].value, rows[i].badge);
 
     // Progress bar along the bottom.
     RectTransform* dock = Node("Progress", c)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-96, 92});
@@ -202,7 +204,8 @@ void Build(Scene&) {
     bar2->style.innerGlow = 0.25f;
     // Tick marks over the bar.
     for (int i = 1; i < 10; ++i) {
-        RectTransform* tick = Node("Tick", track->gameObject())->Set({i / 10.f, 0}, {i / 10.f, 1}, {0.5f, 0.5f}, {0, 0}, {2, -10});
+        RectTransform* tick =
+            Node("Tick", track->gameObject())->Set({i / 10.f, 0}, {i / 10.f, 1}, {0.5f, 0.5f}, {0, 0}, {2, -10});
         Panel(tick, Color{0, 0, 0, 0.35f}, 0, 0)->raycastTarget = false;
     }
 }

@@ -44,7 +44,8 @@ void BirdItemCtrl::Update() {
     engine::Transform& t = transform();
     t.SetPosition(t.position() + translationVector);
     const float x = t.position().x;
-    if (translationVector.x > 0 && lanes->EndPoint && x > lanes->EndPoint->transform().position().x) engine::Destroy(gameObject());
+    if (translationVector.x > 0 && lanes->EndPoint && x > lanes->EndPoint->transform().position().x)
+        engine::Destroy(gameObject());
     else if (translationVector.x < 0 && lanes->StartPoint && x < lanes->StartPoint->transform().position().x)
         engine::Destroy(gameObject());
 }

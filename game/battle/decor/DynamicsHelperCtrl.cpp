@@ -22,7 +22,8 @@ void DynamicsHelperCtrl::UnloadMission() {
 void DynamicsHelperCtrl::OnDestroy() { _CancelBirdsTimer(); }
 
 void DynamicsHelperCtrl::_CancelBirdsTimer() {
-    if (birdsFlyingTimer && engine::Engine::TryCurrent()) engine::Engine::Current().scheduler().CancelTimer(birdsFlyingTimer);
+    if (birdsFlyingTimer && engine::Engine::TryCurrent())
+        engine::Engine::Current().scheduler().CancelTimer(birdsFlyingTimer);
     birdsFlyingTimer = {};
 }
 
@@ -76,7 +77,8 @@ engine::GameObject* DynamicsHelperCtrl::CreateDynamicItem(const std::string& ite
     if (StageItemBaseCtrl* stage = director->stage()) parent = stage->Art ? stage->Art.Get() : stage->gameObject();
     engine::GameObject* obj = engine::Templates::Instantiate(name, parent, true);
     if (!obj) return nullptr;
-    instances.erase(std::remove_if(instances.begin(), instances.end(), [](auto& r) { return !r.Get(); }), instances.end());
+    instances.erase(std::remove_if(instances.begin(), instances.end(), [](auto& r) { return !r.Get(); }),
+                    instances.end());
     instances.emplace_back(obj);
     return obj;
 }

@@ -14,21 +14,21 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/Settings.h"
 #include "game/battle/decor/DynamicsHelperCtrl.h"
 #include "game/battle/decor/RainItemCtrl.h"
 #include "game/battle/decor/StageItemBgPrefabCtrl.h"
-#include "game/battle/opponent/AIController.h"
 #include "game/battle/director/BattleHooks.h"
-#include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/sound/SoundController.h"
+#include "game/battle/opponent/AIController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/data/BossItemData.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
-#include "engine/storage/Settings.h"
+#include "game/sound/SoundController.h"
 #include "game/storage/LocalStore.h"
 
 using engine::GameObject;
@@ -106,7 +106,8 @@ void SceneController::Init() {
     const BattleHooks& hooks = BattleHooks::Get();
     LocalStore* store = LocalStore::instance;
     const bool hasWins = store && store->GetWins(int(Data::LocationType::LOCATION_1)) >= 1;
-    const bool tutorialPlayed = hooks.isTutorialPlayed ? hooks.isTutorialPlayed(112) : store && store->IsTutorialPlayed(112);
+    const bool tutorialPlayed =
+        hooks.isTutorialPlayed ? hooks.isTutorialPlayed(112) : store && store->IsTutorialPlayed(112);
     _initialised = true;
     if (hasWins || tutorialPlayed) {
         // The main menu starts the battle behind it; until it exists, start it here.
@@ -146,7 +147,8 @@ void SceneController::LoadCampaign(int mission) {
     _LoadCampaignStage(mission);
     CallHook(BattleHooks::Get().track, "Mission_" + std::to_string(mission));
     if (LocalStore::instance && Items::instance)
-        LocalStore::instance->SetData("last_played_location_type", int(Items::instance->GetLocationTypeFromMission(mission)));
+        LocalStore::instance->SetData("last_played_location_type",
+                                      int(Items::instance->GetLocationTypeFromMission(mission)));
     if (!BattleHooks::Get().showMissionLoadingWindow) OnMissionLoaded();
 }
 
@@ -248,7 +250,8 @@ void SceneController::_LoadCampaignStage(int mission) {
 }
 
 void SceneController::_LoadBossStage(int bossId) {
-    const Data::MissionItemData* record = Items::instance ? Items::instance->GetLinkedMissionItemFromBossId(bossId) : nullptr;
+    const Data::MissionItemData* record =
+        Items::instance ? Items::instance->GetLinkedMissionItemFromBossId(bossId) : nullptr;
     std::string name = record ? GetStagePrefabByName(record->prefabName) : std::string();
     if (name.empty()) {
         // A linked mission that names no boss stage plays on the campaign stage.
@@ -364,8 +367,8 @@ void SceneController::SetMoraleEnemy(int value) {
 
 void SceneController::_PlayAfter(const std::string& clip, float volume, double delay) {
     if (!engine::Engine::TryCurrent()) return;
-    _battleTimers.push_back(
-        engine::Engine::Current().scheduler().AddTimer(delay, [clip, volume] { PlaySound(clip, volume); }, false, gameObject()));
+    _battleTimers.push_back(engine::Engine::Current().scheduler().AddTimer(
+        delay, [clip, volume] { PlaySound(clip, volume); }, false, gameObject()));
 }
 
 void SceneController::_CancelBattleTimers() {
@@ -409,7 +412,8 @@ void SceneController::Victory() {
         store->SetCurrentCampaignDefeatCount(0);
     } else if (currentMissionType == Data::MissionType::BOSSES) {
         const int levels = Items::instance ? int(Items::instance->GetBossLevels().size()) : 1;
-        store->SetBossLevel(currentMission, std::clamp(store->GetBossLevel(currentMission) + 1, 1, std::max(1, levels)));
+        store->SetBossLevel(currentMission,
+                            std::clamp(store->GetBossLevel(currentMission) + 1, 1, std::max(1, levels)));
     }
     commit->Commit();
 }
@@ -452,7 +456,8 @@ void SceneController::OnUnitKilled(SceneItemBaseCtrl& unit) {
         const int enemyBefore = _moraleEnemy, userBefore = _moraleUser;
         SetMoraleEnemy(_moraleEnemy - 1);
         SetMoraleUser(_moraleUser + 1);
-        if (tally) tally->moraleMovedByKills += std::abs(_moraleEnemy - enemyBefore) + std::abs(_moraleUser - userBefore);
+        if (tally)
+            tally->moraleMovedByKills += std::abs(_moraleEnemy - enemyBefore) + std::abs(_moraleUser - userBefore);
         CallOverlay(hooks.overlayShowInstantMessage, "Enemy killed", kGreen, 3.f);
     } else {
         if (tally) ++tally->killsByEnemy;
@@ -719,7 +724,9 @@ std::string FindName(const std::vector<std::string>& list, const std::string& na
 }
 }  // namespace
 
-std::string SceneController::GetStagePrefabByName(const std::string& name) const { return FindName(stagePrefabs, name); }
+std::string SceneController::GetStagePrefabByName(const std::string& name) const {
+    return FindName(stagePrefabs, name);
+}
 std::string SceneController::GetStageBGPrefabByName(const std::string& name) const {
     return FindName(stageItemBGPrefabs, name);
 }

@@ -26,7 +26,7 @@
 namespace engine {
 class GameObject;
 class ParticleField;
-}
+}  // namespace engine
 class StageItemBaseCtrl;
 namespace Data {
 class SceneItemData;
@@ -46,10 +46,10 @@ public:
     static constexpr int kCourage = 151, kRage = 152, kCoins = 148, kFuel = 257, kCash = 272;
 
     // ---- Scene set-up (the scene builder fills these) ----
-    std::string StageItemBase = "StageItemBase";  // template of campaign, custom and menu battles
-    std::vector<std::string> stagePrefabs;        // boss stage templates
-    std::vector<std::string> stageItemBGPrefabs;  // background templates
-    std::vector<std::string> dynamicsItemPrefabs; // decor templates
+    std::string StageItemBase = "StageItemBase";   // template of campaign, custom and menu battles
+    std::vector<std::string> stagePrefabs;         // boss stage templates
+    std::vector<std::string> stageItemBGPrefabs;   // background templates
+    std::vector<std::string> dynamicsItemPrefabs;  // decor templates
     engine::Ref<engine::GameObject> UIRoot, Design;
     engine::Ref<engine::GameObject> StageContainer, StageItemBGContainer;
 
@@ -113,8 +113,8 @@ public:
         // side and from their own, kills of either side, and deaths (soldiers lost:
         // strikes, clouds and aircraft that end are none).
         struct Kind {
-            int deployed = 0, shots = 0, hits = 0, damageDealt = 0, damageToOwnSide = 0, kills = 0,
-                ownSideKills = 0, deaths = 0;
+            int deployed = 0, shots = 0, hits = 0, damageDealt = 0, damageToOwnSide = 0, kills = 0, ownSideKills = 0,
+                deaths = 0;
         };
         std::map<std::pair<bool, int>, Kind> byKind;  // (enemy side, unit id)
     };
@@ -383,7 +383,7 @@ private:
     int _officerKilledToken = 0, _officerMovedToken = 0, _officerSerial = 0;
     void _EmitForMultiplayer(bool maskOn);
     void _CancelMaskTimers();
-    engine::TimerHandle _maskRemoval[2]{};  // player, enemy
+    engine::TimerHandle _maskRemoval[2]{};                 // player, enemy
     std::vector<engine::TimerHandle> _enemyMaskReactions;  // the opponent's answers to the player's gas
     void _LoadCampaignStage(int mission);
     void _LoadBossStage(int bossId);

@@ -12,27 +12,27 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/ParticleSystem.h"
-#include "game/battle/director/BattleHooks.h"
 #include "engine/render/ParticleField.h"
-#include "game/battle/units/ParticleItemCtrl.h"
-#include "game/battle/units/ProjectileCtrl.h"
-#include "game/battle/director/SceneController.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/battle/decor/StageItemBgPrefabCtrl.h"
-#include "game/battle/units/SceneItemAttackHelperCtrl.h"
+#include "game/battle/director/BattleHooks.h"
+#include "game/battle/director/SceneController.h"
 #include "game/battle/director/SceneItemBattleWorld.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
+#include "game/battle/units/ParticleItemCtrl.h"
+#include "game/battle/units/ProjectileCtrl.h"
+#include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemTemplates.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/common/UtilsCommon.h"
-#include "game/storage/LocalStore.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/ProjectileItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/storage/LocalStore.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -42,7 +42,9 @@ namespace {
 
 SceneItemWorld* World() { return SceneItemWorld::instance; }
 bool WarStarted() { return World() && World()->WarStarted(); }
-const Data::SceneItemData* Record(int itemId) { return Items::instance ? Items::instance->GetSceneItemById(itemId) : nullptr; }
+const Data::SceneItemData* Record(int itemId) {
+    return Items::instance ? Items::instance->GetSceneItemById(itemId) : nullptr;
+}
 float Now() { return float(engine::Time::time()); }
 
 Vector3 LaneStart(int lane) {
@@ -142,7 +144,8 @@ void PlaceOverFront(const SceneController& d, SceneItemBaseCtrl& u) {
         if (!SideFront(d, !u.isEnemy, nullptr, theirs)) {
             const int trench = u.isEnemy ? w->OccuppiedCover() : w->OccuppiedCoverEnemy();
             const int n = int(w->trenches.size());
-            theirs = trench >= 0 && trench < n ? w->trenches[size_t(trench)] : (u.isEnemy ? w->startPoint.x : w->endPoint.x);
+            theirs =
+                trench >= 0 && trench < n ? w->trenches[size_t(trench)] : (u.isEnemy ? w->startPoint.x : w->endPoint.x);
         }
         float runStart = theirs;
         if (hasOwn) runStart = u.isEnemy ? std::min(runStart, own - 1.5f) : std::max(runStart, own + 1.5f);
@@ -229,15 +232,18 @@ GameObject* SceneController::_GetRenderer(std::vector<GameObjectPooler>& pools, 
     return GetFrom(pools, name);
 }
 GameObject* SceneController::GetSceneItemPrefabByName(const std::string& n) {
-    return _GetRenderer(sceneItemPrefabsPoolers, n, HasRenderer(&SceneItemPresentation::Hooks::ensurePrefabTemplate, n));
+    return _GetRenderer(sceneItemPrefabsPoolers, n,
+                        HasRenderer(&SceneItemPresentation::Hooks::ensurePrefabTemplate, n));
 }
 void SceneController::ReturnSceneItemPrefab(GameObject* o) { ReturnTo(sceneItemPrefabsPoolers, o); }
 GameObject* SceneController::GetSceneItemSpriteByName(const std::string& n) {
-    return _GetRenderer(sceneItemSpritesPoolers, n, HasRenderer(&SceneItemPresentation::Hooks::ensureSpriteTemplate, n));
+    return _GetRenderer(sceneItemSpritesPoolers, n,
+                        HasRenderer(&SceneItemPresentation::Hooks::ensureSpriteTemplate, n));
 }
 void SceneController::ReturnSceneItemSprite(GameObject* o) { ReturnTo(sceneItemSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemPixelSpriteByName(const std::string& n) {
-    return _GetRenderer(sceneItemPixelSpritesPoolers, n, HasRenderer(&SceneItemPresentation::Hooks::hasPixelSpriteTemplate, n));
+    return _GetRenderer(sceneItemPixelSpritesPoolers, n,
+                        HasRenderer(&SceneItemPresentation::Hooks::hasPixelSpriteTemplate, n));
 }
 void SceneController::ReturnSceneItemPixelSprite(GameObject* o) { ReturnTo(sceneItemPixelSpritesPoolers, o); }
 GameObject* SceneController::GetSceneItemUIByName(const std::string& n) { return GetFrom(sceneItemUIPooler, n); }
@@ -255,7 +261,8 @@ ProjectileCtrl* SceneController::GetProjectileByName(const std::string& name) {
 }
 void SceneController::ReturnProjectile(GameObject* o) { ReturnTo(projectilesPooler, o); }
 
-ParticleItemCtrl SceneController::ShowParticle(const std::string& prefabName, Vector3 position, float angle, float time) {
+ParticleItemCtrl SceneController::ShowParticle(const std::string& prefabName, Vector3 position, float angle,
+                                               float time) {
     // Headless runs draw nothing: effects would only cost time.
     if (!engine::Engine::Current().renderEnabled()) return {};
     engine::ParticleField* field = GetParticleFieldByName(prefabName);
@@ -376,7 +383,8 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
     w->IncrementUsedItems(itemId);
     UpdateSniperPresence();
-    if (isOnMultiplayerMode && stage() && stage()->MultiplayerHelper) stage()->MultiplayerHelper->EmitRoomActionForDropUnit(*u);
+    if (isOnMultiplayerMode && stage() && stage()->MultiplayerHelper)
+        stage()->MultiplayerHelper->EmitRoomActionForDropUnit(*u);
     TallyDeploy(false);
     return u;
 }
@@ -566,7 +574,8 @@ void Whistle() {
 void SceneController::OpenTrench(int pathIndex, int trenchIndex) {
     if (!WarStarted()) return;
     ForEach(userUnitsPooler, [&](SceneItemBaseCtrl& u) {
-        if (u.IsLive() && u.isInCover && u.pathwayIndex == pathIndex && u.currentCoverIndex == trenchIndex) u.OpenCover();
+        if (u.IsLive() && u.isInCover && u.pathwayIndex == pathIndex && u.currentCoverIndex == trenchIndex)
+            u.OpenCover();
     });
     Whistle();
     World()->StageOpenTrench(pathIndex, trenchIndex);
@@ -620,13 +629,15 @@ void SceneController::OpenCoverForBunchEnemy(int bunchId) {
 
 int SceneController::GetUserUnitCount(int unitId) const {
     int n = 0;
-    ForEach(userUnitsPooler, [&](SceneItemBaseCtrl& u) { n += u.IsLive() && u.itemData && u.itemData->itemId == unitId; });
+    ForEach(userUnitsPooler,
+            [&](SceneItemBaseCtrl& u) { n += u.IsLive() && u.itemData && u.itemData->itemId == unitId; });
     return n;
 }
 
 int SceneController::GetEnemyUnitCount(int unitId) const {
     int n = 0;
-    ForEach(enemyUnitsPooler, [&](SceneItemBaseCtrl& u) { n += u.IsLive() && u.itemData && u.itemData->itemId == unitId; });
+    ForEach(enemyUnitsPooler,
+            [&](SceneItemBaseCtrl& u) { n += u.IsLive() && u.itemData && u.itemData->itemId == unitId; });
     return n;
 }
 
@@ -709,7 +720,8 @@ float SceneController::GetFrontUnitPosition(bool forEnemy, int pathwayIndex) con
 int SceneController::GetUnitsCount(int pathIndex, int trenchIndex) const {
     int n = 0;
     ForEach(userUnitsPooler, [&](SceneItemBaseCtrl& u) {
-        n += !SkippedForFront(u, true) && u.isInCover && u.pathwayIndex == pathIndex && u.currentCoverIndex == trenchIndex;
+        n += !SkippedForFront(u, true) && u.isInCover && u.pathwayIndex == pathIndex &&
+             u.currentCoverIndex == trenchIndex;
     });
     return n;
 }
@@ -804,7 +816,8 @@ void SceneController::RegisterDeployScriptAction() {
         }
         const int before = director->_instanceIdCounter;
         if (rec->dragAndDrop) {
-            const float x = line.contains("x") && line["x"].is_number() ? line["x"].get<float>() : LaneStart(lane).x + 2;
+            const float x =
+                line.contains("x") && line["x"].is_number() ? line["x"].get<float>() : LaneStart(lane).x + 2;
             director->DropAirUnit(unit, Vector3(x, LaneStart(lane).y, 0), lane);
         } else {
             director->DropBunchUnit(unit, lane);

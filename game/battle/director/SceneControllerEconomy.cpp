@@ -7,12 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/storage/Settings.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
-#include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/sound/SoundController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/data/BoosterLevelItemData.h"
 #include "game/data/BoosterPackItemData.h"
 #include "game/data/BuildConfig.h"
@@ -20,11 +20,13 @@
 #include "game/data/ResourceItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/UnitLevelItemData.h"
-#include "engine/storage/Settings.h"
+#include "game/sound/SoundController.h"
 #include "game/storage/LocalStore.h"
 
 namespace {
-const Data::ResourceItemData* Resource(int id) { return Items::instance ? Items::instance->GetResourceItem(id) : nullptr; }
+const Data::ResourceItemData* Resource(int id) {
+    return Items::instance ? Items::instance->GetResourceItem(id) : nullptr;
+}
 
 void PlayUpgradeSound() {
     if (SoundController::instance) SoundController::instance->PlaySoundEffect("upgrade", false, 0.5f);
@@ -78,8 +80,7 @@ bool SceneController::UseCost(int costType, int cost) {
             }
             CallHook(hooks.showMessageWindow, "No Cash!", 2.f);
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -123,7 +124,8 @@ void SceneController::_RefillMoney() {
 // ---- Fuel ----
 
 bool SceneController::fuelTimerPending() const {
-    return _fuelTimer && engine::Engine::TryCurrent() && engine::Engine::Current().scheduler().IsTimerPending(_fuelTimer);
+    return _fuelTimer && engine::Engine::TryCurrent() &&
+           engine::Engine::Current().scheduler().IsTimerPending(_fuelTimer);
 }
 
 void SceneController::CheckFuel() {
@@ -148,8 +150,8 @@ void SceneController::CheckFuel() {
             const long long w = p * (a + 1) - t;
             if (w > 0 && store->fuelCount() < max && engine::Engine::TryCurrent()) {
                 fuelRefilling = true;
-                _fuelTimer = engine::Engine::Current().scheduler().AddTimer(double(w), [this] { CheckFuel(); }, false,
-                                                                            gameObject());
+                _fuelTimer = engine::Engine::Current().scheduler().AddTimer(
+                    double(w), [this] { CheckFuel(); }, false, gameObject());
             }
         }
     }

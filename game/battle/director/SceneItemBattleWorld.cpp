@@ -1,20 +1,19 @@
-#include "game/services/RemoteValues.h"
 #include "game/battle/director/SceneItemBattleWorld.h"
-
-#include "game/data/MissionItemData.h"
-#include "game/data/SceneItemData.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/battle/director/BattleHooks.h"
-#include "game/battle/stage/CameraController.h"
 #include "game/battle/director/SceneController.h"
-#include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/sound/SoundController.h"
+#include "game/battle/stage/CameraController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/data/MissionItemData.h"
+#include "game/data/SceneItemData.h"
+#include "game/services/RemoteValues.h"
+#include "game/sound/SoundController.h"
 #include "game/storage/LocalStore.h"
 
 namespace {
@@ -41,7 +40,8 @@ void SceneItemBattleWorld::Refresh() {
     lanes.assign(3, {});
     for (int i = 0; i < 3; ++i) {
         const auto& p = wp->Pathways[size_t(i)];
-        for (const auto& pt : p.Points) lanes[size_t(i)].points.push_back(pt ? pt->transform().position() : engine::Vector3{});
+        for (const auto& pt : p.Points)
+            lanes[size_t(i)].points.push_back(pt ? pt->transform().position() : engine::Vector3{});
         for (const auto& c : p.Covers) {
             for (int k = 0; k < int(p.Points.size()); ++k)
                 if (p.Points[size_t(k)] == c) {
@@ -55,7 +55,8 @@ void SceneItemBattleWorld::Refresh() {
     // which follow lane 0.
     trenches.clear();
     const size_t inPlay = std::min(wp->Trenches.size(), wp->Pathways[0].Covers.size());
-    for (size_t k = 0; k < inPlay; ++k) trenches.push_back(wp->Trenches[k] ? wp->Trenches[k]->transform().position().x : 0.f);
+    for (size_t k = 0; k < inPlay; ++k)
+        trenches.push_back(wp->Trenches[k] ? wp->Trenches[k]->transform().position().x : 0.f);
     if (wp->StartPoint) startPoint = wp->StartPoint->transform().position();
     if (wp->EndPoint) endPoint = wp->EndPoint->transform().position();
     if (s->GroundLevel) groundLevelY = s->GroundLevel->transform().position().y;
@@ -146,7 +147,8 @@ void SceneItemBattleWorld::OnGasAttackEnded(bool isEnemy) {
 }
 void SceneItemBattleWorld::DropTimeBomb(engine::Vector3 position, SceneItemBaseCtrl& spy) {
     // The bomb takes the spy's level; its health and damage stay those of its own set-up.
-    if (SceneItemBaseCtrl* bomb = Director() ? Director()->DropTimeBomb(position) : nullptr) bomb->itemLevel = spy.itemLevel;
+    if (SceneItemBaseCtrl* bomb = Director() ? Director()->DropTimeBomb(position) : nullptr)
+        bomb->itemLevel = spy.itemLevel;
 }
 void SceneItemBattleWorld::DropMask(bool forEnemy) {
     if (!Director()) return;

@@ -44,7 +44,8 @@ public:
     void DropTimeBomb(engine::Vector3 position, SceneItemBaseCtrl& spy) override;
     void DropMask(bool forEnemy) override;
     void ShakeCamera(float amount, float duration) override;
-    void CreateMoneyBonusItem(engine::Vector3 position, SceneItemBaseCtrl& unit, std::function<void()> collected) override;
+    void CreateMoneyBonusItem(engine::Vector3 position, SceneItemBaseCtrl& unit,
+                              std::function<void()> collected) override;
     int GetSetting(const char* key) const override;
     int DifficultyValue() const override;
 

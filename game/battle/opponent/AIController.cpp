@@ -24,7 +24,9 @@ AIController* AIController::instance = nullptr;
 
 namespace {
 constexpr int kCourage = 151, kRage = 152, kRoster = 159;
-const Data::ResourceItemData* Resource(int id) { return Items::instance ? Items::instance->GetResourceItem(id) : nullptr; }
+const Data::ResourceItemData* Resource(int id) {
+    return Items::instance ? Items::instance->GetResourceItem(id) : nullptr;
+}
 std::vector<int> Roster() {
     const Data::MarketItemData* m = Items::instance ? Items::instance->GetMarketItem(kRoster) : nullptr;
     return m ? m->GetItems() : std::vector<int>{};
@@ -176,7 +178,8 @@ bool AIController::_CloneEnemies(int pathwayIndex) {
 
 void AIController::_OpenCoverForEnemyRandom(const std::vector<int>& bunches) {
     if (bunches.empty() || !SceneController::instance) return;
-    SceneController::instance->OpenCoverForBunchEnemy(bunches[size_t(engine::Random::Sim().Range(0, int(bunches.size())))]);
+    SceneController::instance->OpenCoverForBunchEnemy(
+        bunches[size_t(engine::Random::Sim().Range(0, int(bunches.size())))]);
 }
 
 void AIController::HandleSpecialCases() {

@@ -97,10 +97,13 @@ bool SceneController::DropBoosterPacks(int itemId, std::function<void()> onSucce
         if (engine::Scheduler* scheduler = Scheduler()) {
             engine::TimerHandle& end = _boosterTimers[KindIndex(itemId)];
             scheduler->CancelTimer(end);
-            end = scheduler->AddTimer(record ? record->prepareTime : 0.0, [flag] {
-                *flag = false;
-                CallOverlay(BattleHooks::Get().overlayRefreshBoosterPackButtons);
-            }, false, gameObject());
+            end = scheduler->AddTimer(
+                record ? record->prepareTime : 0.0,
+                [flag] {
+                    *flag = false;
+                    CallOverlay(BattleHooks::Get().overlayRefreshBoosterPackButtons);
+                },
+                false, gameObject());
         }
         if (itemId == kReinforcement) StartBoosterReinforcement();
         else if (itemId == kArtillerySupport) StartBoosterArtillerySupport();
@@ -117,7 +120,8 @@ void SceneController::StartBoosterReinforcement() {
     std::vector<int> candidates;
     if (const Data::MarketItemData* list = Items::instance ? Items::instance->GetMarketItem(kGroundUnitsList) : nullptr)
         for (int id : list->GetItems())
-            if (std::find(std::begin(kExcluded), std::end(kExcluded), id) == std::end(kExcluded)) candidates.push_back(id);
+            if (std::find(std::begin(kExcluded), std::end(kExcluded), id) == std::end(kExcluded))
+                candidates.push_back(id);
     std::map<int, int> picked;
     auto& rnd = engine::Random::Sim();
     for (int i = 0; i < kReinforcementDrops && !candidates.empty(); ++i) {
@@ -140,7 +144,8 @@ void SceneController::StartBoosterArtillerySupport() {
     const engine::Vector3 start = LaneStart(lane);
     // Clear of the player's own soldiers: its shells scatter by the strike's
     // range and burst over its radius, on every lane they reach.
-    if (const Data::SceneItemData* rec = Items::instance ? Items::instance->GetSceneItemById(kArtillerySupportStrike) : nullptr) {
+    if (const Data::SceneItemData* rec =
+            Items::instance ? Items::instance->GetSceneItemById(kArtillerySupportStrike) : nullptr) {
         float own = 0;
         bool any = false;
         for (int i = 0; i < userUnitsPooler.Count(); ++i) {
@@ -158,9 +163,8 @@ void SceneController::StartBoosterArtillerySupport() {
     };
     strike(at);
     if (engine::Scheduler* scheduler = Scheduler())
-        _supportStrikes.push_back(scheduler->AddTimer(1.0, [strike, at] {
-            strike(at + engine::Vector3(1, 0, 0));
-        }, false, gameObject()));
+        _supportStrikes.push_back(scheduler->AddTimer(
+            1.0, [strike, at] { strike(at + engine::Vector3(1, 0, 0)); }, false, gameObject()));
 }
 
 void SceneController::StartBoosterMedicKit() {
@@ -171,7 +175,8 @@ void SceneController::StartBoosterMedicKit() {
     InvokeRepeating(kMedicAction, kMedicFirstHeal, kMedicPeriod);
     if (engine::Scheduler* scheduler = Scheduler()) {
         scheduler->CancelTimer(_medicKitEnd);
-        _medicKitEnd = scheduler->AddTimer(kMedicLength, [this] { CancelInvoke(kMedicAction); }, false, gameObject());
+        _medicKitEnd = scheduler->AddTimer(
+            kMedicLength, [this] { CancelInvoke(kMedicAction); }, false, gameObject());
     }
 }
 
@@ -226,7 +231,8 @@ void SceneController::RegisterSpecialsScriptActions() {
     };
     engine::Application::RegisterScriptAction("booster", [director](const Json& line, std::string& error) {
         std::int64_t id = 0;
-        if (!engine::Application::ScriptInteger(line, "id", 0, std::numeric_limits<int>::max(), id, error)) return false;
+        if (!engine::Application::ScriptInteger(line, "id", 0, std::numeric_limits<int>::max(), id, error))
+            return false;
         if (!Items::instance || !Items::instance->GetBoosterPackItem(int(id))) {
             error = "there is no booster pack " + std::to_string(id);
             return false;
@@ -241,7 +247,8 @@ void SceneController::RegisterSpecialsScriptActions() {
     });
     engine::Application::RegisterScriptAction("special", [director](const Json& line, std::string& error) {
         std::int64_t id = 0, lane = 0;
-        if (!engine::Application::ScriptInteger(line, "id", 0, std::numeric_limits<int>::max(), id, error)) return false;
+        if (!engine::Application::ScriptInteger(line, "id", 0, std::numeric_limits<int>::max(), id, error))
+            return false;
         if (id != SceneItemIds::MASK && id != SceneItemIds::USER_ARTILLERY && id != SceneItemIds::FIGHTER_JET) {
             error = "there is no special item " + std::to_string(id) + " (68, 76 and 141 are)";
             return false;
@@ -268,7 +275,8 @@ void SceneController::RegisterSpecialsScriptActions() {
         }
         const int before = d->_instanceIdCounter;
         d->OnTapGroundInSpecialMode(engine::Vector3(line["x"].get<float>(), LaneStart(int(lane)).y, 0));
-        if (d->_instanceIdCounter == before) engine::Log::Warning("special " + std::to_string(id) + ": strike not paid");
+        if (d->_instanceIdCounter == before)
+            engine::Log::Warning("special " + std::to_string(id) + ": strike not paid");
         return true;
     });
 }

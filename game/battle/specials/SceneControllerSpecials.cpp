@@ -52,11 +52,14 @@ void SceneController::UseMask(bool isEnemy) {
     scheduler->CancelTimer(removal);
     const Data::SceneItemData* mask = Items::instance ? Items::instance->GetSceneItemById(MASK) : nullptr;
     const double duration = mask ? mask->specialItemDuration : 0.0;
-    removal = scheduler->AddTimer(duration, [this, isEnemy] {
-        (isEnemy ? isMaskActivatedEnemy : isMaskActivatedUser) = false;
-        MaskSide(isEnemy ? enemyUnitsPooler : userUnitsPooler, false);
-        if (!isEnemy) _EmitForMultiplayer(false);
-    }, false, gameObject());
+    removal = scheduler->AddTimer(
+        duration,
+        [this, isEnemy] {
+            (isEnemy ? isMaskActivatedEnemy : isMaskActivatedUser) = false;
+            MaskSide(isEnemy ? enemyUnitsPooler : userUnitsPooler, false);
+            if (!isEnemy) _EmitForMultiplayer(false);
+        },
+        false, gameObject());
     if (!isEnemy) _EmitForMultiplayer(true);
 }
 
@@ -80,9 +83,12 @@ void SceneController::OnGasAttackStarted(bool isEnemy) {
     engine::Scheduler* scheduler = Scheduler();
     if (!scheduler) return;
     // Each cloud gets its own reaction; the first one due masks the enemy.
-    _enemyMaskReactions.push_back(scheduler->AddTimer(GetEnemyWearMaskTime(), [this] {
-        if (isGasAttackUser) UseMask(true);
-    }, false, gameObject()));
+    _enemyMaskReactions.push_back(scheduler->AddTimer(
+        GetEnemyWearMaskTime(),
+        [this] {
+            if (isGasAttackUser) UseMask(true);
+        },
+        false, gameObject()));
 }
 
 void SceneController::OnGasAttackEnded(bool isEnemy) { (isEnemy ? isGasAttackEnemy : isGasAttackUser) = false; }
@@ -91,7 +97,8 @@ float SceneController::GetEnemyWearMaskTime() const {
     float n = 0, d = 0;
     if (currentMissionType == Data::MissionType::CAMPAIGN) {
         if (currentMission < 27) return 0;  // early missions: the opponent never reacts
-        const Data::MissionItemData* record = Items::instance ? Items::instance->GetMissionItem(currentMission) : nullptr;
+        const Data::MissionItemData* record =
+            Items::instance ? Items::instance->GetMissionItem(currentMission) : nullptr;
         n = float(currentMission);
         d = record ? float(int(record->difficulty)) : 0.f;
     } else if (currentMissionType == Data::MissionType::BOSSES) {
@@ -175,14 +182,14 @@ void SceneController::DropSpecialItem(int itemId) {
         _officerMovedToken = officer->OnItemMovedEvent.Add(
             [] { CallOverlay(BattleHooks::Get().overlayResetArtilleryRangeCirclePosition); });
         if (scheduler)
-            _artilleryModeOn = scheduler->AddTimer(kModeSwitchOn, [this] { isArtilleryModeActive = true; }, false,
-                                                   gameObject());
+            _artilleryModeOn = scheduler->AddTimer(
+                kModeSwitchOn, [this] { isArtilleryModeActive = true; }, false, gameObject());
         CallOverlay(hooks.overlayOnArtilleryMode);
     } else if (itemId == FIGHTER_JET) {
         if (isAircraftModeActive || (scheduler && scheduler->IsTimerPending(_aircraftModeOn))) return;
         if (scheduler)
-            _aircraftModeOn = scheduler->AddTimer(kModeSwitchOn, [this] { isAircraftModeActive = true; }, false,
-                                                  gameObject());
+            _aircraftModeOn = scheduler->AddTimer(
+                kModeSwitchOn, [this] { isAircraftModeActive = true; }, false, gameObject());
         CallOverlay(hooks.overlayOnAircraftMode);
     }
 }

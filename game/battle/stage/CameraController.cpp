@@ -16,8 +16,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/battle/director/BattleHooks.h"
-#include "game/common/UtilsCommon.h"
 #include "game/battle/director/SceneController.h"
+#include "game/common/UtilsCommon.h"
 
 using engine::Input;
 using engine::Vector2;
@@ -32,7 +32,8 @@ constexpr int kRaycastLayer = 8;
 float Length(Vector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 bool MenuBattle() {
-    return SceneController::instance && SceneController::instance->currentMissionType == Data::MissionType::LIVE_MAIN_MENU;
+    return SceneController::instance &&
+           SceneController::instance->currentMissionType == Data::MissionType::LIVE_MAIN_MENU;
 }
 }  // namespace
 
@@ -82,7 +83,8 @@ Vector3 CameraController::RaycastGround(Vector2 screenPoint) const {
     engine::Camera* camera = MainCamera.Get();
     if (!camera) return positiveInfinityVector;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), 1000, RaycastLayerMask(), hit))
+    if (engine::Physics::Raycast(camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), 1000, RaycastLayerMask(),
+                                 hit))
         return hit.point;
     return positiveInfinityVector;
 }
@@ -348,7 +350,8 @@ void CameraController::OnBeginDragUIBehaviour() {
     if (!engine::Engine::TryCurrent()) return;
     auto& scheduler = engine::Engine::Current().scheduler();
     if (_uiDragTimer) scheduler.CancelTimer(_uiDragTimer);
-    _uiDragTimer = scheduler.AddTimer(1, [this] { _isDraggingUIBehaviour = false; }, false, gameObject());
+    _uiDragTimer = scheduler.AddTimer(
+        1, [this] { _isDraggingUIBehaviour = false; }, false, gameObject());
 }
 
 void CameraController::OnEndDragUIBehaviour() { _isDraggingUIBehaviour = false; }

@@ -10,13 +10,14 @@
 #include "engine/core/Transform.h"
 #include "game/battle/decor/RainItemCtrl.h"
 #include "game/battle/director/BattleHooks.h"
+#include "game/battle/director/SceneController.h"
 #include "game/battle/stage/CameraController.h"
 #include "game/battle/stage/CoverItemCtrl.h"
 #include "game/battle/stage/StageMultiplayerHelperCtrl.h"
-#include "game/battle/director/SceneController.h"
-#include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
+#include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/data/BossItemData.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
@@ -25,7 +26,6 @@
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/Utils.h"
-#include "game/battle/units/SceneItemPresentation.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -84,7 +84,8 @@ void StageItemBaseCtrl::SetMissionData(const Data::MissionItemData* data, int la
 
     WaypointsHelperCtrl* helper = WaypointsHelper.Get();
     const auto* lane1 = helper ? helper->GetPathway(1) : nullptr;
-    if (lane1 && lane1->StartPoint && FlagUser) SetX(FlagUser.Get(), lane1->StartPoint->transform().position().x + 0.8f);
+    if (lane1 && lane1->StartPoint && FlagUser)
+        SetX(FlagUser.Get(), lane1->StartPoint->transform().position().x + 0.8f);
     if (lane1 && lane1->EndPoint && FlagEnemy) SetX(FlagEnemy.Get(), lane1->EndPoint->transform().position().x - 1.3f);
 
     SceneController* director = SceneController::instance;
@@ -94,8 +95,8 @@ void StageItemBaseCtrl::SetMissionData(const Data::MissionItemData* data, int la
     const bool custom = director && director->currentMissionType == Data::MissionType::CUSTOM;
     const bool menu = director && director->currentMissionType == Data::MissionType::LIVE_MAIN_MENU;
     if (FlagEnemy)
-        FlagEnemy->SetActive(!menu && (location == Data::LocationType::LOCATION_1 ||
-                                       location == Data::LocationType::SOMME || custom));
+        FlagEnemy->SetActive(
+            !menu && (location == Data::LocationType::LOCATION_1 || location == Data::LocationType::SOMME || custom));
     if (FlagTurkey) FlagTurkey->SetActive(!menu && location == Data::LocationType::DDAY);
     if (FlagUser && menu) FlagUser->SetActive(false);
     EnableTutorialPaths(false);
@@ -131,13 +132,12 @@ void StageItemBaseCtrl::FitFlatWaypoints() {
     if (!lane.Covers.empty() || generatedLayout) helper->Trenches = lane.Covers;
 }
 
-int StageItemBaseCtrl::FlatTrenchCount() const {
-    return WaypointsHelper ? int(WaypointsHelper->Trenches.size()) : 0;
-}
+int StageItemBaseCtrl::FlatTrenchCount() const { return WaypointsHelper ? int(WaypointsHelper->Trenches.size()) : 0; }
 
 void StageItemBaseCtrl::Init() {
     if (SceneController::instance) SceneController::instance->ActivateStageItemBG(nullptr);
-    if (CameraController::instance) CameraController::instance->SetClamps(CameraClampLeft.Get(), CameraClampRight.Get());
+    if (CameraController::instance)
+        CameraController::instance->SetClamps(CameraClampLeft.Get(), CameraClampRight.Get());
     occuppiedCover = -1;
     occuppiedCoverEnemy = FlatTrenchCount();
     if (missionData && !missionData->holdingTrenches.empty()) finishedHoldingTrenches = std::array<bool, 10>{};
@@ -168,7 +168,8 @@ void StageItemBaseCtrl::FillArtItems() {
             if ((*line)[c] != 'C') continue;
             const int d = c + 1 < line->size() ? Utils::ParseStringToInt(line->substr(c + 1, 1)) : 0;
             if (j < lane->Covers.size() && lane->Covers[j]) {
-                GameObject* art = engine::Templates::Instantiate(CoverItemPrefab, Art.Get() ? Art.Get() : gameObject(), true);
+                GameObject* art =
+                    engine::Templates::Instantiate(CoverItemPrefab, Art.Get() ? Art.Get() : gameObject(), true);
                 if (art) {
                     art->transform().SetPosition(lane->Covers[j]->transform().position());
                     if (auto* cover = art->GetComponent<CoverItemCtrl>()) {
@@ -293,7 +294,8 @@ GameObject* StageItemBaseCtrl::CreateDynamicItem(const std::string& itemName) {
 }
 
 void StageItemBaseCtrl::SetFinishHoldTimeForTrench(int trenchIndex) {
-    if (finishedHoldingTrenches && trenchIndex >= 0 && trenchIndex < 10) (*finishedHoldingTrenches)[size_t(trenchIndex)] = true;
+    if (finishedHoldingTrenches && trenchIndex >= 0 && trenchIndex < 10)
+        (*finishedHoldingTrenches)[size_t(trenchIndex)] = true;
 }
 
 // ---- Trenches and fronts ----
@@ -514,7 +516,8 @@ int StageItemBaseCtrl::GetBunchEnemyCount(int bunchId) const {
 std::vector<int> StageItemBaseCtrl::GetBunchesInCoverEnemy(int p, int coverIndex) const {
     std::vector<int> out;
     ForEachLive(true, [&](SceneItemBaseCtrl& u) {
-        if (u.pathwayIndex == p && u.currentCoverIndex == coverIndex && !Contains(out, u.bunchId)) out.push_back(u.bunchId);
+        if (u.pathwayIndex == p && u.currentCoverIndex == coverIndex && !Contains(out, u.bunchId))
+            out.push_back(u.bunchId);
     });
     return out;
 }

@@ -7,8 +7,8 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,7 +59,7 @@ public:
     std::array<std::vector<int>, 3> _unlockedCovers, _temporaryUnlockedTrenches;
     std::vector<int> _temporaryUnlockedTrenchesEnemy;
     std::optional<std::array<bool, 10>> finishedHoldingTrenches;
-    std::vector<engine::Ref<engine::GameObject>> coverItems;  // placed trench art
+    std::vector<engine::Ref<engine::GameObject>> coverItems;        // placed trench art
     std::unique_ptr<StageMultiplayerHelperCtrl> MultiplayerHelper;  // a multiplayer battle's room actions
 
     // Set-up and life cycle.

@@ -17,12 +17,12 @@
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/battle/units/SceneItemPresentation.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
-#include "game/battle/units/SceneItemPresentation.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/UnitRules.h"
 
@@ -77,7 +77,8 @@ int StageItemBaseCtrl::GetUnitsCountPerWave() const {
     int level = 0, d = 0;
     if (bossId != -1) {
         level = LocalStore::instance ? LocalStore::instance->GetBossLevel(bossId) : 0;
-        const Data::MissionItemData* linked = Items::instance ? Items::instance->GetLinkedMissionItemFromBossId(bossId) : nullptr;
+        const Data::MissionItemData* linked =
+            Items::instance ? Items::instance->GetLinkedMissionItemFromBossId(bossId) : nullptr;
         d = linked ? int(linked->difficulty) : 0;
     } else if (director && director->currentMissionType == Data::MissionType::CAMPAIGN) {
         level = director->currentMission;
@@ -90,7 +91,8 @@ float StageItemBaseCtrl::GetWaveRepeatationTime() const {
     const SceneController* director = SceneController::instance;
     if (bossId != -1) {
         const float level = LocalStore::instance ? float(LocalStore::instance->GetBossLevel(bossId)) : 0.f;
-        const Data::MissionItemData* linked = Items::instance ? Items::instance->GetLinkedMissionItemFromBossId(bossId) : nullptr;
+        const Data::MissionItemData* linked =
+            Items::instance ? Items::instance->GetLinkedMissionItemFromBossId(bossId) : nullptr;
         return 15 - level / 12 - (linked ? float(int(linked->difficulty)) : 0.f);
     }
     if (director && director->currentMissionType == Data::MissionType::CAMPAIGN)
@@ -178,7 +180,8 @@ engine::Routine StageItemBaseCtrl::_UnitWaves() {
     while (true) {
         SceneController* director = SceneController::instance;
         if (!director || !director->warStarted) co_return;
-        if (missionData && missionData->maximumWavesCount != -1 && _unitWaveCount >= missionData->maximumWavesCount) co_return;
+        if (missionData && missionData->maximumWavesCount != -1 && _unitWaveCount >= missionData->maximumWavesCount)
+            co_return;
         const int size = GetUnitsCountPerWave();
         for (int i = 0; i < size; ++i) {
             const int kind = _GetUsableAttackUnitId();
@@ -245,7 +248,8 @@ engine::Routine StageItemBaseCtrl::_Truck() {
     if (!director || !LocalStore::instance || !WaypointsHelper || !WaypointsHelper->StartPoint) co_return;
     Vector3 at = WaypointsHelper->StartPoint->transform().position();
     at.x += 0.5f;
-    SceneItemBaseCtrl* unit = director->AddSceneItem(LocalStore::instance->GetSelectedTruck(), std::string(), false, at, 0);
+    SceneItemBaseCtrl* unit =
+        director->AddSceneItem(LocalStore::instance->GetSelectedTruck(), std::string(), false, at, 0);
     if (!unit) co_return;
     truck = unit;
     if (unit->RenderHelper) unit->RenderHelper->SetState(Data::State::WALK);
@@ -322,9 +326,11 @@ engine::Routine StageItemBaseCtrl::_UnitDialogues() {
     co_await engine::WaitForSeconds(fx.Range(8.f, 15.f));
     while (SceneController::instance && SceneController::instance->warStarted) {
         int counter = 0;
-        if (SceneItemBaseCtrl* u = _PickDialogueUnit(false, counter)) CallOverlay(BattleHooks::Get().overlayShowDialogue, *u);
+        if (SceneItemBaseCtrl* u = _PickDialogueUnit(false, counter))
+            CallOverlay(BattleHooks::Get().overlayShowDialogue, *u);
         co_await engine::WaitForSeconds(fx.Range(5.f, 8.f));
-        if (SceneItemBaseCtrl* u = _PickDialogueUnit(true, counter)) CallOverlay(BattleHooks::Get().overlayShowDialogue, *u);
+        if (SceneItemBaseCtrl* u = _PickDialogueUnit(true, counter))
+            CallOverlay(BattleHooks::Get().overlayShowDialogue, *u);
         co_await engine::WaitForSeconds(fx.Range(30.f, 40.f));
     }
 }

@@ -7,16 +7,16 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Files.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/core/Random.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/battle/decor/DynamicsHelperCtrl.h"
 #include "game/battle/decor/ParallaxLayerCtrl.h"
 #include "game/battle/decor/Scroll.h"
@@ -48,7 +48,8 @@ std::shared_ptr<engine::Sprite> StageSprite(const std::string& name, Vector2 piv
     // Loaded once each; a missing picture is reported once.
     static std::map<std::string, engine::TexturePtr> cache;
     auto [it, added] = cache.try_emplace(name);
-    if (added) it->second = engine::Texture::LoadPng(engine::io::Join(engine::io::AssetsPath(), "art/stage/" + name + ".png"));
+    if (added)
+        it->second = engine::Texture::LoadPng(engine::io::Join(engine::io::AssetsPath(), "art/stage/" + name + ".png"));
     return it->second ? engine::Sprite::Create(it->second, pivot) : nullptr;
 }
 
@@ -77,7 +78,8 @@ void BuildStage(GameObject& root, const std::array<std::string, 3>& ownLanes) {
     auto* helper = waypoints->AddComponent<WaypointsHelperCtrl>();
     stage->WaypointsHelper = helper;
     for (int i = 0; i < 3; ++i)
-        helper->PathwayParents[size_t(i)] = Child(waypoints, "Pathway" + std::to_string(i), {kStageLeftX, kLaneY[i], 0});
+        helper->PathwayParents[size_t(i)] =
+            Child(waypoints, "Pathway" + std::to_string(i), {kStageLeftX, kLaneY[i], 0});
     stage->CameraClampLeft = Child(&root, "CameraClampLeft", {kStageLeftX - 0.2f, 0, 0});
     stage->CameraClampRight = Child(&root, "CameraClampRight", {kStageLeftX + 30, 0, 0});
     stage->GroundLevel = Child(&root, "GroundLevel", {0, kLaneY[1], 0});
@@ -89,11 +91,12 @@ void BuildStage(GameObject& root, const std::array<std::string, 3>& ownLanes) {
     hit->SetLayer(engine::LayerMask::NameToLayer("RaycastCollider"));
     hit->AddComponent<engine::BoxCollider>()->size = {200, 9, 0};
     for (int k = 0; k < 20; ++k) {
-        AddSprite(Child(ground, "GroundTile", {-30 + 5.12f * float(k), kGroundTop, 0.9f}), "ground", {0, 1}, kOrderGround);
+        AddSprite(Child(ground, "GroundTile", {-30 + 5.12f * float(k), kGroundTop, 0.9f}), "ground", {0, 1},
+                  kOrderGround);
         // The strip mirrored under itself: earth down past the screen's bottom edge,
         // which stands lower while the camera frames the lanes above the unit row.
-        if (auto* deep = AddSprite(Child(ground, "GroundDepth", {-30 + 5.12f * float(k), kGroundTop - 4.6f, 0.9f}), "ground",
-                                   {0, 0}, kOrderGround - 1))
+        if (auto* deep = AddSprite(Child(ground, "GroundDepth", {-30 + 5.12f * float(k), kGroundTop - 4.6f, 0.9f}),
+                                   "ground", {0, 0}, kOrderGround - 1))
             deep->flipY = true;
     }
 
@@ -111,7 +114,8 @@ void BuildStage(GameObject& root, const std::array<std::string, 3>& ownLanes) {
     // Along the far edge of the field: a trench line in campaign and custom
     // battles, roadblocks in boss battles.
     for (int k = 0; k < 9; ++k) {
-        GameObject* item = Child(stage->Art.Get(), "TrenchItem", {kStageLeftX + 2.5f + 4.3f * float(k), kLaneY[2] + 0.75f, 0.95f});
+        GameObject* item =
+            Child(stage->Art.Get(), "TrenchItem", {kStageLeftX + 2.5f + 4.3f * float(k), kLaneY[2] + 0.75f, 0.95f});
         auto* art = item->AddComponent<TrenchItemCtrl>();
         GameObject* trench = Child(item, "TrenchContainer", {0, -0.1f, 0});
         AddSprite(trench, "trench_" + std::to_string(1 + k % 3), {0.5f, 0.2f}, kOrderRoadblock);
@@ -141,7 +145,8 @@ void BuildStage(GameObject& root, const std::array<std::string, 3>& ownLanes) {
     // The whole-stage trench row: five slots, fitted to lane 0 once the lanes are built.
     GameObject* trenches = Child(waypoints, "Trenches", {});
     for (int k = 0; k < kFlatTrenches; ++k)
-        helper->Trenches.emplace_back(Child(trenches, "Trench" + std::to_string(k), {kStageLeftX + 4 + 5 * float(k), kLaneY[0], 0}));
+        helper->Trenches.emplace_back(
+            Child(trenches, "Trench" + std::to_string(k), {kStageLeftX + 4 + 5 * float(k), kLaneY[0], 0}));
     helper->StartPoint = Child(waypoints, "StartPoint", {kStageLeftX + 0.2f, kLaneY[0], 0});
     helper->EndPoint = Child(waypoints, "EndPoint", {kStageLeftX + 29, kLaneY[0], 0});
     stage->FitFlatWaypoints();
@@ -165,9 +170,9 @@ void BuildCoverItem(GameObject& root) {
 // location has its own palette and its own features.
 struct Look {
     Color skyTop, skyBottom, far, mid, near, haze;
-    const char* ridge;               // far layer ("" none)
-    const char* hills;               // middle layer tiles
-    const char* trees;               // tree line before the hills ("" none)
+    const char* ridge;                  // far layer ("" none)
+    const char* hills;                  // middle layer tiles
+    const char* trees;                  // tree line before the hills ("" none)
     std::vector<const char*> features;  // single pieces spread over the middle layer
     bool sea = false, cliffs = false;
 };
@@ -179,42 +184,203 @@ Look LookFor(const std::string& name) {
     const Color sky1{0.46f, 0.55f, 0.60f, 1}, sky1b{0.80f, 0.78f, 0.66f, 1};
     const Color hazeL{0.82f, 0.80f, 0.68f, 0.30f};
     if (name == "BG_0")
-        return {sky1, sky1b, {0.55f, 0.60f, 0.58f, 1}, {0.42f, 0.48f, 0.32f, 1}, {0.34f, 0.38f, 0.26f, 1}, hazeL, "ridge_b", "hills_a", "trees_a", {"windmill"}};
+        return {sky1,
+                sky1b,
+                {0.55f, 0.60f, 0.58f, 1},
+                {0.42f, 0.48f, 0.32f, 1},
+                {0.34f, 0.38f, 0.26f, 1},
+                hazeL,
+                "ridge_b",
+                "hills_a",
+                "trees_a",
+                {"windmill"}};
     if (name == "BG_1")
-        return {sky1, sky1b, {0.56f, 0.61f, 0.60f, 1}, {0.40f, 0.46f, 0.30f, 1}, {0.33f, 0.37f, 0.24f, 1}, hazeL, "ridge_a", "hills_a", "trees_a", {"dead_tree_a"}};
+        return {sky1,
+                sky1b,
+                {0.56f, 0.61f, 0.60f, 1},
+                {0.40f, 0.46f, 0.30f, 1},
+                {0.33f, 0.37f, 0.24f, 1},
+                hazeL,
+                "ridge_a",
+                "hills_a",
+                "trees_a",
+                {"dead_tree_a"}};
     if (name == "BG_2")
-        return {{0.50f, 0.54f, 0.56f, 1}, {0.78f, 0.74f, 0.64f, 1}, {0.58f, 0.60f, 0.58f, 1}, {0.44f, 0.44f, 0.32f, 1}, {0.36f, 0.34f, 0.26f, 1}, hazeL, "", "hills_b", "", {"ruin_house_a", "dead_tree_b", "ruin_house_b"}};
+        return {{0.50f, 0.54f, 0.56f, 1},
+                {0.78f, 0.74f, 0.64f, 1},
+                {0.58f, 0.60f, 0.58f, 1},
+                {0.44f, 0.44f, 0.32f, 1},
+                {0.36f, 0.34f, 0.26f, 1},
+                hazeL,
+                "",
+                "hills_b",
+                "",
+                {"ruin_house_a", "dead_tree_b", "ruin_house_b"}};
     if (name == "BG_3")
-        return {{0.44f, 0.56f, 0.64f, 1}, {0.84f, 0.82f, 0.70f, 1}, {0.60f, 0.66f, 0.64f, 1}, {0.46f, 0.52f, 0.30f, 1}, {0.36f, 0.42f, 0.24f, 1}, hazeL, "ridge_b", "hills_a", "trees_b", {"windmill", "ruin_house_b"}};
+        return {{0.44f, 0.56f, 0.64f, 1},
+                {0.84f, 0.82f, 0.70f, 1},
+                {0.60f, 0.66f, 0.64f, 1},
+                {0.46f, 0.52f, 0.30f, 1},
+                {0.36f, 0.42f, 0.24f, 1},
+                hazeL,
+                "ridge_b",
+                "hills_a",
+                "trees_b",
+                {"windmill", "ruin_house_b"}};
     if (name == "BG_4")
-        return {{0.48f, 0.52f, 0.58f, 1}, {0.76f, 0.74f, 0.68f, 1}, {0.52f, 0.56f, 0.60f, 1}, {0.40f, 0.44f, 0.34f, 1}, {0.32f, 0.35f, 0.27f, 1}, hazeL, "ridge_a", "hills_b", "", {"ruin_church", "dead_tree_a"}};
+        return {{0.48f, 0.52f, 0.58f, 1},
+                {0.76f, 0.74f, 0.68f, 1},
+                {0.52f, 0.56f, 0.60f, 1},
+                {0.40f, 0.44f, 0.34f, 1},
+                {0.32f, 0.35f, 0.27f, 1},
+                hazeL,
+                "ridge_a",
+                "hills_b",
+                "",
+                {"ruin_church", "dead_tree_a"}};
     if (name == "BG_5")
-        return {{0.36f, 0.38f, 0.40f, 1}, {0.64f, 0.60f, 0.54f, 1}, {0.46f, 0.46f, 0.46f, 1}, {0.36f, 0.36f, 0.28f, 1}, {0.28f, 0.27f, 0.22f, 1}, {0.6f, 0.58f, 0.54f, 0.4f}, "ridge_b", "hills_b", "", {"dead_tree_a", "dead_tree_b", "dead_tree_a", "dead_tree_b"}};
+        return {{0.36f, 0.38f, 0.40f, 1},
+                {0.64f, 0.60f, 0.54f, 1},
+                {0.46f, 0.46f, 0.46f, 1},
+                {0.36f, 0.36f, 0.28f, 1},
+                {0.28f, 0.27f, 0.22f, 1},
+                {0.6f, 0.58f, 0.54f, 0.4f},
+                "ridge_b",
+                "hills_b",
+                "",
+                {"dead_tree_a", "dead_tree_b", "dead_tree_a", "dead_tree_b"}};
     if (name == "BG_6")
-        return {{0.50f, 0.58f, 0.60f, 1}, {0.82f, 0.78f, 0.62f, 1}, {0.58f, 0.62f, 0.56f, 1}, {0.44f, 0.50f, 0.30f, 1}, {0.35f, 0.40f, 0.23f, 1}, hazeL, "", "hills_a", "trees_b", {"ruin_house_a", "ruin_house_b", "ruin_church"}};
+        return {{0.50f, 0.58f, 0.60f, 1},
+                {0.82f, 0.78f, 0.62f, 1},
+                {0.58f, 0.62f, 0.56f, 1},
+                {0.44f, 0.50f, 0.30f, 1},
+                {0.35f, 0.40f, 0.23f, 1},
+                hazeL,
+                "",
+                "hills_a",
+                "trees_b",
+                {"ruin_house_a", "ruin_house_b", "ruin_church"}};
     if (name == "BG_7")  // evening
-        return {{0.40f, 0.40f, 0.50f, 1}, {0.88f, 0.66f, 0.48f, 1}, {0.50f, 0.44f, 0.48f, 1}, {0.40f, 0.38f, 0.28f, 1}, {0.30f, 0.28f, 0.22f, 1}, {0.9f, 0.7f, 0.5f, 0.3f}, "ridge_a", "hills_a", "trees_a", {"ruin_church"}};
+        return {{0.40f, 0.40f, 0.50f, 1},
+                {0.88f, 0.66f, 0.48f, 1},
+                {0.50f, 0.44f, 0.48f, 1},
+                {0.40f, 0.38f, 0.28f, 1},
+                {0.30f, 0.28f, 0.22f, 1},
+                {0.9f, 0.7f, 0.5f, 0.3f},
+                "ridge_a",
+                "hills_a",
+                "trees_a",
+                {"ruin_church"}};
     // The landing beaches: sea light over sand, the sea on the horizon.
     const Color hazeD{0.9f, 0.86f, 0.76f, 0.35f};
     if (name == "BG_DDAY_1")
-        return {{0.52f, 0.62f, 0.68f, 1}, {0.86f, 0.82f, 0.70f, 1}, {0.50f, 0.60f, 0.66f, 1}, {0.66f, 0.60f, 0.46f, 1}, {0.56f, 0.50f, 0.38f, 1}, hazeD, "", "hills_b", "", {}, true, true};
+        return {{0.52f, 0.62f, 0.68f, 1},
+                {0.86f, 0.82f, 0.70f, 1},
+                {0.50f, 0.60f, 0.66f, 1},
+                {0.66f, 0.60f, 0.46f, 1},
+                {0.56f, 0.50f, 0.38f, 1},
+                hazeD,
+                "",
+                "hills_b",
+                "",
+                {},
+                true,
+                true};
     if (name == "BG_DDAY_2")
-        return {{0.58f, 0.64f, 0.66f, 1}, {0.88f, 0.84f, 0.72f, 1}, {0.52f, 0.62f, 0.66f, 1}, {0.64f, 0.58f, 0.44f, 1}, {0.54f, 0.48f, 0.36f, 1}, hazeD, "", "hills_a", "", {"ruin_house_a"}, true, false};
+        return {{0.58f, 0.64f, 0.66f, 1},
+                {0.88f, 0.84f, 0.72f, 1},
+                {0.52f, 0.62f, 0.66f, 1},
+                {0.64f, 0.58f, 0.44f, 1},
+                {0.54f, 0.48f, 0.36f, 1},
+                hazeD,
+                "",
+                "hills_a",
+                "",
+                {"ruin_house_a"},
+                true,
+                false};
     if (name == "BG_DDAY_3")  // dawn
-        return {{0.52f, 0.52f, 0.60f, 1}, {0.92f, 0.76f, 0.62f, 1}, {0.56f, 0.56f, 0.62f, 1}, {0.62f, 0.54f, 0.44f, 1}, {0.52f, 0.45f, 0.36f, 1}, {0.95f, 0.8f, 0.7f, 0.35f}, "", "hills_b", "", {"dead_tree_b"}, true, true};
+        return {{0.52f, 0.52f, 0.60f, 1},
+                {0.92f, 0.76f, 0.62f, 1},
+                {0.56f, 0.56f, 0.62f, 1},
+                {0.62f, 0.54f, 0.44f, 1},
+                {0.52f, 0.45f, 0.36f, 1},
+                {0.95f, 0.8f, 0.7f, 0.35f},
+                "",
+                "hills_b",
+                "",
+                {"dead_tree_b"},
+                true,
+                true};
     if (name == "BG_DDAY_4")
-        return {{0.46f, 0.52f, 0.56f, 1}, {0.78f, 0.76f, 0.68f, 1}, {0.44f, 0.52f, 0.56f, 1}, {0.58f, 0.54f, 0.42f, 1}, {0.48f, 0.44f, 0.34f, 1}, hazeD, "ridge_b", "hills_a", "", {"ruin_house_b", "ruin_church"}, true, false};
+        return {{0.46f, 0.52f, 0.56f, 1},
+                {0.78f, 0.76f, 0.68f, 1},
+                {0.44f, 0.52f, 0.56f, 1},
+                {0.58f, 0.54f, 0.42f, 1},
+                {0.48f, 0.44f, 0.34f, 1},
+                hazeD,
+                "ridge_b",
+                "hills_a",
+                "",
+                {"ruin_house_b", "ruin_church"},
+                true,
+                false};
     // The third location: rain and mud, shattered woods.
     const Color hazeS{0.6f, 0.6f, 0.58f, 0.4f};
     if (name == "BG_SOMME_1")
-        return {{0.36f, 0.38f, 0.40f, 1}, {0.62f, 0.60f, 0.55f, 1}, {0.44f, 0.44f, 0.44f, 1}, {0.34f, 0.31f, 0.25f, 1}, {0.27f, 0.24f, 0.20f, 1}, hazeS, "ridge_b", "hills_b", "", {"dead_tree_a", "dead_tree_b"}};
+        return {{0.36f, 0.38f, 0.40f, 1},
+                {0.62f, 0.60f, 0.55f, 1},
+                {0.44f, 0.44f, 0.44f, 1},
+                {0.34f, 0.31f, 0.25f, 1},
+                {0.27f, 0.24f, 0.20f, 1},
+                hazeS,
+                "ridge_b",
+                "hills_b",
+                "",
+                {"dead_tree_a", "dead_tree_b"}};
     if (name == "BG_SOMME_2")
-        return {{0.40f, 0.40f, 0.40f, 1}, {0.66f, 0.62f, 0.54f, 1}, {0.46f, 0.45f, 0.43f, 1}, {0.36f, 0.32f, 0.25f, 1}, {0.29f, 0.25f, 0.20f, 1}, hazeS, "", "hills_a", "trees_a", {"ruin_church", "dead_tree_a"}};
+        return {{0.40f, 0.40f, 0.40f, 1},
+                {0.66f, 0.62f, 0.54f, 1},
+                {0.46f, 0.45f, 0.43f, 1},
+                {0.36f, 0.32f, 0.25f, 1},
+                {0.29f, 0.25f, 0.20f, 1},
+                hazeS,
+                "",
+                "hills_a",
+                "trees_a",
+                {"ruin_church", "dead_tree_a"}};
     if (name == "BG_SOMME_3")
-        return {{0.32f, 0.34f, 0.36f, 1}, {0.56f, 0.54f, 0.50f, 1}, {0.40f, 0.40f, 0.40f, 1}, {0.32f, 0.29f, 0.24f, 1}, {0.25f, 0.22f, 0.18f, 1}, hazeS, "ridge_a", "hills_b", "", {"ruin_house_a", "ruin_house_b", "dead_tree_b"}};
+        return {{0.32f, 0.34f, 0.36f, 1},
+                {0.56f, 0.54f, 0.50f, 1},
+                {0.40f, 0.40f, 0.40f, 1},
+                {0.32f, 0.29f, 0.24f, 1},
+                {0.25f, 0.22f, 0.18f, 1},
+                hazeS,
+                "ridge_a",
+                "hills_b",
+                "",
+                {"ruin_house_a", "ruin_house_b", "dead_tree_b"}};
     if (name == "BG_SOMME_4")
-        return {{0.38f, 0.36f, 0.34f, 1}, {0.70f, 0.60f, 0.50f, 1}, {0.46f, 0.42f, 0.40f, 1}, {0.38f, 0.32f, 0.24f, 1}, {0.30f, 0.25f, 0.19f, 1}, hazeS, "ridge_b", "hills_a", "", {"dead_tree_a", "dead_tree_b", "dead_tree_a", "windmill"}};
-    return {{0.34f, 0.36f, 0.38f, 1}, {0.58f, 0.57f, 0.54f, 1}, {0.42f, 0.42f, 0.42f, 1}, {0.33f, 0.30f, 0.25f, 1}, {0.26f, 0.23f, 0.19f, 1}, hazeS, "", "hills_b", "trees_b", {"ruin_church", "dead_tree_b", "ruin_house_a"}};
+        return {{0.38f, 0.36f, 0.34f, 1},
+                {0.70f, 0.60f, 0.50f, 1},
+                {0.46f, 0.42f, 0.40f, 1},
+                {0.38f, 0.32f, 0.24f, 1},
+                {0.30f, 0.25f, 0.19f, 1},
+                hazeS,
+                "ridge_b",
+                "hills_a",
+                "",
+                {"dead_tree_a", "dead_tree_b", "dead_tree_a", "windmill"}};
+    return {{0.34f, 0.36f, 0.38f, 1},
+            {0.58f, 0.57f, 0.54f, 1},
+            {0.42f, 0.42f, 0.42f, 1},
+            {0.33f, 0.30f, 0.25f, 1},
+            {0.26f, 0.23f, 0.19f, 1},
+            hazeS,
+            "",
+            "hills_b",
+            "trees_b",
+            {"ruin_church", "dead_tree_b", "ruin_house_a"}};
 }
 
 GameObject* Layer(StageItemBgPrefabCtrl& bg, const char* name, float relativeVelocity) {
@@ -254,21 +420,24 @@ void BuildBackground(GameObject& root, const std::string& name, int index) {
     if (AddSprite(low, "sky", {0.5f, 0}, kOrderSky, look.skyBottom)) low->transform().SetLocalScale({40, 1, 1});
     GameObject* top = Child(sky, "SkyTop", {0, kGroundTop + 1, 1.45f});
     if (AddSprite(top, "sky_top", {0.5f, 0}, kOrderSky + 1, look.skyTop)) top->transform().SetLocalScale({40, 1, 1});
-    Strip(sky, "Clouds", "clouds", {-20, 3.4f + 0.3f * float(index % 3), 1.42f}, 40, look.haze.WithAlpha(1), kOrderSky + 2,
-          0.004f + 0.002f * float(index % 3));
+    Strip(sky, "Clouds", "clouds", {-20, 3.4f + 0.3f * float(index % 3), 1.42f}, 40, look.haze.WithAlpha(1),
+          kOrderSky + 2, 0.004f + 0.002f * float(index % 3));
 
     // The far layer: a ridge, or the sea for the landing beaches.
     GameObject* far = Layer(*bg, "FarLayer", 0.25f);
     if (look.sea) Strip(far, "Sea", "sea", {-40, kGroundTop - 0.3f, 1.41f}, 140, look.far, kOrderHills - 4, 0.01f);
-    else if (*look.ridge) Strip(far, "Ridge", look.ridge, {-40, kGroundTop - 0.3f, 1.41f}, 140, look.far, kOrderHills - 4, 0);
+    else if (*look.ridge)
+        Strip(far, "Ridge", look.ridge, {-40, kGroundTop - 0.3f, 1.41f}, 140, look.far, kOrderHills - 4, 0);
     if (look.cliffs)
-        AddSprite(Child(far, "Cliffs", {index % 2 ? 14.f : -4.f, kGroundTop - 0.35f, 1.405f}), "cliffs", {0.5f, 0}, kOrderHills - 3,
-                  Mul(look.mid, 1.25f));
+        AddSprite(Child(far, "Cliffs", {index % 2 ? 14.f : -4.f, kGroundTop - 0.35f, 1.405f}), "cliffs", {0.5f, 0},
+                  kOrderHills - 3, Mul(look.mid, 1.25f));
 
     // The middle layer: hills, a tree line and the location's pieces.
     GameObject* mid = Layer(*bg, "MidLayer", 0.5f);
-    Strip(mid, "Hills", look.hills, {-40, kGroundTop - 0.35f - (look.sea ? 0.9f : 0.f), 1.4f}, 160, look.mid, kOrderHills, 0);
-    if (*look.trees) Strip(mid, "Trees", look.trees, {-40, kGroundTop - 0.3f, 1.39f}, 160, Mul(look.mid, 0.85f), kOrderHills + 1, 0);
+    Strip(mid, "Hills", look.hills, {-40, kGroundTop - 0.35f - (look.sea ? 0.9f : 0.f), 1.4f}, 160, look.mid,
+          kOrderHills, 0);
+    if (*look.trees)
+        Strip(mid, "Trees", look.trees, {-40, kGroundTop - 0.3f, 1.39f}, 160, Mul(look.mid, 0.85f), kOrderHills + 1, 0);
     auto* dynamics = Child(&root, "Dynamics", {})->AddComponent<DynamicsHelperCtrl>();
     bg->dynamicsHelper = dynamics;
     for (size_t k = 0; k < look.features.size(); ++k) {
@@ -278,7 +447,8 @@ void BuildBackground(GameObject& root, const std::string& name, int index) {
         if (art.Value() > 0.5f) piece->transform().SetLocalScale({-1, 1, 1});
     }
     for (int k = 0; k < 3; ++k)
-        dynamics->smokePoints.emplace_back(Child(mid, "SmokePoint", {-6 + 12 * float(k) + art.Range(-2.f, 2.f), kGroundTop - 0.2f, 1.37f}));
+        dynamics->smokePoints.emplace_back(
+            Child(mid, "SmokePoint", {-6 + 12 * float(k) + art.Range(-2.f, 2.f), kGroundTop - 0.2f, 1.37f}));
 
     // The near layer: haze over the horizon.
     GameObject* near = Layer(*bg, "NearLayer", 0.8f);

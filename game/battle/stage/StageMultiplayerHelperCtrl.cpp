@@ -5,8 +5,8 @@
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
-#include "game/data/SceneItemData.h"
 #include "game/battle/units/SceneItemPresentation.h"
+#include "game/data/SceneItemData.h"
 
 StageMultiplayerHelperCtrl::StageMultiplayerHelperCtrl(std::string room, Data::UserData user, Data::UserData opponent)
     : _room(std::move(room)), _user(std::move(user)), _opponent(std::move(opponent)) {
@@ -65,8 +65,8 @@ void StageMultiplayerHelperCtrl::EmitRoomActionForDeactivateMask() {
     EmitRoomAction("deactivateMask", data);
 }
 
-void StageMultiplayerHelperCtrl::EmitRoomActionForUnitEvents(const std::string& instanceId, const std::string& actionName,
-                                                            const Json* extra) {
+void StageMultiplayerHelperCtrl::EmitRoomActionForUnitEvents(const std::string& instanceId,
+                                                             const std::string& actionName, const Json* extra) {
     Json data = Json::object();
     data["userId"] = _user.id;
     data["instanceId"] = instanceId;

@@ -18,7 +18,8 @@ void RegisterStageScriptActions() {
             error = "\"switch\" needs --env development";
             return false;
         }
-        if (!line.contains("name") || line["name"] != "newAISystem" || !line.contains("value") || !line["value"].is_boolean()) {
+        if (!line.contains("name") || line["name"] != "newAISystem" || !line.contains("value") ||
+            !line["value"].is_boolean()) {
             error = "\"switch\" takes \"name\": \"newAISystem\" and a true or false \"value\"";
             return false;
         }
@@ -34,7 +35,9 @@ void RegisterStageScriptActions() {
             error = "no background is shown";
             return false;
         }
-        auto on = [&](const char* key) { return line.contains(key) && line[key].is_boolean() && line[key].get<bool>(); };
+        auto on = [&](const char* key) {
+            return line.contains(key) && line[key].is_boolean() && line[key].get<bool>();
+        };
         if (on("birds")) dynamics->StartBirdsFlying(true);
         if (on("rain")) dynamics->StartRain();
         if (on("wind")) dynamics->StartWind();

@@ -212,7 +212,8 @@ float WaypointsHelperCtrl::GetInBetweenTrenchDistance(int trenchIndex) {
         const StageItemBaseCtrl* stage = director->stage();
         const Data::Difficulty d = stage && stage->missionData ? stage->missionData->difficulty : director->difficulty;
         if (d == Data::Difficulty::MEDIUM && trenchIndex == 1 && count >= 4) spacing = 3.5f;
-        if (d == Data::Difficulty::HARD && ((trenchIndex == 1 && count >= 4) || trenchIndex == count - 1)) spacing = 3.5f;
+        if (d == Data::Difficulty::HARD && ((trenchIndex == 1 && count >= 4) || trenchIndex == count - 1))
+            spacing = 3.5f;
     }
     return spacing;
 }

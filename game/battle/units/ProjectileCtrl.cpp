@@ -52,7 +52,8 @@ float ProjectileCtrl::FlightY(float x) const {
     if (D == 0) return target.y;  // no flight: it is already at the target
     const float u = std::clamp((x - startPosition.x) / D, 0.f, 1.f);
     const float h = itemData ? itemData->height : 0.f;
-    return startPosition.y + (target.y - startPosition.y) * u + h * (x - target.x) * (x - startPosition.x) / (D * D * -0.25f);
+    return startPosition.y + (target.y - startPosition.y) * u +
+           h * (x - target.x) * (x - startPosition.x) / (D * D * -0.25f);
 }
 
 void ProjectileCtrl::Update() {

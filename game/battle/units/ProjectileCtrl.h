@@ -18,8 +18,8 @@ class ProjectileCtrl : public engine::Component {
 public:
     const Data::ProjectileItemData* projectileItem = nullptr;
     const Data::ProjectileItemData* itemData = nullptr;
-    engine::SpriteRenderer* SpriteRenderer = nullptr;   // template part (may be null in tests)
-    engine::ParticleSystem* SmokeTrail = nullptr;       // template part, may be null
+    engine::SpriteRenderer* SpriteRenderer = nullptr;  // template part (may be null in tests)
+    engine::ParticleSystem* SmokeTrail = nullptr;      // template part, may be null
     bool projectileStarted = false;
     engine::Ref<SceneItemBaseCtrl> parent;
     int parentSerial = 0;  // the parent's use when it fired

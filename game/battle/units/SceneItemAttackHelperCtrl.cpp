@@ -34,9 +34,7 @@ SceneItemPooler* OpponentPool(const SceneItemBaseCtrl& u) {
 // exact distance test below would take.
 float Slack(float x, float range) { return 1e-3f + (std::abs(x) + std::abs(range)) * 1e-6f; }
 constexpr int kAnyLane = 1 << 30;
-float SignedAngle(Vector3 from, Vector3 to) {
-    return std::atan2(to.y - from.y, to.x - from.x) * 180.f / 3.14159265f;
-}
+float SignedAngle(Vector3 from, Vector3 to) { return std::atan2(to.y - from.y, to.x - from.x) * 180.f / 3.14159265f; }
 }  // namespace
 
 void SceneItemAttackHelperCtrl::Init() {
@@ -139,7 +137,6 @@ void SceneItemAttackHelperCtrl::_Scan(const SceneItemPooler& pool, int laneLo, i
     pool.ScanStretch(laneLo, laneHi, xLo - slack, xHi + slack, fn);
 }
 
-
 void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     SceneItemBaseCtrl* u = _parent;
     if (!u || !u->itemData) return;
@@ -160,8 +157,8 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
     // fires at what is within its range as it goes, and walks on when nothing is:
     // a squad sent on from its trench would otherwise walk into the enemy's fire
     // without answering it once.
-    const bool underWay = u->IsUnderWay() && u->WalkHelper &&
-                          (u->WalkHelper->walkStarted || u->WalkHelper->walkAfterReload);
+    const bool underWay =
+        u->IsUnderWay() && u->WalkHelper && (u->WalkHelper->walkStarted || u->WalkHelper->walkAfterReload);
     auto holdFire = [&] {
         // Sent on while it reloaded, it sets out now (it would otherwise stand in
         // the open, neither walking nor firing).
@@ -190,8 +187,8 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         const int id = r.itemId;
         const bool skipVehicles = id == SNIPER || id == ARTILLERY || id == BAZOOKA_GUY || id == M4_SHERMAN;
         // A trench caps the range at 9; it never lengthens it.
-        const float range =
-            (BuildConfig::newWorldOrder && u->isInCover && id != SNIPER) ? std::min(9.f, u->attackRange) : u->attackRange;
+        const float range = (BuildConfig::newWorldOrder && u->isInCover && id != SNIPER) ? std::min(9.f, u->attackRange)
+                                                                                         : u->attackRange;
         _Scan(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
               u->isEnemy ? ux : ux + range, [&](int i) {
                   SceneItemBaseCtrl* c = pool->At(i);
@@ -204,8 +201,9 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
         // A shell bursts where its first target stands: a gun holds its fire on an
         // enemy whose burst would reach its own side's soldiers beside it.
         if (r.isProjectile && !_targets.empty()) {
-            auto clear = std::find_if(_targets.begin(), _targets.end(),
-                                      [&](const SceneItemBaseCtrl* t) { return !_OwnSoldierNear(*t, r.splashAttackRadius); });
+            auto clear = std::find_if(_targets.begin(), _targets.end(), [&](const SceneItemBaseCtrl* t) {
+                return !_OwnSoldierNear(*t, r.splashAttackRadius);
+            });
             if (clear == _targets.end()) _targets.clear();
             else std::rotate(_targets.begin(), clear, clear + 1);
         }
@@ -264,34 +262,34 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
             pool->Aimed(*freshPick);
         }
     } else
-    // The stretch in scan order. Without affinities the first fresh candidate is
-    // the target, so the scan stops there.
-    _Scan(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
-          u->isEnemy ? ux : ux + range, [&](int i) {
-              SceneItemBaseCtrl* c = pool->At(i);
-              float d = 0;
-              if (!inReach(c, d)) return true;
-              const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
-              if (affinity) {
-                  if (*affinity < bestAffinity) {
-                      bestAffinity = *affinity;
-                      affinityPick = c;
+        // The stretch in scan order. Without affinities the first fresh candidate is
+        // the target, so the scan stops there.
+        _Scan(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
+              u->isEnemy ? ux : ux + range, [&](int i) {
+                  SceneItemBaseCtrl* c = pool->At(i);
+                  float d = 0;
+                  if (!inReach(c, d)) return true;
+                  const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
+                  if (affinity) {
+                      if (*affinity < bestAffinity) {
+                          bestAffinity = *affinity;
+                          affinityPick = c;
+                      }
+                      return true;
+                  }
+                  const float t = now - c->lastAimedTime;
+                  if (!freshPick && t > 1.f) {
+                      freshPick = c;
+                      c->lastAimedTime = now;
+                      pool->Aimed(*c);
+                      if (r.attackAffinity.empty()) return false;
+                  }
+                  if (t > 0 && t > oldest) {
+                      oldest = t;
+                      oldestPick = c;
                   }
                   return true;
-              }
-              const float t = now - c->lastAimedTime;
-              if (!freshPick && t > 1.f) {
-                  freshPick = c;
-                  c->lastAimedTime = now;
-                  pool->Aimed(*c);
-                  if (r.attackAffinity.empty()) return false;
-              }
-              if (t > 0 && t > oldest) {
-                  oldest = t;
-                  oldestPick = c;
-              }
-              return true;
-          });
+              });
     SceneItemBaseCtrl* target = affinityPick ? affinityPick : (freshPick ? freshPick : oldestPick);
     if (target) {
         if (r.inCoverAttack && !u->isInCover) return;
@@ -336,7 +334,8 @@ void SceneItemAttackHelperCtrl::Attack(const std::vector<SceneItemBaseCtrl*>& ta
         for (auto* t : list) {
             if (isSplashAttack) {
                 const float radius = r.splashAttackRadius;
-                const float f = radius > 0 ? Clamp01(1.f - std::abs(t->currentPositionX - u->currentPositionX) / radius) : 0.f;
+                const float f =
+                    radius > 0 ? Clamp01(1.f - std::abs(t->currentPositionX - u->currentPositionX) / radius) : 0.f;
                 t->OnReceiveHit(f * float(u->hitPoints), u);
             } else {
                 t->OnReceiveHit(*u);
@@ -595,11 +594,14 @@ void SceneItemAttackHelperCtrl::_UpdateAirStrike() {
         if (r.hitTime > 0) {
             engine::Ref<SceneItemBaseCtrl> ref(u);
             auto& sched = engine::Engine::Current().scheduler();
-            sched.AddTimer(r.hitTime, [ref, serial] {
-                // The same strike, still on the field: it leaves.
-                SceneItemBaseCtrl* s = ref.Get();
-                if (s && s->useSerial() == serial && s->IsLive()) s->Unload();
-            }, false, nullptr);
+            sched.AddTimer(
+                r.hitTime,
+                [ref, serial] {
+                    // The same strike, still on the field: it leaves.
+                    SceneItemBaseCtrl* s = ref.Get();
+                    if (s && s->useSerial() == serial && s->IsLive()) s->Unload();
+                },
+                false, nullptr);
         }
     }
     if (!_airAttackWaitTimeFinished || r.hitPoints <= 0) return;
@@ -678,7 +680,8 @@ void SceneItemAttackHelperCtrl::_UpdateAircraft(bool bomber) {
             }
         }
         SceneItemWorld* w = SceneItemWorld::instance;
-        if (w && !w->IsLiveMainMenu() && !r.attackSound.empty()) w->PlaySound(r.attackSound, r.attackSoundVolume, false);
+        if (w && !w->IsLiveMainMenu() && !r.attackSound.empty())
+            w->PlaySound(r.attackSound, r.attackSoundVolume, false);
         DoSplashAttackOnPoint(aim, r.airSplashAttackRadius, true);
     }
     _lastHitTime = now;

@@ -67,7 +67,8 @@ private:
     bool _grenadeStarted = false, _airStrikeStarted = false, _artilleryPending = false, _aircraftPending = false;
     engine::RoutineHandle _airStrikeRoutine{};
     bool _airAttackWaitTimeFinished = false;
-    bool _isAttackStartedForUserArtillery = false, _isAttackStartedForFighterJet = false, _isAttackStartedForBomber = false;
+    bool _isAttackStartedForUserArtillery = false, _isAttackStartedForFighterJet = false,
+         _isAttackStartedForBomber = false;
     float _runStep = 0.f;
     engine::Vector3 _runAimPos{};
     float _runInitialPosY = 0.f;

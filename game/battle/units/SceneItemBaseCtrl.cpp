@@ -9,9 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/battle/units/ParticleItemCtrl.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
+#include "game/battle/units/ParticleItemCtrl.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
 #include "game/battle/units/SceneItemPooler.h"
 #include "game/battle/units/SceneItemPresentation.h"
@@ -51,9 +51,7 @@ void SceneItemBaseCtrl::Awake() {
     if (!SpecialHelper) SpecialHelper = go->GetComponent<SceneItemSpecialHelperCtrl>();
 }
 
-bool SceneItemBaseCtrl::IsLive() const {
-    return gameObject() && gameObject()->activeInHierarchy() && !waitingToUnload;
-}
+bool SceneItemBaseCtrl::IsLive() const { return gameObject() && gameObject()->activeInHierarchy() && !waitingToUnload; }
 
 bool SceneItemBaseCtrl::IsUnderWay() const {
     return itemData && itemData->isWalkable && !itemData->runAndHit && !guardPositionReached && !isInCover &&
@@ -337,12 +335,12 @@ void SceneItemBaseCtrl::OnReceiveHit(float h, const SceneItemBaseCtrl* attacker)
     }
     if (hitPoints >= 1 && SceneController::instance && RenderHelper) {
         auto& fx = engine::Random::Fx();
-        const Vector3 at = RenderHelper->transform().position() +
-                           Vector3(fx.Range(-0.05f, 0.05f), fx.Range(-0.05f, 0.05f), 0);
+        const Vector3 at =
+            RenderHelper->transform().position() + Vector3(fx.Range(-0.05f, 0.05f), fx.Range(-0.05f, 0.05f), 0);
         SceneController::instance->ShowParticle("BloodSplatterFX", at, isEnemy ? 180.f : 0.f, 2.f);
-        const Vector3 body = (RenderHelper->RenderContainer ? RenderHelper->RenderContainer->transform().position()
-                                                            : GetPosition()) +
-                             Vector3(fx.Range(-0.1f, 0.1f), fx.Range(-0.5f, -0.1f), 0);
+        const Vector3 body =
+            (RenderHelper->RenderContainer ? RenderHelper->RenderContainer->transform().position() : GetPosition()) +
+            Vector3(fx.Range(-0.1f, 0.1f), fx.Range(-0.5f, -0.1f), 0);
         SceneController::instance->ShowParticle("BloodSplashFX", body, 0.f, 10.f);
     }
 }
@@ -500,7 +498,8 @@ void SceneItemBaseCtrl::PlayAttackEffects(float angle, Vector3 position) {
         w->PlaySound(itemData->attackSound, itemData->attackSoundVolume, false);
     if (itemData->attackFXs.empty() || !RenderHelper || !SceneController::instance) return;
     for (const auto& name : itemData->attackFXs)
-        if (ParticleItemCtrl fx = SceneController::instance->ShowParticle(name, position, angle, -1)) _attackFxs.push_back(fx);
+        if (ParticleItemCtrl fx = SceneController::instance->ShowParticle(name, position, angle, -1))
+            _attackFxs.push_back(fx);
     if (_attackFxHandlerJoined) return;
     _attackFxHandlerJoined = true;  // one handler per use returns the latest effects
     OnItemKilledEvent.Add([this] {

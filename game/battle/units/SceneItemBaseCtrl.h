@@ -31,11 +31,10 @@ class SceneItemPooler;
 
 // Unit ids the battle code branches on.
 namespace SceneItemIds {
-constexpr int RIFLEMAN = 56, OFFICER = 57, SNIPER = 58, GAS = 66, MASK = 68, ARTILLERY = 73,
-              USER_ARTILLERY = 76, FIGHTER_JET = 141, SUPPLY_TRUCK = 153, GRANADE = 195, GENERATOR = 211,
-              MORTAR_DROP = 250, MINE = 251, BAZOOKA_GUY = 252, M4_SHERMAN = 263, GRENADIER = 264,
-              SPY_GIRL = 348, TIME_BOMB = 349, BOMBER = 411, ANTI_TANK = 646, GAS_AIR = 647,
-              ASSAULT_GUY = 705, GHILLIE_MAN = 707, OFFICER_GHOST = 709, WIRE = 643;
+constexpr int RIFLEMAN = 56, OFFICER = 57, SNIPER = 58, GAS = 66, MASK = 68, ARTILLERY = 73, USER_ARTILLERY = 76,
+              FIGHTER_JET = 141, SUPPLY_TRUCK = 153, GRANADE = 195, GENERATOR = 211, MORTAR_DROP = 250, MINE = 251,
+              BAZOOKA_GUY = 252, M4_SHERMAN = 263, GRENADIER = 264, SPY_GIRL = 348, TIME_BOMB = 349, BOMBER = 411,
+              ANTI_TANK = 646, GAS_AIR = 647, ASSAULT_GUY = 705, GHILLIE_MAN = 707, OFFICER_GHOST = 709, WIRE = 643;
 }
 
 class SceneItemBaseCtrl : public engine::Component, public engine::TriggerReceiver {

@@ -26,7 +26,7 @@ public:
     int amountToPool = 1;    // initial size and growth step
     int pooledCount = 0;
     std::vector<engine::Ref<SceneItemBaseCtrl>> pooledItems;  // in creation order
-    engine::Ref<engine::GameObject> container;  // parent of the instances
+    engine::Ref<engine::GameObject> container;                // parent of the instances
 
     void Init();
     // The first free unit (inactive, for the caller to activate); the pool
@@ -49,7 +49,8 @@ public:
     // first taker costs a few looks however large the pool.
     template <class Fn>
     void ScanStretch(int laneLo, int laneHi, float xLo, float xHi, Fn&& fn) const {
-        ScanStretch(laneLo, laneHi, xLo, xHi, [](const std::vector<int>&) { return false; }, fn);
+        ScanStretch(
+            laneLo, laneHi, xLo, xHi, [](const std::vector<int>&) { return false; }, fn);
     }
     // As above, leaving out the cells for which skip(members) is true.
     template <class Skip, class Fn>

@@ -43,8 +43,7 @@ public:
         // Adds the off-screen probes of `unit` under its template's root.
         std::function<void(engine::GameObject& root, SceneItemBaseCtrl* unit)> addProbes;
         // Renderer templates by a unit record's name: true when one is (now) registered.
-        std::function<bool(const std::string& name)> ensureSpriteTemplate, ensurePrefabTemplate,
-            hasPixelSpriteTemplate;
+        std::function<bool(const std::string&name)> ensureSpriteTemplate, ensurePrefabTemplate, hasPixelSpriteTemplate;
     };
     static Hooks& hooks() {
         static Hooks h;

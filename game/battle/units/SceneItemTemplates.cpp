@@ -20,8 +20,9 @@ using namespace engine;
 namespace SceneItemTemplates {
 
 const std::vector<std::string>& EffectNames() {
-    static const std::vector<std::string> names = {"muzzle_flash", "explosion_fx",        "flame_fx", "BloodSplatterFX",
-                                                   "BloodSplashFX", "SmokeParticleSystem", "Trail01"};
+    static const std::vector<std::string> names = {"muzzle_flash",    "explosion_fx",  "flame_fx",
+                                                   "BloodSplatterFX", "BloodSplashFX", "SmokeParticleSystem",
+                                                   "Trail01"};
     return names;
 }
 

@@ -9,9 +9,9 @@
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/units/SceneItemPresentation.h"
 #include "game/battle/units/SceneItemWorld.h"
-#include "game/sound/SoundController.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/SceneItemData.h"
+#include "game/sound/SoundController.h"
 
 using engine::Vector3;
 using namespace SceneItemIds;

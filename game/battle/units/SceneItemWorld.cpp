@@ -55,7 +55,8 @@ Vector3 SceneItemWorld::CoverPosition(int lane, int cover) const {
     return lanes[lane].points[lanes[lane].covers[cover]];
 }
 
-void SceneItemWorld::BuildLanes(const std::vector<std::string>& layouts, float startX, const std::vector<float>& laneY) {
+void SceneItemWorld::BuildLanes(const std::vector<std::string>& layouts, float startX,
+                                const std::vector<float>& laneY) {
     lanes.assign(3, {});
     trenches.clear();
     float lastX = -999.f;

@@ -30,13 +30,13 @@ public:
     virtual ~SceneItemWorld() = default;
 
     // --- Lanes -------------------------------------------------------------
-    std::vector<SceneItemLane> lanes;    // 3 lanes, 0 to 2
-    std::vector<float> trenches;         // x of every trench of the stage, in x order
-    engine::Vector3 startPoint{0, 0, 0}; // the stage's start and end points
+    std::vector<SceneItemLane> lanes;     // 3 lanes, 0 to 2
+    std::vector<float> trenches;          // x of every trench of the stage, in x order
+    engine::Vector3 startPoint{0, 0, 0};  // the stage's start and end points
     engine::Vector3 endPoint{20, 0, 0};
     float groundLevelY = 0.f;
-    int occuppiedCover = -1;             // the player's front trench index
-    int occuppiedCoverEnemy = 0;         // the enemy's front trench index (trench count when none)
+    int occuppiedCover = -1;      // the player's front trench index
+    int occuppiedCoverEnemy = 0;  // the enemy's front trench index (trench count when none)
 
     int PointCount(int lane) const;
     engine::Vector3 Point(int lane, int index) const;
@@ -120,7 +120,10 @@ public:
     int courage = 0, rage = 0;
     virtual bool IsCostAvailable(int costType, int cost) const;
     virtual bool UseCost(int costType, int cost);
-    virtual void IncrementUsedItems(int itemId) { ++usedItems; (void)itemId; }
+    virtual void IncrementUsedItems(int itemId) {
+        ++usedItems;
+        (void)itemId;
+    }
     virtual void StartUnitButtonCooldown(int /*itemId*/) {}
     virtual void RefreshItemButtons() {}
     virtual void ShakeTruck() {}

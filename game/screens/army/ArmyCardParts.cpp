@@ -111,8 +111,8 @@ GameObject* AddNewIndicator(GameObject* parent, float size) {
 }
 
 GameObject* AddUpgradeIndicator(GameObject* parent, float size) {
-    UiImage* arrow = S::Picture(parent, "UpgradeIndicator", "tutorial_arrow_up", {size, size}, {-2, -2}, {1, 1},
-                                S::kOliveLight);
+    UiImage* arrow =
+        S::Picture(parent, "UpgradeIndicator", "tutorial_arrow_up", {size, size}, {-2, -2}, {1, 1}, S::kOliveLight);
     arrow->rectTransform()->pivot = {1, 1};
     arrow->color = Color::Rgba8(150, 220, 110);
     arrow->raycastTarget = false;

@@ -1,7 +1,5 @@
 #include "game/screens/army/BoosterContentsCtrl.h"
 
-#include "game/screens/army/ArmyCardParts.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -14,6 +12,7 @@
 #include "game/data/BoosterPackItemData.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
+#include "game/screens/army/ArmyCardParts.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -72,7 +71,8 @@ void BoosterContentsCtrl::SelectItem(int itemId) {
 
 void BoosterContentsCtrl::Refresh() {
     LocalStore* store = LocalStore::instance;
-    const Data::BoosterPackItemData* pack = Items::instance ? Items::instance->GetBoosterPackItem(selectedItemId) : nullptr;
+    const Data::BoosterPackItemData* pack =
+        Items::instance ? Items::instance->GetBoosterPackItem(selectedItemId) : nullptr;
     if (!store || !pack) return;
     for (GameObject* b : _buttons)
         if (auto* img = b->GetComponent<UiImage>())
@@ -108,20 +108,21 @@ void BuildBoosterContents(GameObject& root) {
     grid->cellSize = {84, 84};
     grid->spacing = {8, 8};
     panel->ButtonsList = Ref<GameObject>(list->gameObject());
-    RectTransform* card = S::Node("BoostersStatsComponent", &root)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {380, -110});
+    RectTransform* card =
+        S::Node("BoostersStatsComponent", &root)->Set({1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {380, -110});
     S::Panel(card, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
     GameObject* c = card->gameObject();
     panel->NameText = Ref<Text>(S::Label(S::Node("NameText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-30, 40}),
                                          "", 28, S::kBrassLight, TextAnchor::MiddleCenter, true));
     panel->LevelText = Ref<Text>(S::Label(S::Node("LevelText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-30, 30}),
                                           "", 20, S::kKhakiDim, TextAnchor::MiddleCenter, true));
-    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-40, 80}),
-                                 "", 18, S::kKhaki, TextAnchor::UpperLeft);
+    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-40, 80}), "",
+                                 18, S::kKhaki, TextAnchor::UpperLeft);
     description->wrap = true;
     panel->DescriptionText = Ref<Text>(description);
     Text* label = nullptr;
-    Button* upgrade = S::MakeButton(c, "UpgradeButton", "UPGRADE", {320, 64}, {0, 24}, S::ButtonKind::Primary,
-                                    {0.5f, 0}, &label);
+    Button* upgrade =
+        S::MakeButton(c, "UpgradeButton", "UPGRADE", {320, 64}, {0, 24}, S::ButtonKind::Primary, {0.5f, 0}, &label);
     (void)label;
     CostItemCtrl* cost = ArmyCard::AddCost(upgrade);
     panel->CostItem = Ref<CostItemCtrl>(cost);

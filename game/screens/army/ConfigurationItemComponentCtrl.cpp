@@ -62,7 +62,8 @@ void BuildConfigurationItem(GameObject& root) {
     // The bar fills what the caption and the value leave of the row.
     RectTransform* bar = S::Node("ProgressBar", &root)->Set({0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {96, 0}, {-96 - 60, 14});
     S::Panel(bar, S::kSlateLight, 6, 0.2f);
-    RectTransform* next = S::Node("ProgressFillerNextLevel", bar->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* next =
+        S::Node("ProgressFillerNextLevel", bar->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     S::Panel(next, S::kKhakiDim, 6, 0);
     RectTransform* fill = S::Node("ProgressFiller", bar->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     S::Panel(fill, S::kBrass, 6, 0);

@@ -84,10 +84,8 @@ void DeckContentsCtrl::RenderTroops() {
 }
 
 void DeckContentsCtrl::_OnClickEntry(DeckContentItemCtrl& entry) {
-    if (entry.type == DeckContentItemCtrl::Type::UNIT_ITEM)
-        OnClickUnitItem(entry.itemId);
-    else if (entry.type == DeckContentItemCtrl::Type::DECK_ITEM)
-        OnClickRemoveUnitItem(entry.itemId);
+    if (entry.type == DeckContentItemCtrl::Type::UNIT_ITEM) OnClickUnitItem(entry.itemId);
+    else if (entry.type == DeckContentItemCtrl::Type::DECK_ITEM) OnClickRemoveUnitItem(entry.itemId);
 }
 
 void DeckContentsCtrl::OnClickUnitItem(int itemId) {

@@ -1,7 +1,4 @@
 #include "game/screens/army/DeckWindowCtrl.h"
-#include "game/screens/army/TruckWindowCtrl.h"
-#include "game/screens/army/BoosterContentsCtrl.h"
-#include "game/screens/army/TroopsWindowCtrl.h"
 
 #include <algorithm>
 
@@ -18,14 +15,17 @@
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/screens/army/ArmyCardParts.h"
+#include "game/screens/army/BoosterContentsCtrl.h"
+#include "game/screens/army/TroopsWindowCtrl.h"
+#include "game/screens/army/TruckWindowCtrl.h"
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
+#include "game/services/MediationController.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/UnitRules.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
-#include "game/services/MediationController.h"
-#include "game/screens/army/ArmyCardParts.h"
 #include "game/ui/windows/WindowStyle.h"
 
 using namespace engine;
@@ -161,10 +161,8 @@ void DeckWindowCtrl::OnClickItem(DeckContentItemCtrl& entry) {
             return;
         }
         if (store->IsTroopHired(id)) {
-            if (!entry.isSelected && store->AddToDeck(id))
-                entry.SetSelected(true);
-            else if (entry.isSelected && store->RemoveFromDeck(id))
-                entry.SetSelected(false);
+            if (!entry.isSelected && store->AddToDeck(id)) entry.SetSelected(true);
+            else if (entry.isSelected && store->RemoveFromDeck(id)) entry.SetSelected(false);
             RenderDeckItems();
             return;
         }
@@ -251,9 +249,9 @@ void BuildDeckWindow(GameObject& root) {
     window->DeckDataList = Ref<GameObject>(List(f, "DeckDataList", "YOUR DECK", 394, 86));
     Button* battle = S::MakeButton(f, "BattleButton", "BATTLE", {230, 64}, {-140, 24}, S::ButtonKind::Primary, {1, 0});
     S::Picture(battle->gameObject(), "FuelIcon", "fuel_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
-    window->BattleButtonResourceItem = Ref<Text>(
-        S::Label(S::Node("ResourceItem", battle->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {30, 30}),
-                 "", 18, S::kKhaki, TextAnchor::MiddleRight, true));
+    window->BattleButtonResourceItem = Ref<Text>(S::Label(
+        S::Node("ResourceItem", battle->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {30, 30}), "", 18,
+        S::kKhaki, TextAnchor::MiddleRight, true));
     Button* back = S::MakeButton(f, "BackButton", "MAP", {160, 56}, {110, 28}, S::ButtonKind::Normal, {0, 0});
     window->BindButton(battle, [window] { window->OnClickBattleButton(); });
     window->BindButton(back, [window] { window->OnClickBackButton(); });

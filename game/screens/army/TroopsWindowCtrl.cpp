@@ -1,5 +1,7 @@
 #include "game/screens/army/TroopsWindowCtrl.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -16,14 +18,13 @@
 #include "game/screens/army/BoosterContentsCtrl.h"
 #include "game/screens/army/DeckContentsCtrl.h"
 #include "game/screens/army/DeckWindowCtrl.h"
+#include "game/screens/shop/ShopWindows.h"
 #include "game/screens/tutorials/TutorialTooltipCtrl.h"
-#include "game/ui/widgets/TabComponentCtrl.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/UnitRules.h"
+#include "game/ui/widgets/TabComponentCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
-#include "game/screens/shop/ShopWindows.h"
-#include <algorithm>
 #include "game/ui/windows/WindowStyle.h"
 
 using namespace engine;
@@ -143,8 +144,7 @@ void UnitsStatsComponentCtrl::Refresh() {
     const bool locked = UnitRules::IsItemLocked(selectedItemId);
     const bool hirePossible = !locked && !hired;
     const ArmyCard::StepNeed need = ArmyCard::NextStepNeed(selectedItemId);
-    if (LevelText)
-        LevelText->text = locked ? "LOCKED" : hired ? "LEVEL " + std::to_string(level) : "NOT HIRED";
+    if (LevelText) LevelText->text = locked ? "LOCKED" : hired ? "LEVEL " + std::to_string(level) : "NOT HIRED";
     if (level < top || !hired) {
         if (ActionLabel) ActionLabel->text = hired ? "UPGRADE" : "HIRE";
         if (ActionButtonBG) ActionButtonBG->color = hired ? ActionButtonColorNormal : ActionButtonColorHire;
@@ -180,7 +180,8 @@ void UnitsStatsComponentCtrl::ShowArmatureUIPrefab(int itemId) {
     if (!cached) {
         const UIController::ArmatureUIPrefab* prefab =
             UIController::instance ? UIController::instance->GetArmatureUIPrefabById(itemId) : nullptr;
-        GameObject* preview = prefab ? Templates::Instantiate(prefab->templateName, ArmatureUIPrefabPlaceHolder.Get()) : nullptr;
+        GameObject* preview =
+            prefab ? Templates::Instantiate(prefab->templateName, ArmatureUIPrefabPlaceHolder.Get()) : nullptr;
         if (!preview) return;
         if (auto* rt = preview->GetComponent<RectTransform>()) rt->anchoredPosition = {0, 0};
         // The card's title names the unit already.
@@ -306,10 +307,11 @@ UnitsStatsComponentCtrl* BuildStatsCard(ClosableWindowCtrl* window, RectTransfor
     name->resizeTextMinSize = 16;
     name->resizeTextMaxSize = 26;
     stats->NameText = Ref<Text>(name);
-    stats->LevelText = Ref<Text>(S::Label(S::Node("UnitLevelText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -46}, {-30, 24}),
-                                          "", 18, S::kKhakiDim, TextAnchor::MiddleCenter, true));
-    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -72}, {-36, 44}),
-                                 "", 15, S::kKhaki, TextAnchor::UpperCenter);
+    stats->LevelText =
+        Ref<Text>(S::Label(S::Node("UnitLevelText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -46}, {-30, 24}), "", 18,
+                           S::kKhakiDim, TextAnchor::MiddleCenter, true));
+    Text* description = S::Label(S::Node("DescriptionText", c)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -72}, {-36, 44}), "",
+                                 15, S::kKhaki, TextAnchor::UpperCenter);
     description->wrap = true;
     description->resizeTextForBestFit = true;
     description->resizeTextMinSize = 11;
@@ -331,15 +333,16 @@ UnitsStatsComponentCtrl* BuildStatsCard(ClosableWindowCtrl* window, RectTransfor
     S::Panel(need, S::kRust.WithAlpha(0.35f), 8, 0.1f, 1, S::kRust);
     Text* needLabel = S::Label(S::Node("NeedPlayerRankInfoLabel", need->gameObject())->Stretch(10, 0, 60, 0), "", 16,
                                S::kKhaki, TextAnchor::MiddleRight, true);
-    Text* needRank = S::Label(S::Node("NeedPlayerRankInfoText", need->gameObject())->Set({1, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {48, 0}),
-                              "", 18, S::kBrassLight, TextAnchor::MiddleLeft, true);
+    Text* needRank = S::Label(
+        S::Node("NeedPlayerRankInfoText", need->gameObject())->Set({1, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {48, 0}), "",
+        18, S::kBrassLight, TextAnchor::MiddleLeft, true);
     stats->NeedPlayerRankPanel = Ref<GameObject>(need->gameObject());
     stats->NeedPlayerRankInfoLabel = Ref<Text>(needLabel);
     stats->NeedPlayerRankInfoText = Ref<Text>(needRank);
     need->gameObject()->SetActive(false);
     Text* label = nullptr;
-    Button* action = S::MakeButton(c, "ActionButton", "HIRE", {280, 64}, {-40, 22}, S::ButtonKind::Primary, {0.5f, 0},
-                                   &label);
+    Button* action =
+        S::MakeButton(c, "ActionButton", "HIRE", {280, 64}, {-40, 22}, S::ButtonKind::Primary, {0.5f, 0}, &label);
     stats->CostItem = Ref<CostItemCtrl>(ArmyCard::AddCost(action));
     stats->ActionLabel = Ref<Text>(label);
     stats->ActionButton = Ref<Button>(action);
@@ -350,7 +353,8 @@ UnitsStatsComponentCtrl* BuildStatsCard(ClosableWindowCtrl* window, RectTransfor
     window->BindButton(action, [stats] { stats->OnClickActionButton(); });
     // The shop shortcut beside the action, for the coins a step costs.
     Button* shop = S::MakeButton(c, "ShopButton", "", {56, 56}, {150, 26}, S::ButtonKind::Normal, {0.5f, 0});
-    S::Picture(shop->gameObject(), "CoinIcon", "coins_small", {40, 40}, {0, 0}, {0.5f, 0.5f}, S::kBrass)->raycastTarget = false;
+    S::Picture(shop->gameObject(), "CoinIcon", "coins_small", {40, 40}, {0, 0}, {0.5f, 0.5f}, S::kBrass)
+        ->raycastTarget = false;
     S::Label(S::Node("Plus", shop->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-2, -1}, {20, 20}), "+", 20,
              S::kBrassLight, TextAnchor::MiddleCenter, true);
     window->BindButton(shop, [stats] { stats->_ShowShopWindow(); });
@@ -361,7 +365,8 @@ UnitsStatsComponentCtrl* BuildStatsCard(ClosableWindowCtrl* window, RectTransfor
 
 // A tab button of the troops window's strip.
 TabItemButtonCtrl* TabButton(GameObject* strip, const std::string& name, const std::string& caption, int index) {
-    RectTransform* rt = S::Node(name, strip)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {float(index) * 178.f, 0}, {170, 46});
+    RectTransform* rt =
+        S::Node(name, strip)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {float(index) * 178.f, 0}, {170, 46});
     S::Panel(rt, S::kSlate, 10, 0.2f, 2, S::kSlateLight, 0, true);
     RectTransform* mark = S::Node("ToggleGraphic", rt->gameObject())->Stretch();
     S::Panel(mark, S::kOlive, 10, 0.25f, 2, S::kBrass, 0);

@@ -1,14 +1,10 @@
 #include "game/screens/army/TruckWindowCtrl.h"
 
-#include "game/screens/army/ArmyCardParts.h"
-#include "game/screens/army/DeckWindowCtrl.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
-#include "game/ui/widgets/DataListComponentCtrl.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -17,7 +13,10 @@
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
 #include "game/data/UnitLevelItemData.h"
+#include "game/screens/army/ArmyCardParts.h"
+#include "game/screens/army/DeckWindowCtrl.h"
 #include "game/storage/LocalStore.h"
+#include "game/ui/widgets/DataListComponentCtrl.h"
 #include "game/ui/widgets/PopupComponentCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
@@ -102,8 +101,9 @@ void TruckWindowCtrl::Init() {
                                         {0, -4}, {0.5f, 1});
             thumb->rectTransform()->pivot = {0.5f, 1};
             thumb->raycastTarget = false;
-            Text* name = S::Label(S::Node("NameText", cell->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {-8, 22}),
-                                  truck ? truck->name : std::to_string(id), 14, S::kKhaki, TextAnchor::MiddleCenter, true);
+            Text* name =
+                S::Label(S::Node("NameText", cell->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {-8, 22}),
+                         truck ? truck->name : std::to_string(id), 14, S::kKhaki, TextAnchor::MiddleCenter, true);
             name->resizeTextForBestFit = true;
             name->resizeTextMinSize = 9;
             name->resizeTextMaxSize = 14;
@@ -146,7 +146,8 @@ void TruckWindowCtrl::_Refresh() {
     if (UpgradeButton) UpgradeButton->SetInteractable(unlocked && !atTop && !need.any());
     if (NeedPlayerRankPanel) NeedPlayerRankPanel->SetActive(need.any());
     if (NeedPlayerRankInfoText)
-        NeedPlayerRankInfoText->text = need.any() ? ArmyCard::NeedLabel(need) + std::to_string(ArmyCard::NeedValue(need)) : "";
+        NeedPlayerRankInfoText->text =
+            need.any() ? ArmyCard::NeedLabel(need) + std::to_string(ArmyCard::NeedValue(need)) : "";
     for (auto& row : StatRows)
         if (row) row->SetData(selectedTruck, row->type);
     if (SelectButton) SelectButton->SetInteractable(unlocked);
@@ -242,8 +243,9 @@ void BuildPopupComponent(GameObject& root) {
     rt->sizeDelta = {204, 200};
     auto* popup = root.AddComponent<PopupComponentCtrl>();
     popup->BoxImage = Ref<UiImage>(S::Panel(rt, S::kSlate, 10, 0.2f, 2, S::kBrass, 6, true));
-    popup->TitleText = Ref<Text>(S::Label(S::Node("TitleText", &root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 24}),
-                                          "", 16, S::kBrassLight, TextAnchor::MiddleCenter, true));
+    popup->TitleText =
+        Ref<Text>(S::Label(S::Node("TitleText", &root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 24}), "", 16,
+                           S::kBrassLight, TextAnchor::MiddleCenter, true));
     RectTransform* list = S::Node("DataList", &root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 180});
     auto* grid = list->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {180, 44};
@@ -271,20 +273,22 @@ void BuildTruckWindow(GameObject& root) {
     window->StatRows = ArmyCard::AddStatRows(c, 104, 320, 32);
     RectTransform* need = S::Node("NeedPlayerRankPanel", c)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 238}, {320, 30});
     S::Panel(need, S::kRust.WithAlpha(0.35f), 8, 0.1f, 1, S::kRust);
-    window->NeedPlayerRankInfoText = Ref<Text>(S::Label(S::Node("NeedPlayerRankInfoText", need->gameObject())->Stretch(8, 0, 8, 0),
-                                                        "", 16, S::kKhaki, TextAnchor::MiddleCenter, true));
+    window->NeedPlayerRankInfoText =
+        Ref<Text>(S::Label(S::Node("NeedPlayerRankInfoText", need->gameObject())->Stretch(8, 0, 8, 0), "", 16,
+                           S::kKhaki, TextAnchor::MiddleCenter, true));
     window->NeedPlayerRankPanel = Ref<GameObject>(need->gameObject());
     need->gameObject()->SetActive(false);
     Text* label = nullptr;
-    Button* upgrade = S::MakeButton(c, "ActionButton", "UPGRADE", {320, 64}, {0, 164}, S::ButtonKind::Primary,
-                                    {0.5f, 0}, &label);
+    Button* upgrade =
+        S::MakeButton(c, "ActionButton", "UPGRADE", {320, 64}, {0, 164}, S::ButtonKind::Primary, {0.5f, 0}, &label);
     (void)label;
     CostItemCtrl* cost = ArmyCard::AddCost(upgrade);
     window->CostItem = Ref<CostItemCtrl>(cost);
     window->CostText = cost->CountText;
     Button* select = S::MakeButton(c, "SelectButton", "SELECT", {200, 64}, {-60, 24}, S::ButtonKind::Normal, {0.5f, 0});
     Button* skin = S::MakeButton(c, "SkinButton", "", {110, 64}, {115, 24}, S::ButtonKind::Normal, {0.5f, 0});
-    UiImage* icon = S::Picture(skin->gameObject(), "SkinButtonIcon", "skin_bucket_default", {48, 48}, {0, 0}, {0.5f, 0.5f});
+    UiImage* icon =
+        S::Picture(skin->gameObject(), "SkinButtonIcon", "skin_bucket_default", {48, 48}, {0, 0}, {0.5f, 0.5f});
     icon->raycastTarget = false;
     window->SkinButtonIcon = Ref<UiImage>(icon);
     window->UpgradeButton = Ref<Button>(upgrade);
@@ -312,7 +316,8 @@ void RegisterTruckWindowTemplates() {
             error = "the interface is not running yet";
             return false;
         }
-        const std::string window = line.contains("window") && line["window"].is_string() ? line["window"].get<std::string>() : "";
+        const std::string window =
+            line.contains("window") && line["window"].is_string() ? line["window"].get<std::string>() : "";
         auto number = [&](const char* key, std::int64_t fallback, std::int64_t& out) {
             out = fallback;
             return !line.contains(key) || Application::ScriptInteger(line, key, 1, 1 << 20, out, error);

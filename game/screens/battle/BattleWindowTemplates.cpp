@@ -56,8 +56,8 @@ void BuildMissionLoadingWindow(GameObject& root) {
     Text* bossName = S::Label(S::Node("BossNameText", boss->gameObject())->Stretch(), "", 24, S::kKhaki,
                               TextAnchor::MiddleCenter, true);
     boss->gameObject()->SetActive(false);
-    Text* hint = S::Label(S::Node("HintText", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 136}, {820, 60}), "",
-                          22, S::kKhaki, TextAnchor::MiddleCenter);
+    Text* hint = S::Label(S::Node("HintText", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 136}, {820, 60}), "", 22,
+                          S::kKhaki, TextAnchor::MiddleCenter);
     hint->wrap = true;
     S::Node("ArmatureUIPrefabPlaceHolder", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
@@ -105,8 +105,8 @@ void BuildPauseWindow(GameObject& root) {
     Button* retry = S::MakeButton(f, "RetryButton", "RETRY", {300, 64}, {0, 150});
     Text* price = FuelPrice(retry);
     Text* soundCaption = nullptr;
-    Button* sound = S::MakeButton(f, "SoundButton", "SOUND ON", {200, 56}, {-110, 60}, S::ButtonKind::Normal,
-                                  {0.5f, 0}, &soundCaption);
+    Button* sound = S::MakeButton(f, "SoundButton", "SOUND ON", {200, 56}, {-110, 60}, S::ButtonKind::Normal, {0.5f, 0},
+                                  &soundCaption);
     Button* menu = S::MakeButton(f, "MenuButton", "MENU", {200, 56}, {110, 60}, S::ButtonKind::Danger);
     window->MissionLabel = Ref<Text>(label);
     window->MissionText = Ref<Text>(number);
@@ -140,12 +140,12 @@ void BuildResultWindow(GameObject& root) {
     Text* victory = Line(f, "VictoryText", "VICTORY!", 24, 70, 56, S::kBrassLight, true);
     Text* defeat = Line(f, "DefeatText", "DEFEAT", 24, 70, 56, S::kRust, true);
     RectTransform* missionRow = S::Node("MissionRow", f)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-48, 36});
-    Text* label = S::Label(S::Node("MissionLabel", missionRow->gameObject())->Set({0, 0}, {0.5f, 1}, {1, 0.5f},
-                                                                                  {-8, 0}, {0, 0}),
-                           "", 26, S::kKhakiDim, TextAnchor::MiddleRight, true);
-    Text* number = S::Label(S::Node("MissionText", missionRow->gameObject())->Set({0.5f, 0}, {1, 1}, {0, 0.5f},
-                                                                                 {8, 0}, {0, 0}),
-                            "", 26, S::kKhaki, TextAnchor::MiddleLeft, true);
+    Text* label =
+        S::Label(S::Node("MissionLabel", missionRow->gameObject())->Set({0, 0}, {0.5f, 1}, {1, 0.5f}, {-8, 0}, {0, 0}),
+                 "", 26, S::kKhakiDim, TextAnchor::MiddleRight, true);
+    Text* number =
+        S::Label(S::Node("MissionText", missionRow->gameObject())->Set({0.5f, 0}, {1, 1}, {0, 0.5f}, {8, 0}, {0, 0}),
+                 "", 26, S::kKhaki, TextAnchor::MiddleLeft, true);
     Text* rewardLabel = Line(f, "RewardLabel", "REWARDS", 150, 32, 24, S::kKhakiDim, true);
     GameObject* rewards = Row(f, "RewardsPanel", 188, 120);
     RectTransform* hint = S::Node("HintPanel", f)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-120, 60});
@@ -162,13 +162,14 @@ void BuildResultWindow(GameObject& root) {
     // More coins for a watched ad: what it brings on the left, the button on the right.
     RectTransform* byAd = S::Node("GetRewardByAdPanel", f)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 124}, {-300, 68});
     S::Panel(byAd, S::kSlate, 10, 0.2f, 2, S::kBrass);
-    S::Label(S::Node("Caption", byAd->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {16, 0}, {170, 0}), "WATCH AN AD FOR",
-             18, S::kKhakiDim, TextAnchor::MiddleLeft, true);
+    S::Label(S::Node("Caption", byAd->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {16, 0}, {170, 0}),
+             "WATCH AN AD FOR", 18, S::kKhakiDim, TextAnchor::MiddleLeft, true);
     S::Picture(byAd->gameObject(), "CoinIcon", "coin_icon", {40, 40}, {210, 0}, {0, 0.5f});
-    Text* byAdCount = S::Label(S::Node("GetRewardByAdResourceItem", byAd->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {236, 0}, {90, 0}),
-                               "", 26, S::kBrassLight, TextAnchor::MiddleLeft, true);
-    Button* get = S::MakeButton(byAd->gameObject(), "GetButton", "GET COINS", {190, 52}, {-106, 0}, S::ButtonKind::Normal,
-                                {1, 0.5f});
+    Text* byAdCount = S::Label(
+        S::Node("GetRewardByAdResourceItem", byAd->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {236, 0}, {90, 0}), "",
+        26, S::kBrassLight, TextAnchor::MiddleLeft, true);
+    Button* get = S::MakeButton(byAd->gameObject(), "GetButton", "GET COINS", {190, 52}, {-106, 0},
+                                S::ButtonKind::Normal, {1, 0.5f});
     byAd->gameObject()->SetActive(false);
 
     Button* ok = S::MakeButton(f, "OKButton", "OK", {260, 70}, {0, 40}, S::ButtonKind::Primary);
@@ -315,8 +316,7 @@ void WireBattleWindowHooks() {
         auto& session = ResultWindowMultiplayerCtrl::session;
         if (stage && stage->MultiplayerHelper && session.prepare && session.prepare())
             UIController::instance->ShowMultiplayerResultWindow(victory);
-        else
-            UIController::instance->ShowResultWindow(victory);
+        else UIController::instance->ShowResultWindow(victory);
     };
     hooks.showNewRankWindow = [](int rank) {
         if (UIController::instance) UIController::instance->ShowNewRankWindow(rank);

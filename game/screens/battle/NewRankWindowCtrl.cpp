@@ -97,7 +97,8 @@ void NewRankWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
         if (store && store->AddToDeck(id)) r = R::JOINED_DECK;
         else if (store && !store->IsTroopHired(id)) r = R::TO_HIRE;
         else if (store && Contains(store->GetDeck(), id)) r = R::JOINED_DECK;
-        else if (store && Items::instance && int(store->GetDeck().size()) >= Items::instance->troopsSlots) r = R::DECK_FULL;
+        else if (store && Items::instance && int(store->GetDeck().size()) >= Items::instance->troopsSlots)
+            r = R::DECK_FULL;
         joined += r == R::JOINED_DECK;
         toHire += r == R::TO_HIRE;
         results.push_back(r);
@@ -119,7 +120,8 @@ void NewRankWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
                 const int n = UnlockedUnitsPanel->childCount();
                 const float gap = 14, room = row->size().x;
                 for (int i = 0; i < n; ++i)
-                    if (auto* rt = UnlockedUnitsPanel->GetChild(i)->GetComponent<RectTransform>(); rt && n > 0 && room > 0)
+                    if (auto* rt = UnlockedUnitsPanel->GetChild(i)->GetComponent<RectTransform>();
+                        rt && n > 0 && room > 0)
                         rt->sizeDelta.x = std::min(rt->sizeDelta.x, (room - gap * float(n - 1)) / float(n));
             }
         }

@@ -1,8 +1,8 @@
 #include "game/screens/battle/PauseWindowCtrl.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/battle/director/SceneController.h"
 #include "game/data/BossItemData.h"
 #include "game/data/Items.h"
@@ -20,10 +20,8 @@ PauseWindowCtrl* PauseWindowCtrl::instance = nullptr;
 void RestartRunningBattle() {
     SceneController* sc = SceneController::instance;
     if (!sc) return;
-    if (sc->currentMissionType == Data::MissionType::CUSTOM)
-        sc->RestartCustomCampaign();
-    else
-        sc->RestartMission();
+    if (sc->currentMissionType == Data::MissionType::CUSTOM) sc->RestartCustomCampaign();
+    else sc->RestartMission();
 }
 
 void PauseWindowCtrl::Awake() {

@@ -136,10 +136,8 @@ void ResultWindowCtrl::OnClickOKButton() {
         const int mission = sc ? sc->currentMission : 0;
         UIController* ui = UIController::instance;
         if (mission > 1 && ui) {
-            if (victory)
-                ui->ShowMissionsWindow();
-            else
-                ui->ShowMainMenuWindow();
+            if (victory) ui->ShowMissionsWindow();
+            else ui->ShowMainMenuWindow();
         }
         if (sc) sc->UnloadMission();
         if (AdController::instance) AdController::instance->ShowNonRewardAdRemote();

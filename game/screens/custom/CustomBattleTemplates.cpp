@@ -50,10 +50,12 @@ void ThreeChoices(RectTransform* row, const char* names[3], const char* captions
                   const std::function<void()>& changed) {
     auto* group = row->gameObject()->AddComponent<ToggleGroup>();
     const float w = (kColumnWidth - 16) / 3;
-    for (int i = 0; i < 3; ++i) *refs[i] = Ref<Toggle>(SettingToggle(row, names[i], captions[i], float(i) * (w + 8), w, group, changed));
+    for (int i = 0; i < 3; ++i)
+        *refs[i] = Ref<Toggle>(SettingToggle(row, names[i], captions[i], float(i) * (w + 8), w, group, changed));
 }
 
-GameObject* UnitsPanel(GameObject* frame, const std::string& name, const std::string& caption, float top, float height) {
+GameObject* UnitsPanel(GameObject* frame, const std::string& name, const std::string& caption, float top,
+                       float height) {
     S::Label(S::Node(name + "Caption", frame)->Set({1, 1}, {1, 1}, {1, 1}, {-28, -top}, {472, 24}), caption, 16,
              S::kKhakiDim, TextAnchor::MiddleLeft, true);
     RectTransform* rt = S::Node(name, frame)->Set({1, 1}, {1, 1}, {1, 1}, {-28, -top - 26}, {472, height});
@@ -76,8 +78,8 @@ void BuildItemButton(GameObject& root) {
     Graphic* frame = S::Panel(chosen, S::kOlive, 9, 0.3f, 3, S::kBrassLight);
     UiImage* thumb = S::Picture(&root, "Thumb", "", {52, 52}, {0, 9}, {0.5f, 0.5f}, S::kSlateLight);
     thumb->raycastTarget = false;
-    Text* name = S::Label(S::Node("NameText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 1}, {-4, 18}), "", 10, S::kKhaki,
-                          TextAnchor::MiddleCenter, true);
+    Text* name = S::Label(S::Node("NameText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 1}, {-4, 18}), "", 10,
+                          S::kKhaki, TextAnchor::MiddleCenter, true);
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 7;
     name->resizeTextMaxSize = 10;
@@ -107,14 +109,16 @@ void BuildWindow(GameObject& root) {
         const char* names[3] = {"EasyToggle", "MediumToggle", "HardToggle"};
         const char* captions[3] = {"EASY", "MEDIUM", "HARD"};
         Ref<Toggle>* refs[3] = {&w->EasyToggle, &w->MediumToggle, &w->HardToggle};
-        ThreeChoices(Row(f, "DifficultyRow", "DIFFICULTY", 70), names, captions, refs, [w] { w->OnChangeDifficultyToggle(); });
+        ThreeChoices(Row(f, "DifficultyRow", "DIFFICULTY", 70), names, captions, refs,
+                     [w] { w->OnChangeDifficultyToggle(); });
         w->MediumToggle->SetIsOn(true, false);  // the window starts at MEDIUM
     }
     {
         const char* names[3] = {"ShortMapToggle", "MediumMapToggle", "LongMapToggle"};
         const char* captions[3] = {"SHORT", "MEDIUM", "LONG"};
         Ref<Toggle>* refs[3] = {&w->ShortMapToggle, &w->MediumMapToggle, &w->LongMapToggle};
-        ThreeChoices(Row(f, "MapLengthRow", "BATTLEFIELD", 136), names, captions, refs, [w] { w->OnChangeMapLengthToggle(); });
+        ThreeChoices(Row(f, "MapLengthRow", "BATTLEFIELD", 136), names, captions, refs,
+                     [w] { w->OnChangeMapLengthToggle(); });
         w->MediumMapToggle->SetIsOn(true, false);
     }
     {
@@ -122,7 +126,8 @@ void BuildWindow(GameObject& root) {
         const char* names[3] = {"AggressiveToggle", "DefensiveToggle", "BalancedToggle"};
         const char* captions[3] = {"AGGRESSIVE", "DEFENSIVE", "BALANCED"};
         Ref<Toggle>* refs[3] = {&w->AggressiveToggle, &w->DefensiveToggle, &w->BalancedToggle};
-        ThreeChoices(Row(f, "AISettingRow", "OPPONENT", 202), names, captions, refs, [w] { w->OnChangeAISettingToggle(); });
+        ThreeChoices(Row(f, "AISettingRow", "OPPONENT", 202), names, captions, refs,
+                     [w] { w->OnChangeAISettingToggle(); });
     }
     {
         RectTransform* row = Row(f, "FieldRow", "FIELD", 268);
@@ -133,7 +138,8 @@ void BuildWindow(GameObject& root) {
     }
     {
         RectTransform* row = Row(f, "TrenchesRow", "TRENCHES (0-5)", 334);
-        RectTransform* box = S::Node("TrenchesInputField", row->gameObject())->Set({0, 0}, {0, 0}, {0, 0}, {0, 0}, {110, 36});
+        RectTransform* box =
+            S::Node("TrenchesInputField", row->gameObject())->Set({0, 0}, {0, 0}, {0, 0}, {0, 0}, {110, 36});
         S::Panel(box, S::kSlateDark, 9, 0.3f, 2, S::kBrass, 0, true);
         Text* text = S::Label(S::Node("Text", box->gameObject())->Stretch(12, 0, 12, 0), "", 20, S::kKhaki,
                               TextAnchor::MiddleCenter, true);
@@ -154,15 +160,17 @@ void BuildWindow(GameObject& root) {
         Ref<Toggle>* refs[5] = {&w->BG1, &w->BG2, &w->BG3, &w->BG4, &w->BG5};
         const float tile = (kColumnWidth - 32) / 5;
         for (int i = 0; i < 5; ++i)
-            *refs[i] = Ref<Toggle>(SettingToggle(row, "BG" + std::to_string(i + 1), std::to_string(i + 1), float(i) * (tile + 8),
-                                                 tile, group, [w] { w->OnChangeBGSelectionToggle(); }, S::kSlateLight));
+            *refs[i] = Ref<Toggle>(SettingToggle(
+                row, "BG" + std::to_string(i + 1), std::to_string(i + 1), float(i) * (tile + 8), tile, group,
+                [w] { w->OnChangeBGSelectionToggle(); }, S::kSlateLight));
     }
 
     w->UnitsAvailablePanel = Ref<GameObject>(UnitsPanel(f, "UnitsAvailablePanel", "GROUND TROOPS", 66, 246));
     w->AirUnitsAvailablePanel = Ref<GameObject>(UnitsPanel(f, "AirUnitsAvailablePanel", "AIR SUPPORT", 350, 166));
 
     // The two answers under the settings column; the unit lists run down to the frame's foot.
-    Button* back = S::MakeButton(f, "BackButton", "BACK", {150, 56}, {kColumnLeft + 75, 44}, S::ButtonKind::Normal, {0, 0});
+    Button* back =
+        S::MakeButton(f, "BackButton", "BACK", {150, 56}, {kColumnLeft + 75, 44}, S::ButtonKind::Normal, {0, 0});
     Button* play = S::MakeButton(f, "PlayButton", "PLAY", {194, 56}, {kColumnLeft + kColumnWidth - 97, 44},
                                  S::ButtonKind::Primary, {0, 0});
     w->BindButton(back, [w] { w->OnClickBackButton(); });

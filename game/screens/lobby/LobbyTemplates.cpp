@@ -34,9 +34,11 @@ UserComponentCtrl* Card(GameObject* parent, const std::string& name, Vector2 pos
     UiImage* picture = S::Picture(rt->gameObject(), "ProfilepicComponentImage", "emblem", {90, 90}, {0, 10});
     Text* nameText = S::Label(S::Node("NameText", rt->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 18}, {-20, 40}),
                               "", 24, S::kKhaki, TextAnchor::MiddleCenter, true);
-    RectTransform* winner = S::Node("WinnerElements", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 20}, {-40, 30});
+    RectTransform* winner =
+        S::Node("WinnerElements", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 20}, {-40, 30});
     S::Panel(winner, S::kBrass, 8, 0.3f);
-    S::Label(S::Node("Text", winner->gameObject())->Stretch(), "WINNER", 20, S::kSlateDark, TextAnchor::MiddleCenter, true);
+    S::Label(S::Node("Text", winner->gameObject())->Stretch(), "WINNER", 20, S::kSlateDark, TextAnchor::MiddleCenter,
+             true);
     auto* card = rt->gameObject()->AddComponent<UserComponentCtrl>();
     card->NameText = Ref<Text>(nameText);
     card->ProfilepicComponentImage = Ref<UiImage>(picture);
@@ -77,8 +79,8 @@ void BuildLocalGameWindow(GameObject& root) {
                            TextAnchor::MiddleCenter, true);
     RectTransform* plate = At("HostPlate", l, {0, 30}, {460, 90});
     S::Panel(plate, S::kSlateDark, 12, 0.15f, 2, S::kBrass);
-    Text* name = S::Label(S::Node("PlayerNameText", plate->gameObject())->Stretch(16, 0, 16, 0), "(LOOKING FOR PLAYERS)",
-                          30, S::kBrassLight, TextAnchor::MiddleCenter, true);
+    Text* name = S::Label(S::Node("PlayerNameText", plate->gameObject())->Stretch(16, 0, 16, 0),
+                          "(LOOKING FOR PLAYERS)", 30, S::kBrassLight, TextAnchor::MiddleCenter, true);
     Button* left = S::MakeButton(l, "LeftButton", "<", {80, 80}, {-310, 152});
     Button* right = S::MakeButton(l, "RightButton", ">", {80, 80}, {310, 152});
     Button* host = S::MakeButton(l, "HostButton", "HOST", {240, 70}, {-140, 20});
@@ -120,14 +122,16 @@ void BuildLoginWindow(GameObject& root) {
     RectTransform* frame = S::Frame(&root, {640, 360}, "LOGIN");
     RectTransform* box = At("UserNameInputField", frame->gameObject(), {0, 10}, {460, 64});
     S::Panel(box, S::kSlate, 10, 0.1f, 2, S::kKhakiDim, 0, true);
-    Text* typed = S::Label(S::Node("Text", box->gameObject())->Stretch(14, 6, 14, 6), "", 24, S::kKhaki, TextAnchor::MiddleLeft);
-    Text* hint = S::Label(S::Node("Placeholder", box->gameObject())->Stretch(14, 6, 14, 6), "User name", 24, S::kKhakiDim,
-                          TextAnchor::MiddleLeft);
+    Text* typed =
+        S::Label(S::Node("Text", box->gameObject())->Stretch(14, 6, 14, 6), "", 24, S::kKhaki, TextAnchor::MiddleLeft);
+    Text* hint = S::Label(S::Node("Placeholder", box->gameObject())->Stretch(14, 6, 14, 6), "User name", 24,
+                          S::kKhakiDim, TextAnchor::MiddleLeft);
     auto* field = box->gameObject()->AddComponent<InputField>();
     field->textComponent = Ref<Text>(typed);
     field->placeholder = Ref<Graphic>(hint);
     field->characterLimit = 32;
-    Button* login = S::MakeButton(frame->gameObject(), "LoginButton", "LOGIN", {220, 66}, {0, 36}, S::ButtonKind::Primary);
+    Button* login =
+        S::MakeButton(frame->gameObject(), "LoginButton", "LOGIN", {220, 66}, {0, 36}, S::ButtonKind::Primary);
     auto* window = root.AddComponent<LoginWindowCtrl>();
     window->UserNameInputField = Ref<InputField>(field);
     window->BindButton(login, [window] { window->OnClickLoginButton(); });
@@ -178,7 +182,8 @@ void WireSessionHooks() {
     link.restartGame = [] {
         MultiplayerController* mc = MultiplayerController::instance;
         std::string error;
-        if (mc && !mc->TryAgainLocalGame(error) && UIController::instance) UIController::instance->ShowMessageWindow(error, 3);
+        if (mc && !mc->TryAgainLocalGame(error) && UIController::instance)
+            UIController::instance->ShowMessageWindow(error, 3);
     };
     link.destroyQuickGame = [] {
         if (MultiplayerController::instance) MultiplayerController::instance->DestroyQuickGame();
@@ -201,10 +206,12 @@ void RegisterLobbyTemplates() {
             return false;
         }
         std::int64_t port = MultiplayerController::Network().announcePort;
-        if (line.contains("announcePort") && !engine::Application::ScriptInteger(line, "announcePort", 1, 65535, port, error))
+        if (line.contains("announcePort") &&
+            !engine::Application::ScriptInteger(line, "announcePort", 1, 65535, port, error))
             return false;
         MultiplayerController::Network().announcePort = int(port);
-        const std::string window = line.contains("window") && line["window"].is_string() ? line["window"].get<std::string>() : "";
+        const std::string window =
+            line.contains("window") && line["window"].is_string() ? line["window"].get<std::string>() : "";
         if (window == "multiplayer") ui->ShowMultiplayerWindow();
         else if (window == "local") ui->ShowLocalGameWindow();
         else if (window == "login") ui->ShowLoginWindow();

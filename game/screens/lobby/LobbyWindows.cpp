@@ -78,7 +78,9 @@ void LocalGameWindowCtrl::Close() {
     ClosableWindowCtrl::Close();
 }
 
-bool LocalGameWindowCtrl::onListPage() const { return LookingClientsContainer && LookingClientsContainer->activeSelf(); }
+bool LocalGameWindowCtrl::onListPage() const {
+    return LookingClientsContainer && LookingClientsContainer->activeSelf();
+}
 
 const ServerDiscovery::ConnectionInfo* LocalGameWindowCtrl::selected() const {
     if (connectionInfos.empty()) return nullptr;

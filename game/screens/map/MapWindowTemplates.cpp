@@ -33,14 +33,14 @@ void BuildCampaignItem(GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {68, 68});
     UiImage* bg = S::Panel(rt, S::kSlateLight, 34, 0.35f, 3, S::kSlateDark, 4, true);
-    Text* text = S::Label(S::Node("MissionText", &root)->Stretch(), "", 26, S::kSlateDark, TextAnchor::MiddleCenter,
-                          true);
+    Text* text =
+        S::Label(S::Node("MissionText", &root)->Stretch(), "", 26, S::kSlateDark, TextAnchor::MiddleCenter, true);
     RectTransform* flag = S::Node("FlagNormal", &root)->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -4}, {22, 16});
     S::Panel(flag, S::kSlate, 3, 0.2f, 1, S::kKhakiDim);
     RectTransform* done = S::Node("FlagFinished", &root)->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-6, -4}, {22, 16});
     S::Panel(done, S::kOliveLight, 3, 0.2f, 1, S::kBrassLight);
-    UiImage* arrow = S::Picture(&root, "IndicatorArrow", "tutorial_arrow_down", {44, 44}, {0, 58}, {0.5f, 0.5f},
-                                S::kBrassLight);
+    UiImage* arrow =
+        S::Picture(&root, "IndicatorArrow", "tutorial_arrow_down", {44, 44}, {0, 58}, {0.5f, 0.5f}, S::kBrassLight);
     auto* item = root.AddComponent<CampaignItemCtrl>();
     item->BG = Ref<UiImage>(bg);
     item->MissionText = Ref<Text>(text);
@@ -62,8 +62,8 @@ GameObject* MapPanel(GameObject* map, const std::string& name, const std::string
     S::Label(S::Node("Text", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-40, 60}), text, 20,
              S::kKhaki, TextAnchor::MiddleCenter)
         ->wrap = true;
-    if (button) *button = S::MakeButton(rt->gameObject(), name + "Button", caption, {240, 56}, {0, 18},
-                                        S::ButtonKind::Primary);
+    if (button)
+        *button = S::MakeButton(rt->gameObject(), name + "Button", caption, {240, 56}, {0, 18}, S::ButtonKind::Primary);
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
 }
@@ -93,45 +93,48 @@ void BuildMissionsWindow(GameObject& root) {
                 ->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, StopAt(layout, s), {68, 68});
         window->Waypoints.push_back(Ref<GameObject>(slots->gameObject()));
     }
-    RectTransform* namePanel = S::Node("MapNamePanel", map->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {12, -10}, {260, 40});
+    RectTransform* namePanel =
+        S::Node("MapNamePanel", map->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {12, -10}, {260, 40});
     S::Panel(namePanel, S::kSlateDark.WithAlpha(0.85f), 10, 0.2f, 2, S::kBrass);
     Text* mapName = S::Label(S::Node("MapNameText", namePanel->gameObject())->Stretch(), "", 22, S::kKhaki,
                              TextAnchor::MiddleCenter, true);
-    Button* previous = S::MakeButton(map->gameObject(), "PreviousButton", "<", {56, 80}, {8, 110},
-                                     S::ButtonKind::Normal, {0, 0});
+    Button* previous =
+        S::MakeButton(map->gameObject(), "PreviousButton", "<", {56, 80}, {8, 110}, S::ButtonKind::Normal, {0, 0});
     previous->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0};
-    Button* next = S::MakeButton(map->gameObject(), "NextButton", ">", {56, 80}, {-8, 110}, S::ButtonKind::Normal,
-                                 {1, 0});
+    Button* next =
+        S::MakeButton(map->gameObject(), "NextButton", ">", {56, 80}, {-8, 110}, S::ButtonKind::Normal, {1, 0});
     next->gameObject()->GetComponent<RectTransform>()->pivot = {1, 0};
 
     Button *dDayButton = nullptr, *sommeButton = nullptr, *preregister = nullptr;
-    GameObject* dDay = MapPanel(map->gameObject(), "DDayUnlockPanel", "GALLIPOLI",
-                                "Unlock the Gallipoli campaign to fight on the straits and their beaches.", &dDayButton,
-                                "UNLOCK");
+    GameObject* dDay =
+        MapPanel(map->gameObject(), "DDayUnlockPanel", "GALLIPOLI",
+                 "Unlock the Gallipoli campaign to fight on the straits and their beaches.", &dDayButton, "UNLOCK");
     GameObject* somme = MapPanel(map->gameObject(), "SommeUnlockPanel", "THE SOMME",
                                  "Unlock the Somme campaign for the long summer battles.", &sommeButton, "UNLOCK");
     GameObject* soon = MapPanel(map->gameObject(), "ComingSoonPanel", "COMING SOON",
                                 "New fronts are on their way. Hold the line until then!", nullptr, "");
-    GameObject* promo = MapPanel(map->gameObject(), "PromotionPanel", "ALL MISSIONS DONE",
-                                 "Our next game is coming: sign up to hear when it opens.", &preregister,
-                                 "PRE-REGISTER");
+    GameObject* promo =
+        MapPanel(map->gameObject(), "PromotionPanel", "ALL MISSIONS DONE",
+                 "Our next game is coming: sign up to hear when it opens.", &preregister, "PRE-REGISTER");
 
     Button* unlockNow = nullptr;
-    GameObject* locked = MapPanel(map->gameObject(), "MapLockedPanel", "MAP LOCKED",
-                                  "The next map opens when the timer runs out, or unlock it now.", &unlockNow,
-                                  "UNLOCK NOW");
+    GameObject* locked =
+        MapPanel(map->gameObject(), "MapLockedPanel", "MAP LOCKED",
+                 "The next map opens when the timer runs out, or unlock it now.", &unlockNow, "UNLOCK NOW");
     Text* lockTimer = S::Label(S::Node("MapLockedTimer", locked)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -128}, {-40, 30}),
                                "", 24, S::kBrassLight, TextAnchor::MiddleCenter, true);
     // The price beside the button: the cash icon and the amount.
-    RectTransform* unlockPrice = S::Node("MapUnlockCost", unlockNow->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {12, 0}, {110, 44});
+    RectTransform* unlockPrice =
+        S::Node("MapUnlockCost", unlockNow->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {12, 0}, {110, 44});
     S::Picture(unlockPrice->gameObject(), "CashIcon", "cash_icon", {40, 40}, {20, 0}, {0, 0.5f});
-    Text* unlockCost = S::Label(S::Node("MapUnlockCostResourceItem", unlockPrice->gameObject())->Stretch(46, 0, 0, 0), "", 24,
-                                S::kKhaki, TextAnchor::MiddleLeft, true);
+    Text* unlockCost = S::Label(S::Node("MapUnlockCostResourceItem", unlockPrice->gameObject())->Stretch(46, 0, 0, 0),
+                                "", 24, S::kKhaki, TextAnchor::MiddleLeft, true);
     RectTransform* details = S::Node("DetailsPanel", f)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 28}, {-40, 140});
     S::Panel(details, S::kSlate, 12, 0.2f, 2, S::kSlateLight);
-    S::Label(S::Node("RewardLabel", details->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {16, -8}, {200, 30}),
-             "REWARDS", 20, S::kKhakiDim, TextAnchor::MiddleLeft, true);
-    RectTransform* rewards = S::Node("RewardsPanel", details->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {16, -20}, {330, -44});
+    S::Label(S::Node("RewardLabel", details->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {16, -8}, {200, 30}), "REWARDS",
+             20, S::kKhakiDim, TextAnchor::MiddleLeft, true);
+    RectTransform* rewards =
+        S::Node("RewardsPanel", details->gameObject())->Set({0, 0}, {0, 1}, {0, 0.5f}, {16, -20}, {330, -44});
     auto* row = rewards->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 10;
     row->childAlignment = TextAnchor::MiddleLeft;
@@ -141,8 +144,9 @@ void BuildMissionsWindow(GameObject& root) {
     Button* battle = S::MakeButton(details->gameObject(), "BattleButton", "BATTLE", {230, 76}, {-130, 32},
                                    S::ButtonKind::Primary, {1, 0});
     S::Picture(battle->gameObject(), "FuelIcon", "fuel_icon", {30, 30}, {-18, 0}, {1, 0.5f}, S::kBrass);
-    price = S::Label(S::Node("ResourceItem", battle->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {30, 30}),
-                     "", 18, S::kKhaki, TextAnchor::MiddleRight, true);
+    price = S::Label(
+        S::Node("ResourceItem", battle->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {30, 30}), "", 18,
+        S::kKhaki, TextAnchor::MiddleRight, true);
     // Beside the start: the troops, and a start under a shield for watching an ad.
     Button* troops = S::MakeButton(details->gameObject(), "UpgradeTroopsButton", "TROOPS", {150, 50}, {-340, 72},
                                    S::ButtonKind::Normal, {1, 0});
@@ -226,7 +230,8 @@ void BuildCampaignSetItem(GameObject& root) {
         GameObject* pack = Templates::Instantiate("ShopItemBonus", &root, false);
         if (!pack) continue;
         pack->SetName(name);
-        (std::string(name) == "ColdwarPackItem" ? set->ColdwarPackItem : set->IntenseWWPackItem) = Ref<GameObject>(pack);
+        (std::string(name) == "ColdwarPackItem" ? set->ColdwarPackItem : set->IntenseWWPackItem) =
+            Ref<GameObject>(pack);
     }
 }
 

@@ -5,10 +5,10 @@
 
 namespace {
 const char* const kNames[] = {
-    "Forward Front", "Tower Square",  "Edge Of Alps",   "In to the Woods", "No Mans Land",  "Defense Convoy",
-    "City Centre",   "Frozen Lands",  "Headgerows",     "The Last Line",   "Dark Jungle",   "Lost Island",
-    "Dardanelles",   "Land of Helles", "Lemnos Land",   "Canakkale",       "City of Albert", "River Somme",
-    "Bazentin Ridge", "Delville Wood", "Mametz West",
+    "Forward Front",  "Tower Square",   "Edge Of Alps", "In to the Woods", "No Mans Land",   "Defense Convoy",
+    "City Centre",    "Frozen Lands",   "Headgerows",   "The Last Line",   "Dark Jungle",    "Lost Island",
+    "Dardanelles",    "Land of Helles", "Lemnos Land",  "Canakkale",       "City of Albert", "River Somme",
+    "Bazentin Ridge", "Delville Wood",  "Mametz West",
 };
 }  // namespace
 

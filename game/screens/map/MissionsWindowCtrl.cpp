@@ -6,33 +6,33 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "engine/core/Transform.h"
-#include "game/battle/director/SceneController.h"
-#include "game/data/BuildConfig.h"
-#include "game/common/UtilsCommon.h"
-#include "game/data/Items.h"
 #include "game/battle/director/BattleHooks.h"
+#include "game/battle/director/SceneController.h"
+#include "game/common/UtilsCommon.h"
 #include "game/data/BossItemData.h"
+#include "game/data/BuildConfig.h"
+#include "game/data/Items.h"
 #include "game/data/LocationItemData.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/ShopItemData.h"
 #include "game/data/TutorialItemData.h"
-#include "game/data/Utils.h"
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "game/screens/shop/RewardWindows.h"
-#include "game/screens/shop/ShopWindows.h"
 #include "game/data/UnitLevelItemData.h"
+#include "game/data/Utils.h"
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
+#include "game/screens/menu/MenuWindows.h"
+#include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
 #include "game/services/AdController.h"
 #include "game/services/MediationController.h"
 #include "game/sound/SoundController.h"
-#include "game/screens/menu/MenuWindows.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/widgets/CountDownTimerCtrl.h"
 #include "game/ui/windows/UIController.h"
@@ -85,9 +85,7 @@ void CampaignItemCtrl::OnClick() {
 
 // ---- Location and boss entries ----
 
-std::string LocationItemCtrl::ShownName(const std::string& name) {
-    return name.size() > 9 ? name.substr(9) : name;
-}
+std::string LocationItemCtrl::ShownName(const std::string& name) { return name.size() > 9 ? name.substr(9) : name; }
 
 void LocationItemCtrl::Setup(int locationId) {
     itemId = locationId;
@@ -266,7 +264,8 @@ void MissionsWindowCtrl::Refresh() {
     const auto locationType = static_cast<Data::LocationType>(type);
     const MissionPages pages = Pages();
     currentPage = std::max(0, pages.MissionToPage(Wins(locationType) + 1));
-    if (pages.KindOf(currentPage) != MissionPages::Kind::Missions) currentPage = std::min(currentPage, pages.LastPage());
+    if (pages.KindOf(currentPage) != MissionPages::Kind::Missions)
+        currentPage = std::min(currentPage, pages.LastPage());
     RenderCampaign(currentPage);
     if (SoundController::instance) SoundController::instance->PlayBGMIfNotExists();
     if (FinishButton) FinishButton->SetActive(Development());
@@ -356,7 +355,8 @@ Routine MissionsWindowCtrl::_FocusToItem(Ref<CampaignItemCtrl> marker, bool hasM
     float x = 0;
     if (hasMarker && marker) {
         // Both along x in the scroll view's own space.
-        Transform& view = self->ScrollView ? self->ScrollView->gameObject()->transform() : list->gameObject()->transform();
+        Transform& view =
+            self->ScrollView ? self->ScrollView->gameObject()->transform() : list->gameObject()->transform();
         const float listX = view.InverseTransformPoint(list->gameObject()->transform().position()).x;
         const float markerX = view.InverseTransformPoint(marker->gameObject()->transform().position()).x;
         x = (listX - markerX) + 384;

@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -9,15 +10,14 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
 #include "game/common/StartupHooks.h"
-#include "game/sound/SoundController.h"
 #include "game/screens/menu/MenuWindows.h"
 #include "game/screens/shop/ShopWindows.h"
-#include "game/ui/widgets/ResourcePanelCtrl.h"
 #include "game/screens/tutorials/TutorialTooltipCtrl.h"
+#include "game/sound/SoundController.h"
+#include "game/ui/widgets/ResourcePanelCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowStyle.h"
 
@@ -38,13 +38,16 @@ Button* MenuButton(ClosableWindowCtrl* w, GameObject* parent, const char* name, 
 // An on/off pair in one group; the on toggle's change calls `changed`.
 void TogglePair(GameObject* parent, const char* caption, float y, Ref<Toggle>& onRef, Ref<Toggle>& offRef,
                 const std::function<void()>& changed) {
-    RectTransform* row = S::Node(std::string(caption) + "Row", parent)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {420, 60});
-    S::Label(S::Node("Label", row->gameObject())->Stretch(0, 0, 220, 0), caption, 24, S::kKhaki, TextAnchor::MiddleLeft);
+    RectTransform* row =
+        S::Node(std::string(caption) + "Row", parent)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {420, 60});
+    S::Label(S::Node("Label", row->gameObject())->Stretch(0, 0, 220, 0), caption, 24, S::kKhaki,
+             TextAnchor::MiddleLeft);
     auto* group = row->gameObject()->AddComponent<ToggleGroup>();
     const char* names[2] = {"OnToggle", "OffToggle"};
     const char* texts[2] = {"ON", "OFF"};
     for (int i = 0; i < 2; ++i) {
-        RectTransform* t = S::Node(names[i], row->gameObject())->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-110.f * (1 - i), 0}, {100, 52});
+        RectTransform* t = S::Node(names[i], row->gameObject())
+                               ->Set({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-110.f * (1 - i), 0}, {100, 52});
         S::Panel(t, S::kSlate, 10, 0.2f, 2, S::kKhakiDim, 0, true);
         RectTransform* mark = S::Node("Checkmark", t->gameObject())->Stretch(4, 4, 4, 4);
         Graphic* g = S::Panel(mark, S::kOlive, 8, 0.2f, 0, S::kBrass, 0);
@@ -77,20 +80,22 @@ void BuildMainMenuWindow(GameObject& root) {
     // the social and promotion buttons in two small rows at the bottom.
     RectTransform* menu = S::Node("MenuPanel", &root)->Stretch();
     GameObject* m = menu->gameObject();
-    MenuButton(w, m, "MissionsButton", "MISSIONS", {-420, 120}, [w] { w->OnClickCampaignButton(); }, S::ButtonKind::Primary);
+    MenuButton(
+        w, m, "MissionsButton", "MISSIONS", {-420, 120}, [w] { w->OnClickCampaignButton(); }, S::ButtonKind::Primary);
     MenuButton(w, m, "LocationsButton", "LOCATIONS", {-420, 44}, [w] { w->OnClickLocationsButton(); });
     MenuButton(w, m, "CustomBattleButton", "CUSTOM BATTLE", {-420, -32}, [w] { w->OnClickCustomBattleButton(); });
     MenuButton(w, m, "MultiplayerButton", "MULTIPLAYER", {-420, -108}, [w] { w->OnClickMultiplayerButton(); });
     MenuButton(w, m, "TruckButton", "TRUCK", {-420, -184}, [w] { w->OnClickTruckButton(); });
-    w->UpgradeTroopsButton = Ref<GameObject>(
-        MenuButton(w, m, "UpgradeTroopsButton", "TROOPS", {-420, -260}, [w] { w->OnClickUpgradeTroopsButton(); })->gameObject());
+    w->UpgradeTroopsButton = Ref<GameObject>(MenuButton(w, m, "UpgradeTroopsButton", "TROOPS", {-420, -260}, [w] {
+                                                 w->OnClickUpgradeTroopsButton();
+                                             })->gameObject());
     MenuButton(w, m, "ShopButton", "SHOP", {440, 120}, [w] { w->OnClickShopButton(); });
     MenuButton(w, m, "DailyRewardsButton", "DAILY REWARDS", {440, 44}, [w] { w->OnClickDailyRewardsButton(); });
     MenuButton(w, m, "FuelRewardAdButton", "FREE FUEL", {440, -32}, [w] { w->OnClickFuelRewardAdButton(); });
     MenuButton(w, m, "WatchButton", "FREE COINS", {440, -108}, [w] { w->OnClickWatchButton(); });
     MenuButton(w, m, "SettingsButton", "SETTINGS", {440, -184}, [w] { w->OnClickSettingsButton(); });
-    w->RateButton = Ref<GameObject>(MenuButton(w, m, "RateButton", "RATE US", {440, -260}, [w] { w->OnClickRateButton(); })
-                                        ->gameObject());
+    w->RateButton = Ref<GameObject>(
+        MenuButton(w, m, "RateButton", "RATE US", {440, -260}, [w] { w->OnClickRateButton(); })->gameObject());
     struct Small {
         const char* name;
         const char* caption;
@@ -99,15 +104,17 @@ void BuildMainMenuWindow(GameObject& root) {
     };
     // One row along the bottom edge, under the two columns, so the hints beside
     // the columns' last buttons (TROOPS, TRUCK) lie on open ground.
-    const Small small[] = {{"LeaderboardButton", "LEADERBOARD", {-375, -320}, &MainMenuWindowCtrl::OnClickLeaderboardButton},
-                           {"OtherGamesButton", "MORE GAMES", {-225, -320}, &MainMenuWindowCtrl::OnClickOtherGamesButton},
-                           {"SocialMediaButton", "FOLLOW US", {-75, -320}, &MainMenuWindowCtrl::OnClickSocialMediaButton},
-                           {"ShareButton", "SHARE", {75, -320}, &MainMenuWindowCtrl::OnClickShareButton},
-                           {"PVPButton", "PVP", {225, -320}, &MainMenuWindowCtrl::OnClickPVPWindow},
-                           {"DiscordButton", "CHAT", {375, -320}, &MainMenuWindowCtrl::OnClickDiscordButton}};
+    const Small small[] = {
+        {"LeaderboardButton", "LEADERBOARD", {-375, -320}, &MainMenuWindowCtrl::OnClickLeaderboardButton},
+        {"OtherGamesButton", "MORE GAMES", {-225, -320}, &MainMenuWindowCtrl::OnClickOtherGamesButton},
+        {"SocialMediaButton", "FOLLOW US", {-75, -320}, &MainMenuWindowCtrl::OnClickSocialMediaButton},
+        {"ShareButton", "SHARE", {75, -320}, &MainMenuWindowCtrl::OnClickShareButton},
+        {"PVPButton", "PVP", {225, -320}, &MainMenuWindowCtrl::OnClickPVPWindow},
+        {"DiscordButton", "CHAT", {375, -320}, &MainMenuWindowCtrl::OnClickDiscordButton}};
     for (const Small& b : small) {
         Text* caption = nullptr;
-        Button* button = S::MakeButton(m, b.name, b.caption, {140, 44}, b.pos, S::ButtonKind::Normal, {0.5f, 0.5f}, &caption);
+        Button* button =
+            S::MakeButton(m, b.name, b.caption, {140, 44}, b.pos, S::ButtonKind::Normal, {0.5f, 0.5f}, &caption);
         caption->fontSize = 18;
         auto handler = b.handler;
         w->BindButton(button, [w, handler] { (w->*handler)(); });
@@ -118,12 +125,15 @@ void BuildMainMenuWindow(GameObject& root) {
 
     // In-menu settings: sound and music toggles, sign-in, the privacy page, all
     // settings, and the developer tools of development runs.
-    RectTransform* settings = S::Node("SettingsPanel", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 40}, {500, 330});
+    RectTransform* settings =
+        S::Node("SettingsPanel", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 40}, {500, 330});
     S::Panel(settings, S::kSlateDark, 14, 0.3f, 2, S::kBrass, 4, true);
     GameObject* sp = settings->gameObject();
-    TogglePair(sp, "SOUND", 115, w->SoundEffectsOnToggle, w->SoundEffectsOffToggle, [w] { w->OnChangeSoundEffectsToggle(); });
+    TogglePair(sp, "SOUND", 115, w->SoundEffectsOnToggle, w->SoundEffectsOffToggle,
+               [w] { w->OnChangeSoundEffectsToggle(); });
     TogglePair(sp, "MUSIC", 50, w->MusicOnToggle, w->MusicOffToggle, [w] { w->OnChangeMusicToggle(); });
-    RectTransform* signIn = S::Node("GPGLoginRow", sp)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -15}, {420, 60});
+    RectTransform* signIn =
+        S::Node("GPGLoginRow", sp)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -15}, {420, 60});
     S::Label(S::Node("Label", signIn->gameObject())->Stretch(0, 0, 220, 0), "GAME SERVICES", 22, S::kKhaki,
              TextAnchor::MiddleLeft);
     Text* signInLabel = nullptr;
@@ -134,10 +144,10 @@ void BuildMainMenuWindow(GameObject& root) {
     w->BindButton(S::MakeButton(sp, "PrivacyPolicyButton", "PRIVACY", {200, 52}, {-110, -85}, S::ButtonKind::Normal,
                                 {0.5f, 0.5f}),
                   [w] { w->OnClickPrivacyPolicyButton(); });
-    w->BindButton(S::MakeButton(sp, "AllSettingsButton", "MORE", {200, 52}, {110, -85}, S::ButtonKind::Normal, {0.5f, 0.5f}),
-                  [] {
-                      if (UIController::instance) UIController::instance->ShowSettingsWindow();
-                  });
+    w->BindButton(
+        S::MakeButton(sp, "AllSettingsButton", "MORE", {200, 52}, {110, -85}, S::ButtonKind::Normal, {0.5f, 0.5f}), [] {
+            if (UIController::instance) UIController::instance->ShowSettingsWindow();
+        });
     // Under the panel, on a strip of its own.
     RectTransform* dev = S::Node("SettingsPanelDevTools", sp)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -8}, {500, 72});
     S::Panel(dev, S::kSlateDark, 14, 0.3f, 2, S::kRust, 4, true);
@@ -147,10 +157,7 @@ void BuildMainMenuWindow(GameObject& root) {
         float x;
         std::function<void()> action;
     };
-    const Dev tools[] = {{"RestartButton", "RESTART", -155,
-                          [] {
-                              StartupHooks::Restart(false);
-                          }},
+    const Dev tools[] = {{"RestartButton", "RESTART", -155, [] { StartupHooks::Restart(false); }},
                          {"AdButton", "TEST AD", 0, [w] { w->OnClickAdButton(); }},
                          {"MediationDebuggerButton", "AD DEBUGGER", 155, [w] { w->OnClickMediationDebuggerButton(); }}};
     for (const Dev& t : tools) {
@@ -165,11 +172,15 @@ void BuildMainMenuWindow(GameObject& root) {
     sp->SetActive(false);
 }
 
-Button* SwitchRow(RectTransform* parent, const char* name, const char* caption, float y, Ref<UiImage>& bg, Ref<Text>& label) {
-    RectTransform* row = S::Node(std::string(name) + "Row", parent->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, {380, 64});
-    S::Label(S::Node("Caption", row->gameObject())->Stretch(0, 0, 200, 0), caption, 24, S::kKhaki, TextAnchor::MiddleLeft);
+Button* SwitchRow(RectTransform* parent, const char* name, const char* caption, float y, Ref<UiImage>& bg,
+                  Ref<Text>& label) {
+    RectTransform* row = S::Node(std::string(name) + "Row", parent->gameObject())
+                             ->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, y}, {380, 64});
+    S::Label(S::Node("Caption", row->gameObject())->Stretch(0, 0, 200, 0), caption, 24, S::kKhaki,
+             TextAnchor::MiddleLeft);
     Text* text = nullptr;
-    Button* b = S::MakeButton(row->gameObject(), name, "On", {180, 58}, {-90, 0}, S::ButtonKind::Normal, {1, 0.5f}, &text);
+    Button* b =
+        S::MakeButton(row->gameObject(), name, "On", {180, 58}, {-90, 0}, S::ButtonKind::Normal, {1, 0.5f}, &text);
     bg = Ref<UiImage>(b->gameObject()->GetComponent<UiImage>());
     label = Ref<Text>(text);
     return b;
@@ -182,13 +193,16 @@ void BuildSettingsWindow(GameObject& root) {
     RectTransform* main = S::Node("MainContainer", frame->gameObject())->Stretch(20, 20, 300, 60);
     RectTransform* login = S::Node("LoginOptions", main->gameObject())->Stretch();
     RectTransform* local = S::Node("LocalizationOptions", main->gameObject())->Stretch();
-    w->BindButton(SwitchRow(main, "SoundEffectsButton", "SOUND", -20, w->SoundEffectsButtonBG, w->SoundEffectsButtonLabel),
-                  [w] { w->OnClickSoundEffectsButton(); });
-    w->BindButton(SwitchRow(main, "MusicButton", "MUSIC", -94, w->MusicButtonBG, w->MusicButtonLabel), [w] { w->OnClickMusicButton(); });
-    w->BindButton(SwitchRow(login, "GPGSignInButton", "GAME SERVICES", -168, w->GPGSignInButtonBG, w->GPGSignInButtonLabel),
-                  [w] { w->OnClickGPGSignInButton(); });
-    w->BindButton(S::MakeButton(local->gameObject(), "LanguageButton", "LANGUAGE", {380, 58}, {0, -50}, S::ButtonKind::Normal,
-                                {0.5f, 0.5f}),
+    w->BindButton(
+        SwitchRow(main, "SoundEffectsButton", "SOUND", -20, w->SoundEffectsButtonBG, w->SoundEffectsButtonLabel),
+        [w] { w->OnClickSoundEffectsButton(); });
+    w->BindButton(SwitchRow(main, "MusicButton", "MUSIC", -94, w->MusicButtonBG, w->MusicButtonLabel),
+                  [w] { w->OnClickMusicButton(); });
+    w->BindButton(
+        SwitchRow(login, "GPGSignInButton", "GAME SERVICES", -168, w->GPGSignInButtonBG, w->GPGSignInButtonLabel),
+        [w] { w->OnClickGPGSignInButton(); });
+    w->BindButton(S::MakeButton(local->gameObject(), "LanguageButton", "LANGUAGE", {380, 58}, {0, -50},
+                                S::ButtonKind::Normal, {0.5f, 0.5f}),
                   [w] { w->OnClickLanguageButton(); });
     w->BindButton(S::MakeButton(main->gameObject(), "PrivacyPolicyButton", "PRIVACY POLICY", {380, 58}, {0, 76}),
                   [w] { w->OnClickPrivacyPolicyButton(); });
@@ -206,14 +220,15 @@ void BuildSettingsWindow(GameObject& root) {
     w->LanguageDataListComponent = Ref<GameObject>(list->gameObject());
     languages->gameObject()->SetActive(false);
 
-    RectTransform* dev = S::Node("RightContainer", frame->gameObject())->Set({1, 0}, {1, 1}, {1, 0.5f}, {-20, -20}, {260, -100});
+    RectTransform* dev =
+        S::Node("RightContainer", frame->gameObject())->Set({1, 0}, {1, 1}, {1, 0.5f}, {-20, -20}, {260, -100});
     S::Panel(dev, S::kSlateDark, 10, 0.2f, 2, S::kRust, 0);
     const char* names[] = {"ResetButton",    "SaveButton",         "RestartButton", "SimulateButton",
                            "TimeTestButton", "UnlockBomberButton", "CloudButton"};
     const char* captions[] = {"RESET", "SAVE", "RESTART", "SIMULATE", "TIME TEST", "UNLOCK BOMBER", "CLOUD"};
-    std::function<void()> actions[] = {[w] { w->OnClickResetButton(); },        [w] { w->OnClickSaveButton(); },
-                                       [w] { w->OnClickRestartButton(); },      [w] { w->OnClickSimulateButton(); },
-                                       [w] { w->OnClickTimeTestButton(); },     [w] { w->OnClickUnlockBomberButton(); },
+    std::function<void()> actions[] = {[w] { w->OnClickResetButton(); },    [w] { w->OnClickSaveButton(); },
+                                       [w] { w->OnClickRestartButton(); },  [w] { w->OnClickSimulateButton(); },
+                                       [w] { w->OnClickTimeTestButton(); }, [w] { w->OnClickUnlockBomberButton(); },
                                        [w] { w->OnClickCloudButton(); }};
     for (int i = 0; i < 7; ++i) {
         Text* caption = nullptr;
@@ -234,10 +249,12 @@ void BuildLanguageItemButton(GameObject& root) {
     le->preferredHeight = 56;
     S::Panel(rt, S::kOlive, 10, 0.2f, 2, S::kBrass, 0, true);
     auto* ctrl = root.AddComponent<LanguageItemButtonCtrl>();
-    ctrl->Text = Ref<Text>(S::Label(S::Node("Text", &root)->Stretch(), "ENGLISH", 24, S::kKhaki, TextAnchor::MiddleCenter, true));
+    ctrl->Text = Ref<Text>(
+        S::Label(S::Node("Text", &root)->Stretch(), "ENGLISH", 24, S::kKhaki, TextAnchor::MiddleCenter, true));
     RectTransform* tick = S::Node("Selected", &root)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {36, 36});
     S::Panel(tick, S::kBrass, 18, 0.3f, 2, S::kBrassLight);
-    S::Label(S::Node("Mark", tick->gameObject())->Stretch(), "\xE2\x9C\x93", 24, S::kSlateDark, TextAnchor::MiddleCenter, true);
+    S::Label(S::Node("Mark", tick->gameObject())->Stretch(), "\xE2\x9C\x93", 24, S::kSlateDark,
+             TextAnchor::MiddleCenter, true);
     tick->gameObject()->SetActive(false);
     ctrl->Selected = Ref<GameObject>(tick->gameObject());
     root.AddComponent<Button>()->onClick.Add([ctrl] { ctrl->OnClickThis(); });
@@ -247,16 +264,19 @@ void BuildProfileWindow(GameObject& root) {
     Root(root);
     RectTransform* frame = S::Frame(&root, {700, 400}, "");
     auto* w = root.AddComponent<ProfileWindowCtrl>();
-    S::Label(S::Node("RankLabel", frame->gameObject())->Stretch(40, 270, 360, 60), "RANK", 24, S::kKhakiDim, TextAnchor::MiddleLeft);
-    w->RankText = Ref<Text>(S::Label(S::Node("RankText", frame->gameObject())->Stretch(160, 270, 40, 60), "0", 28, S::kBrassLight,
-                                     TextAnchor::MiddleLeft, true));
+    S::Label(S::Node("RankLabel", frame->gameObject())->Stretch(40, 270, 360, 60), "RANK", 24, S::kKhakiDim,
+             TextAnchor::MiddleLeft);
+    w->RankText = Ref<Text>(S::Label(S::Node("RankText", frame->gameObject())->Stretch(160, 270, 40, 60), "0", 28,
+                                     S::kBrassLight, TextAnchor::MiddleLeft, true));
     S::Label(S::Node("NicknameLabel", frame->gameObject())->Stretch(40, 200, 360, 130), "NICKNAME", 24, S::kKhakiDim,
              TextAnchor::MiddleLeft);
-    RectTransform* box = S::Node("NicknameInputField", frame->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {600, 64});
+    RectTransform* box = S::Node("NicknameInputField", frame->gameObject())
+                             ->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {600, 64});
     S::Panel(box, S::kSlate, 10, 0.1f, 2, S::kKhakiDim, 0, true);
-    Text* typed = S::Label(S::Node("Text", box->gameObject())->Stretch(14, 6, 14, 6), "", 26, S::kKhaki, TextAnchor::MiddleLeft);
-    Text* hint = S::Label(S::Node("Placeholder", box->gameObject())->Stretch(14, 6, 14, 6), "Your nickname", 26, S::kKhakiDim,
-                          TextAnchor::MiddleLeft);
+    Text* typed =
+        S::Label(S::Node("Text", box->gameObject())->Stretch(14, 6, 14, 6), "", 26, S::kKhaki, TextAnchor::MiddleLeft);
+    Text* hint = S::Label(S::Node("Placeholder", box->gameObject())->Stretch(14, 6, 14, 6), "Your nickname", 26,
+                          S::kKhakiDim, TextAnchor::MiddleLeft);
     auto* field = box->gameObject()->AddComponent<InputField>();
     field->textComponent = Ref<Text>(typed);
     field->placeholder = Ref<Graphic>(hint);
@@ -281,9 +301,15 @@ void BuildMediationDebuggerWindow(GameObject& root) {
         void (MediationDebuggerWindowCtrl::*handler)();
     };
     const Action actions[] = {
-        {"LoadInterstitialButton", "LOAD INTERSTITIAL", {-170, 96}, &MediationDebuggerWindowCtrl::OnClickLoadInterstitialButton},
+        {"LoadInterstitialButton",
+         "LOAD INTERSTITIAL",
+         {-170, 96},
+         &MediationDebuggerWindowCtrl::OnClickLoadInterstitialButton},
         {"LoadRewardedButton", "LOAD REWARDED", {170, 96}, &MediationDebuggerWindowCtrl::OnClickLoadRewardedButton},
-        {"ShowInterstitialButton", "SHOW INTERSTITIAL", {-170, 32}, &MediationDebuggerWindowCtrl::OnClickShowInterstitialButton},
+        {"ShowInterstitialButton",
+         "SHOW INTERSTITIAL",
+         {-170, 32},
+         &MediationDebuggerWindowCtrl::OnClickShowInterstitialButton},
         {"ShowRewardedButton", "SHOW REWARDED", {170, 32}, &MediationDebuggerWindowCtrl::OnClickShowRewardedButton}};
     for (const Action& a : actions) {
         Text* caption = nullptr;

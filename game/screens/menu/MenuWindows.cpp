@@ -9,21 +9,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
-#include "game/common/StartupHooks.h"
-#include "game/data/Items.h"
+#include "engine/core/Time.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "game/battle/director/SceneController.h"
+#include "game/common/StartupHooks.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Data.h"
-#include "engine/core/Time.h"
-#include "engine/ui/RectTransform.h"
+#include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
-#include "game/screens/social/SocialServices.h"
 #include "game/screens/shop/ShopWindows.h"
+#include "game/screens/social/SocialServices.h"
 #include "game/services/AdController.h"
 #include "game/services/GameServicesController.h"
 #include "game/services/MediationController.h"
@@ -239,7 +239,11 @@ void MainMenuWindowCtrl::OnClickLeaderboardButton() {
 void MainMenuWindowCtrl::OnClickGPGLoginButton() {
     GameServicesController* gs = GameServicesController::instance;
     if (!gs || gs->connectionStatus == GameServicesController::ConnectionStatus::CONNECTING) return;
-    gs->Login([](bool) { if (instance && instance->IsActive()) instance->Refresh(); }, false);
+    gs->Login(
+        [](bool) {
+            if (instance && instance->IsActive()) instance->Refresh();
+        },
+        false);
     SocialServices::Track("tap_gpg_login_button");
 }
 
@@ -332,9 +336,12 @@ void SettingsWindowCtrl::RefreshSignInButton() {
     SetActive(LoginOptions, true);
     SetActive(LocalizationOptions, true);
     using S = GameServicesController::ConnectionStatus;
-    const S status = GameServicesController::instance ? GameServicesController::instance->connectionStatus : S::NOT_CONNECTED;
+    const S status =
+        GameServicesController::instance ? GameServicesController::instance->connectionStatus : S::NOT_CONNECTED;
     if (GPGSignInButtonBG) GPGSignInButtonBG->color = status == S::CONNECTED ? engine::Color{0, 1, 0, 1} : buttonColor;
-    SetText(GPGSignInButtonLabel, status == S::CONNECTING ? "Connecting" : status == S::CONNECTED ? "Connected" : "Connect");
+    SetText(GPGSignInButtonLabel, status == S::CONNECTING  ? "Connecting"
+                                  : status == S::CONNECTED ? "Connected"
+                                                           : "Connect");
 }
 
 void SettingsWindowCtrl::OnClickBackButton() {
@@ -364,9 +371,15 @@ void SettingsWindowCtrl::OnClickGPGSignInButton() {
     using S = GameServicesController::ConnectionStatus;
     if (gs->connectionStatus == S::CONNECTING) return;
     if (gs->connectionStatus == S::NOT_CONNECTED)
-        gs->Login([](bool) { if (instance) instance->RefreshSignInButton(); }, false);
+        gs->Login(
+            [](bool) {
+                if (instance) instance->RefreshSignInButton();
+            },
+            false);
     else
-        gs->Logout([] { if (instance) instance->RefreshSignInButton(); });
+        gs->Logout([] {
+            if (instance) instance->RefreshSignInButton();
+        });
     RefreshSignInButton();
 }
 
@@ -394,7 +407,8 @@ void SettingsWindowCtrl::OnSelectLanguage(int languageIndex) {
     // picking it after a restart would change nothing: the choice is stored here.
     LocalStore* store = LocalStore::instance;
     const bool known = loc && languageIndex >= 0 && std::size_t(languageIndex) < loc->localizedLanguages.size();
-    if (store && known && store->GetSelectedLanguageIndex() != languageIndex) store->SetSelectedLanguageIndex(languageIndex);
+    if (store && known && store->GetSelectedLanguageIndex() != languageIndex)
+        store->SetSelectedLanguageIndex(languageIndex);
     OnClickBackButton();
 }
 
@@ -419,9 +433,7 @@ void SettingsWindowCtrl::OnClickSaveButton() {
     }
     if (LocalStore::instance) LocalStore::instance->LinkWithGooglePlayGames(player);
 }
-void SettingsWindowCtrl::OnClickRestartButton() {
-    StartupHooks::Restart(false);
-}
+void SettingsWindowCtrl::OnClickRestartButton() { StartupHooks::Restart(false); }
 void SettingsWindowCtrl::OnClickSimulateButton() {
     Close();
     if (Ui()) Ui()->ShowLoginWindow();
@@ -449,8 +461,8 @@ int SettingsWindowCtrl::TimeTestSeconds(const std::string& stored, long long now
 
 void SettingsWindowCtrl::OnClickTimeTestButton() {
     const std::string stored = LocalStore::instance ? LocalStore::instance->GetDataString("test_time", "") : "";
-    const long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                              std::chrono::system_clock::now().time_since_epoch()).count();
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const int s = TimeTestSeconds(stored, now);
     if (s >= 0) engine::Log::Info("Time test: " + std::to_string(s));
 }

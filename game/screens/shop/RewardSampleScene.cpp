@@ -16,12 +16,12 @@
 #include "game/data/Items.h"
 #include "game/screens/shop/RewardWindows.h"
 #include "game/screens/shop/ShopWindows.h"
-#include "game/ui/windows/WindowController.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/StoreProgress.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowCanvas.h"
+#include "game/ui/windows/WindowController.h"
 #include "game/ui/windows/WindowStyle.h"
 
 using namespace engine;

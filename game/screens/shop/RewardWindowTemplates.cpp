@@ -55,20 +55,20 @@ void BuildSevenDaysRewardItem(GameObject& root) {
     item->BG = Ref<UiImage>(bg);
     item->ActiveColor = S::kSlate;
     item->FinishedColor = S::kOliveDark;
-    item->DayText = Ref<Text>(S::Label(S::Node("DayText", &root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 32}),
-                                       "", 22, S::kKhaki, TextAnchor::MiddleCenter, true));
-    RectTransform* res = S::Node("ResourceItem", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4},
-                                                              {100, 110});
+    item->DayText = Ref<Text>(S::Label(S::Node("DayText", &root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 32}), "",
+                                       22, S::kKhaki, TextAnchor::MiddleCenter, true));
+    RectTransform* res =
+        S::Node("ResourceItem", &root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {100, 110});
     item->ResourceItem = Ref<GameObject>(res->gameObject());
     item->ResourceIcon = Ref<UiImage>(S::Picture(res->gameObject(), "Icon", "", {72, 72}, {0, 14}));
-    item->ResourceText = Ref<Text>(S::Label(S::Node("CountText", res->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0},
-                                                                                         {0, 0}, {0, 30}),
-                                            "", 24, S::kKhaki, TextAnchor::MiddleCenter, true));
+    item->ResourceText =
+        Ref<Text>(S::Label(S::Node("CountText", res->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 30}), "",
+                           24, S::kKhaki, TextAnchor::MiddleCenter, true));
     RectTransform* linked = S::Node("LinkedRewardPanel", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-12, 30});
     S::Panel(linked, S::kRust, 6, 0.2f);
     item->LinkedRewardPanel = Ref<GameObject>(linked->gameObject());
-    item->LinkedRewardIcon = Ref<UiImage>(S::Picture(linked->gameObject(), "LinkedRewardIcon", "", {26, 26}, {16, 0},
-                                                     {0, 0.5f}));
+    item->LinkedRewardIcon =
+        Ref<UiImage>(S::Picture(linked->gameObject(), "LinkedRewardIcon", "", {26, 26}, {16, 0}, {0, 0.5f}));
     item->LinkedRewardText = Ref<Text>(S::Label(S::Node("LinkedRewardText", linked->gameObject())->Stretch(32, 0, 4, 0),
                                                 "", 16, S::kKhaki, TextAnchor::MiddleCenter, true));
     UiImage* tick = S::Picture(&root, "TickMark", "crosshair", {56, 56}, {0, -4}, {0.5f, 0.5f}, S::kOliveLight);
@@ -88,29 +88,28 @@ void BuildDailyRewardsWindow(GameObject& root) {
     S::Panel(panel, S::kSlate, 12, 0.2f, 2, S::kBrass);
     auto* window = root.AddComponent<DailyRewardsWindowCtrl>();
     window->TodaysAndTomorrowsRewardPanel = Ref<GameObject>(panel->gameObject());
-    window->TodaysAndTomorrowsRewardPanelText = Ref<Text>(
-        S::Label(S::Node("TodaysAndTomorrowsRewardPanelText", panel->gameObject())
-                     ->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 36}),
-                 "", 24, S::kBrassLight, TextAnchor::MiddleCenter, true));
+    window->TodaysAndTomorrowsRewardPanelText =
+        Ref<Text>(S::Label(S::Node("TodaysAndTomorrowsRewardPanelText", panel->gameObject())
+                               ->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 36}),
+                           "", 24, S::kBrassLight, TextAnchor::MiddleCenter, true));
     RectTransform* res = S::Node("TodaysAndTomorrowsRewardPanelResourceItem", panel->gameObject())
                              ->Set({0, 0}, {0, 0}, {0, 0}, {30, 10}, {110, 120});
     window->TodaysAndTomorrowsRewardPanelResourceItem = Ref<GameObject>(res->gameObject());
     window->TodaysAndTomorrowsRewardPanelResourceIcon =
         Ref<UiImage>(S::Picture(res->gameObject(), "Icon", "", {80, 80}, {0, 16}));
-    window->TodaysAndTomorrowsRewardPanelResourceText = Ref<Text>(
-        S::Label(S::Node("CountText", res->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 32}), "", 26,
-                 S::kKhaki, TextAnchor::MiddleCenter, true));
+    window->TodaysAndTomorrowsRewardPanelResourceText =
+        Ref<Text>(S::Label(S::Node("CountText", res->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 32}), "",
+                           26, S::kKhaki, TextAnchor::MiddleCenter, true));
     RectTransform* linked = S::Node("TodaysAndTomorrowsRewardPanelLinkedRewardItem", panel->gameObject())
                                 ->Set({1, 0}, {1, 0}, {1, 0}, {-20, 10}, {300, 120});
     window->TodaysAndTomorrowsRewardPanelLinkedRewardItem = Ref<GameObject>(linked->gameObject());
-    window->TodaysAndTomorrowsRewardPanelLinkedRewardIcon = Ref<UiImage>(
-        S::Picture(linked->gameObject(), "TodaysAndTomorrowsRewardPanelLinkedRewardIcon", "", {90, 90}, {50, 10},
-                   {0, 0.5f}));
+    window->TodaysAndTomorrowsRewardPanelLinkedRewardIcon = Ref<UiImage>(S::Picture(
+        linked->gameObject(), "TodaysAndTomorrowsRewardPanelLinkedRewardIcon", "", {90, 90}, {50, 10}, {0, 0.5f}));
     window->TodaysAndTomorrowsRewardPanelLinkedRewardText = Ref<Text>(
         S::Label(S::Node("TodaysAndTomorrowsRewardPanelLinkedRewardText", linked->gameObject())->Stretch(100, 0, 0, 0),
                  "", 22, S::kKhaki, TextAnchor::MiddleLeft, true));
-    Button* claim = S::MakeButton(frame->gameObject(), "ClaimButton", "CLAIM", {240, 80}, {300, 80},
-                                  S::ButtonKind::Primary);
+    Button* claim =
+        S::MakeButton(frame->gameObject(), "ClaimButton", "CLAIM", {240, 80}, {300, 80}, S::ButtonKind::Primary);
     window->ClaimButton = Ref<Button>(claim);
     window->DailyRewardsDataListComponent = Ref<GameObject>(list->gameObject());
     window->BindButton(claim, [window] { window->OnClickClaimButton(); });
@@ -131,7 +130,8 @@ void BuildCrateCollectItem(GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {104, 124});
     auto* piece = root.AddComponent<CrateCollectItemCtrl>();
-    UiImage* glow = S::Panel(S::Node("Glow", &root)->Stretch(-8, -8, -8, -8), S::kBrassLight.WithAlpha(0.3f), 40, 0, 0, S::kBrass, 0, true);
+    UiImage* glow = S::Panel(S::Node("Glow", &root)->Stretch(-8, -8, -8, -8), S::kBrassLight.WithAlpha(0.3f), 40, 0, 0,
+                             S::kBrass, 0, true);
     piece->Glow = Ref<GameObject>(glow->gameObject());
     piece->ItemImage = Ref<UiImage>(S::Picture(&root, "ItemImage", "", {84, 84}, {0, 16}));
     piece->CountText = Ref<Text>(S::Label(S::Node("CountText", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 32}),
@@ -157,11 +157,11 @@ void BuildCrateOpenWindow(GameObject& root) {
     Root(root);
     S::Dimmer(&root, 0.7f);
     RectTransform* stage = S::Centered("Stage", &root, {900, 560});
-    UiImage* glow = S::Panel(S::Node("Glow", stage->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                                          {0, -80}, {280, 280}),
-                             S::kBrassLight.WithAlpha(0.25f), 140, 0);
-    RectTransform* crate = S::Node("CrateButton", stage->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                                            {0, -80}, {200, 200});
+    UiImage* glow = S::Panel(
+        S::Node("Glow", stage->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {280, 280}),
+        S::kBrassLight.WithAlpha(0.25f), 140, 0);
+    RectTransform* crate = S::Node("CrateButton", stage->gameObject())
+                               ->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {200, 200});
     UiImage* crateImage = S::Panel(crate, S::kSlateLight, 8, 0.2f);
     crateImage->raycastTarget = true;
     auto* crateButton = crate->gameObject()->AddComponent<Button>();
@@ -184,9 +184,9 @@ void BuildFuelRewardAdWindow(GameObject& root) {
              "Watch a short ad for +" + std::to_string(FuelRewardAdWindowCtrl::kFuelForAd) + " fuel.", 26, S::kKhaki,
              TextAnchor::MiddleLeft);
     auto* window = root.AddComponent<FuelRewardAdWindowCtrl>();
-    window->BindButton(S::MakeButton(frame->gameObject(), "WatchButton", "WATCH", {240, 76}, {0, 40},
-                                     S::ButtonKind::Primary),
-                       [window] { window->OnClickWatchButton(); });
+    window->BindButton(
+        S::MakeButton(frame->gameObject(), "WatchButton", "WATCH", {240, 76}, {0, 40}, S::ButtonKind::Primary),
+        [window] { window->OnClickWatchButton(); });
     window->BindButton(S::CloseButton(frame), [window] { window->Close(); });
 }
 

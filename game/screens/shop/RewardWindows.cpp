@@ -4,15 +4,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "engine/storage/Settings.h"
 #include "game/battle/director/SceneController.h"
 #include "game/common/UtilsCommon.h"
 #include "game/data/BuildConfig.h"
@@ -79,7 +79,8 @@ void PlaySound(const char* name, float volume) {
 void RewardCredit::CreditRewards(const RewardMap& rewards, const RewardMap& gifts) {
     LocalStore* store = LocalStore::instance;
     if (!store) return;
-    if (store->CreditRewards(rewards, gifts) && SceneController::instance) SceneController::instance->rankChanged = true;
+    if (store->CreditRewards(rewards, gifts) && SceneController::instance)
+        SceneController::instance->rankChanged = true;
 }
 
 void RewardCredit::CreditCratePiece(int itemId, int count) {
@@ -122,7 +123,7 @@ void SevenDaysRewardItemCtrl::SetData(const UIBehaviourOptions& base) {
     const Data::DailyRewardItemData* record = Items::instance ? Items::instance->GetDailyRewardItem(rewardId) : nullptr;
     const int rowLength = Items::instance ? int(Items::instance->GetSevenDaysRewards().size()) : 0;
     if (BG) {
-        const auto& sprite = index == 0 ? RewardPanelArrowRight
+        const auto& sprite = index == 0               ? RewardPanelArrowRight
                              : index == rowLength - 1 ? RewardPanelArrowLeft
                                                       : RewardPanelArrowBoth;
         if (sprite) BG->sprite = sprite;
@@ -275,7 +276,8 @@ void DailyRewardsWindowCtrl::RefreshClaimArea() {
     if (linked && record->linkedRewards.back() == kBomber) {
         UtilsCommon::ChangeText(TodaysAndTomorrowsRewardPanelLinkedRewardText.Get(), BomberName());
         if (TodaysAndTomorrowsRewardPanelLinkedRewardIcon)
-            if (auto sprite = SpriteByName(BomberThumb())) TodaysAndTomorrowsRewardPanelLinkedRewardIcon->sprite = sprite;
+            if (auto sprite = SpriteByName(BomberThumb()))
+                TodaysAndTomorrowsRewardPanelLinkedRewardIcon->sprite = sprite;
     }
 }
 
@@ -360,8 +362,8 @@ void CollectRewardsWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
             for (const auto& [id, count] : map) {
                 GameObject* entry = Templates::Instantiate(UIController::instance->ResourceItem, panel);
                 if (entry)
-                    ShowPair(entry->GetComponentInChildren<UiImage>(true), entry->GetComponentInChildren<Text>(true), id,
-                             count);
+                    ShowPair(entry->GetComponentInChildren<UiImage>(true), entry->GetComponentInChildren<Text>(true),
+                             id, count);
             }
         };
         add(_rewards);
@@ -373,12 +375,15 @@ void CollectRewardsWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
     }
     _CancelTimer();
     Ref<CollectRewardsWindowCtrl> self(this);
-    collectTimer = Engine::Current().scheduler().AddTimer(0.5, [self] {
-        if (self) {
-            self->collectTimer = {};
-            self->OnEndCollection();
-        }
-    }, true, gameObject());
+    collectTimer = Engine::Current().scheduler().AddTimer(
+        0.5,
+        [self] {
+            if (self) {
+                self->collectTimer = {};
+                self->OnEndCollection();
+            }
+        },
+        true, gameObject());
 }
 
 void CollectRewardsWindowCtrl::OnEndCollection() {
@@ -423,16 +428,20 @@ engine::Routine CrateCollectItemCtrl::_SendIcons() {
         if (Templates::Has(CollectItem) && parent) {
             GameObject* icon = Templates::Instantiate(CollectItem, parent);
             if (auto* rt = icon ? icon->GetComponent<RectTransform>() : nullptr) {
-                if (auto* own = gameObject()->GetComponent<RectTransform>()) rt->anchoredPosition = own->anchoredPosition;
+                if (auto* own = gameObject()->GetComponent<RectTransform>())
+                    rt->anchoredPosition = own->anchoredPosition;
                 icon->transform().SetLocalRotationZ(float(Random::Fx().Range(0, 360)));
             }
             if (auto* flying = icon ? icon->GetComponent<CollectItemCtrl>() : nullptr) flying->SetData(itemId);
             if (icon) {
                 // Gone in any case after its flight time.
                 Ref<GameObject> flying(icon);
-                Engine::Current().scheduler().AddTimer(4, [flying] {
-                    if (flying) Destroy(flying.Get());
-                }, true, icon);
+                Engine::Current().scheduler().AddTimer(
+                    4,
+                    [flying] {
+                        if (flying) Destroy(flying.Get());
+                    },
+                    true, icon);
             }
         }
         ++flyingIconsMade;
@@ -499,7 +508,8 @@ engine::Routine CrateOpenWindowCtrl::_Open(RewardMap contents) {
         GameObject* entry = Templates::Instantiate(CrateCollectItem, parent);
         auto* piece = entry ? entry->GetComponent<CrateCollectItemCtrl>() : nullptr;
         if (piece) {
-            if (auto* rt = entry->GetComponent<RectTransform>()) rt->anchoredPosition = GetCrateCollectItemPosition(angle, kPieceRadius);
+            if (auto* rt = entry->GetComponent<RectTransform>())
+                rt->anchoredPosition = GetCrateCollectItemPosition(angle, kPieceRadius);
             piece->SetData(id, count);
             pieces.emplace_back(piece);
         }

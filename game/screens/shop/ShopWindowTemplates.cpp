@@ -29,7 +29,8 @@ void BuildShopItem(GameObject& root, Vector2 size, bool countDown) {
                                                S::kKhaki, TextAnchor::MiddleLeft, true));
     RectTransform* price = S::Node("Price", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {48, 8}, {-104, 36});
     S::Panel(price, S::kOliveDark, 8, 0.2f);
-    item->ResourceIcon = Ref<UiImage>(S::Picture(price->gameObject(), "ResourceIcon", "", {28, 28}, {18, 0}, {0, 0.5f}));
+    item->ResourceIcon =
+        Ref<UiImage>(S::Picture(price->gameObject(), "ResourceIcon", "", {28, 28}, {18, 0}, {0, 0.5f}));
     item->CostText = Ref<Text>(S::Label(S::Node("CostText", price->gameObject())->Stretch(36, 0, 6, 0), "", 20,
                                         S::kKhaki, TextAnchor::MiddleCenter, true));
     RectTransform* offer = S::Node("OfferPanel", &root)->Set({0, 1}, {0, 1}, {0, 1}, {-4, 6}, {64, 26});
@@ -47,9 +48,9 @@ void BuildShopItem(GameObject& root, Vector2 size, bool countDown) {
     S::Label(S::Node("Text", hot->gameObject())->Stretch(), "HOT DEAL", 14, S::kKhaki, TextAnchor::MiddleCenter, true);
     item->HotDealComponent = Ref<GameObject>(hot->gameObject());
     if (countDown)
-        item->CountDownTimer = Ref<Text>(S::Label(S::Node("CountDownTimer", &root)->Set({1, 1}, {1, 1}, {1, 1},
-                                                                                           {-8, -30}, {140, 24}),
-                                                  "", 18, S::kBrassLight, TextAnchor::MiddleRight, true));
+        item->CountDownTimer =
+            Ref<Text>(S::Label(S::Node("CountDownTimer", &root)->Set({1, 1}, {1, 1}, {1, 1}, {-8, -30}, {140, 24}), "",
+                               18, S::kBrassLight, TextAnchor::MiddleRight, true));
     auto* button = root.AddComponent<Button>();
     Ref<ShopItemCtrl> self(item);
     button->onClick.Add([self] {
@@ -83,8 +84,8 @@ void BuildTab(GameObject& root) {
     auto* tab = root.AddComponent<ShopWindowTabItemCtrl>();
     S::Panel(S::Node("BG", &root)->Stretch(), S::kOlive, 10, 0.25f, 2, S::kBrass, 3, true);
     tab->Icon = Ref<UiImage>(S::Picture(&root, "Icon", "", {44, 44}, {30, 0}, {0, 0.5f}));
-    tab->Text = Ref<Text>(S::Label(S::Node("Text", &root)->Stretch(56, 0, 6, 0), "", 20, S::kKhaki,
-                                   TextAnchor::MiddleCenter, true));
+    tab->Text = Ref<Text>(
+        S::Label(S::Node("Text", &root)->Stretch(56, 0, 6, 0), "", 20, S::kKhaki, TextAnchor::MiddleCenter, true));
     auto* button = root.AddComponent<Button>();
     Ref<ShopWindowTabItemCtrl> self(tab);
     button->onClick.Add([self] {
@@ -95,9 +96,9 @@ void BuildTab(GameObject& root) {
 ShopSetItemCtrl* BuildSetList(GameObject* parent, const std::string& name, RectTransform** out) {
     RectTransform* rt = S::Node(name, parent);
     auto* set = rt->gameObject()->AddComponent<ShopSetItemCtrl>();
-    set->TitleText = Ref<Text>(S::Label(S::Node("TitleText", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
-                                                                                      {0, 28}),
-                                        "", 20, S::kBrassLight, TextAnchor::MiddleLeft, true));
+    set->TitleText =
+        Ref<Text>(S::Label(S::Node("TitleText", rt->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 28}), "",
+                           20, S::kBrassLight, TextAnchor::MiddleLeft, true));
     RectTransform* grid = S::Node("DataList", rt->gameObject())->Stretch(0, 32, 0, 0);
     auto* layout = grid->gameObject()->AddComponent<GridLayoutGroup>();
     layout->cellSize = {275, 100};
@@ -111,7 +112,8 @@ void BuildShopWindow(GameObject& root) {
     Root(root);
     S::Dimmer(&root);
     RectTransform* frame = S::Frame(&root, {900, 560}, "");
-    RectTransform* tabs = S::Node("TabComponent", frame->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {-40, 60});
+    RectTransform* tabs =
+        S::Node("TabComponent", frame->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {-40, 60});
     auto* row = tabs->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 10;
     row->childAlignment = TextAnchor::MiddleLeft;
@@ -140,10 +142,11 @@ void BuildPurchaseItemWindow(GameObject& root) {
     RectTransform* frame = S::Frame(&root, {640, 440}, "PURCHASE");
     auto* window = root.AddComponent<PurchaseItemWindowCtrl>();
     window->Image = Ref<UiImage>(S::Picture(frame->gameObject(), "Image", "", {140, 140}, {-190, 40}));
-    window->DescriptionText = Ref<Text>(S::Label(S::Node("DescriptionText", frame->gameObject())->Stretch(250, 220, 40, 90),
-                                                 "", 24, S::kKhaki, TextAnchor::MiddleLeft, true));
-    RectTransform* rewards = S::Node("RewardsPanel", frame->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 120},
-                                                                               {-60, 100});
+    window->DescriptionText =
+        Ref<Text>(S::Label(S::Node("DescriptionText", frame->gameObject())->Stretch(250, 220, 40, 90), "", 24,
+                           S::kKhaki, TextAnchor::MiddleLeft, true));
+    RectTransform* rewards =
+        S::Node("RewardsPanel", frame->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 120}, {-60, 100});
     auto* row = rewards->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 6;
     row->childAlignment = TextAnchor::MiddleCenter;
@@ -151,15 +154,15 @@ void BuildPurchaseItemWindow(GameObject& root) {
     row->childForceExpandWidth = row->childForceExpandHeight = false;
     window->RewardsPanel = Ref<GameObject>(rewards->gameObject());
     window->DescriptionText->fontSize = 24;
-    RectTransform* cost = S::Node("CostResourceItem", frame->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0},
-                                                                                {-150, 36}, {160, 60});
+    RectTransform* cost =
+        S::Node("CostResourceItem", frame->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-150, 36}, {160, 60});
     S::Panel(cost, S::kOliveDark, 8, 0.2f);
     window->CostIcon = Ref<UiImage>(S::Picture(cost->gameObject(), "Icon", "", {40, 40}, {28, 0}, {0, 0.5f}));
     window->CostText = Ref<Text>(S::Label(S::Node("CountText", cost->gameObject())->Stretch(50, 0, 8, 0), "", 26,
                                           S::kKhaki, TextAnchor::MiddleCenter, true));
-    window->BindButton(S::MakeButton(frame->gameObject(), "BuyButton", "BUY", {220, 70}, {120, 30},
-                                     S::ButtonKind::Primary),
-                       [window] { window->OnClickBuyButton(); });
+    window->BindButton(
+        S::MakeButton(frame->gameObject(), "BuyButton", "BUY", {220, 70}, {120, 30}, S::ButtonKind::Primary),
+        [window] { window->OnClickBuyButton(); });
     window->BindButton(S::CloseButton(frame), [window] { window->OnClickCloseButton(); });
 }
 
@@ -167,8 +170,8 @@ void BuildBoosterPackPurchaseWindow(GameObject& root) {
     Root(root);
     S::Dimmer(&root);
     RectTransform* frame = S::Frame(&root, {560, 320}, "BOOSTER PACK");
-    S::Label(S::Node("MessageText", frame->gameObject())->Stretch(40, 90, 40, 90), "Boosters are sold in the shop.",
-             24, S::kKhaki, TextAnchor::MiddleCenter);
+    S::Label(S::Node("MessageText", frame->gameObject())->Stretch(40, 90, 40, 90), "Boosters are sold in the shop.", 24,
+             S::kKhaki, TextAnchor::MiddleCenter);
     auto* window = root.AddComponent<BoosterPackPurchaseWindowCtrl>();
     window->BindButton(S::CloseButton(frame), [window] { window->Close(); });
 }

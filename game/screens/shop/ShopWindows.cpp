@@ -8,12 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "engine/storage/Settings.h"
 #include "game/battle/director/SceneController.h"
 #include "game/common/UtilsCommon.h"
 #include "game/data/CrateItemData.h"
@@ -113,7 +113,8 @@ bool IAPController::FinishBuy(int shopItemId) {
     if (purchase) purchase->Commit();
     if (!item->analyticsEventName.empty() && AnalyticsController::instance)
         AnalyticsController::instance->Track(item->analyticsEventName);
-    if (hasGoods && UIController::instance) UIController::instance->ShowCollectRewardsWindow(item->rewards, item->gifts, true);
+    if (hasGoods && UIController::instance)
+        UIController::instance->ShowCollectRewardsWindow(item->rewards, item->gifts, true);
     // The crate opens with its own pair, wherever it stands in the map.
     if (crateId != -1 && UIController::instance) UIController::instance->ShowCrateOpenWindow(crateId, crateCount);
     return true;
@@ -168,14 +169,17 @@ void ShopItemCtrl::RefreshTimer() {
     // An expired entry waits for its list to move on; it schedules nothing.
     if (remaining <= 0) return;
     Ref<ShopItemCtrl> self(this);
-    temp = Engine::Current().scheduler().AddTimer(remaining, [self] {
-        if (!self) return;
-        self->temp = {};
-        if (!ShopWindowCtrl::instance || !ShopWindowCtrl::instance->IsActive()) return;
-        GameObject* up = self->gameObject()->parent();
-        while (up && !up->GetComponent<ShopSetItemCtrl>()) up = up->parent();
-        if (up) up->GetComponent<ShopSetItemCtrl>()->Refresh();
-    }, false, gameObject());
+    temp = Engine::Current().scheduler().AddTimer(
+        remaining,
+        [self] {
+            if (!self) return;
+            self->temp = {};
+            if (!ShopWindowCtrl::instance || !ShopWindowCtrl::instance->IsActive()) return;
+            GameObject* up = self->gameObject()->parent();
+            while (up && !up->GetComponent<ShopSetItemCtrl>()) up = up->parent();
+            if (up) up->GetComponent<ShopSetItemCtrl>()->Refresh();
+        },
+        false, gameObject());
 }
 
 bool ShopItemMapCtrl::Redundant(const Data::ShopItemData& item) {

@@ -67,18 +67,21 @@ void OtherGamesWindowItemCtrl::SetData(const UIBehaviourOptions& data) {
     if (!otherGameItemData) return;
     if (DescriptionText) {
         Ref<OtherGamesWindowItemCtrl> self(this);
-        Engine::Current().scheduler().AddTimer(kDescriptionDelay, [self] {
-            if (!self || !self->otherGameItemData || !self->DescriptionText) return;
-            std::string text;
-            if (Preloaded() && !Items::instance->promoDescription.empty()) {
-                text = Items::instance->promoDescription;
-            } else {
-                text = self->otherGameItemData->description;
-                for (char& c : text)
-                    if (c == '^') c = '\n';
-            }
-            UtilsCommon::ChangeText(self->DescriptionText.Get(), text);
-        }, false, gameObject());
+        Engine::Current().scheduler().AddTimer(
+            kDescriptionDelay,
+            [self] {
+                if (!self || !self->otherGameItemData || !self->DescriptionText) return;
+                std::string text;
+                if (Preloaded() && !Items::instance->promoDescription.empty()) {
+                    text = Items::instance->promoDescription;
+                } else {
+                    text = self->otherGameItemData->description;
+                    for (char& c : text)
+                        if (c == '^') c = '\n';
+                }
+                UtilsCommon::ChangeText(self->DescriptionText.Get(), text);
+            },
+            false, gameObject());
     }
     thumbs = SplitComma(otherGameItemData->thumb);
     _thumbIndex = -1;
@@ -123,7 +126,8 @@ void OtherGamesWindowItemCtrl::Update() {
         if (due) {
             _thumbIndex = _thumbIndex + 1 >= int(thumbs.size()) ? 0 : _thumbIndex + 1;
             _lastUpdatedTime = now;
-            if (UIController::instance) Thumb->sprite = UIController::instance->GetSpriteByName(thumbs[size_t(_thumbIndex)]);
+            if (UIController::instance)
+                Thumb->sprite = UIController::instance->GetSpriteByName(thumbs[size_t(_thumbIndex)]);
         }
     }
 }
@@ -133,7 +137,7 @@ void OtherGamesWindowItemCtrl::OnClickPlayNowButton() {
     if (OtherGamesWindowCtrl::instance && OtherGamesWindowCtrl::instance->isClosing) return;
     const int id = otherGameItemData->itemId;
     const std::string link = Preloaded() && !Items::instance->promoAppLink.empty() ? Items::instance->promoAppLink
-                                                                                    : otherGameItemData->googlePlayLink;
+                                                                                   : otherGameItemData->googlePlayLink;
     SocialServices::OpenUrl(link);
     SocialServices::Track("play_now_" + otherGameItemData->name);
     if (!OtherGamesWindowCtrl::WasPlayed(id)) SocialServices::EarnCoins(_rewardCount);  // once per game

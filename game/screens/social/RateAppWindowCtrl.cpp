@@ -58,8 +58,8 @@ void RateAppWindowCtrl::OnClickRateStar(int starIndex) {
     }
     _Pay();
     closing = true;
-    _closeTimer = engine::Engine::Current().scheduler().AddTimer(kCloseDelay, [this] { _Finish(); }, false,
-                                                                 gameObject());
+    _closeTimer = engine::Engine::Current().scheduler().AddTimer(
+        kCloseDelay, [this] { _Finish(); }, false, gameObject());
 }
 
 void RateAppWindowCtrl::_Finish() {

@@ -28,7 +28,9 @@ void SocialMediaWindowCtrl::_Follow(const std::string& flag, const std::string& 
     _Refresh();
 }
 
-void SocialMediaWindowCtrl::OnClickFacebookButton() { _Follow("facebook_subscribed", SocialServices::links().facebook); }
+void SocialMediaWindowCtrl::OnClickFacebookButton() {
+    _Follow("facebook_subscribed", SocialServices::links().facebook);
+}
 void SocialMediaWindowCtrl::OnClickYoutubeButton() { _Follow("youtube_subscribed", SocialServices::links().youtube); }
 void SocialMediaWindowCtrl::OnClickInstagramButton() {
     _Follow("instagram_subscribed", SocialServices::links().instagram);

@@ -1,8 +1,8 @@
 #include "game/screens/social/SocialServices.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
+
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -32,9 +32,10 @@ SocialServices::Hooks& SocialServices::hooks() {
 }
 
 SocialServices::Links& SocialServices::links() {
-    static Links l{Env("TRENCHWORK_WEB_PAGE_LINK"), Env("TRENCHWORK_FACEBOOK_LINK"), Env("TRENCHWORK_YOUTUBE_LINK"),
-                   Env("TRENCHWORK_INSTAGRAM_LINK"), Env("TRENCHWORK_PRIVACY_POLICY_PAGE"),
-                   Env("TRENCHWORK_PRIVACY_POLICY_DOCUMENT"), Env("TRENCHWORK_CHAT_INVITE_LINK")};
+    static Links l{Env("TRENCHWORK_WEB_PAGE_LINK"),       Env("TRENCHWORK_FACEBOOK_LINK"),
+                   Env("TRENCHWORK_YOUTUBE_LINK"),        Env("TRENCHWORK_INSTAGRAM_LINK"),
+                   Env("TRENCHWORK_PRIVACY_POLICY_PAGE"), Env("TRENCHWORK_PRIVACY_POLICY_DOCUMENT"),
+                   Env("TRENCHWORK_CHAT_INVITE_LINK")};
     return l;
 }
 

@@ -25,14 +25,16 @@ namespace {
 
 RectTransform* Root(GameObject& root) { return root.AddComponent<RectTransform>()->Stretch(); }
 
-Text* Body(RectTransform* frame, const std::string& text, float left, float bottom, float right, float top, int size = 26) {
+Text* Body(RectTransform* frame, const std::string& text, float left, float bottom, float right, float top,
+           int size = 26) {
     return S::Label(S::Node("BodyText", frame->gameObject())->Stretch(left, bottom, right, top), text, size, S::kKhaki,
                     TextAnchor::MiddleCenter);
 }
 
 // A coin badge with the reward's amount in "RewardCountText" (or the given name).
 Text* RewardBadge(RectTransform* frame, Vector2 pos, const char* textName = "RewardCountText") {
-    RectTransform* badge = S::Node("Reward", frame->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {200, 64});
+    RectTransform* badge =
+        S::Node("Reward", frame->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {200, 64});
     S::Panel(badge, S::kOliveDark, 14, 0.3f, 2, S::kBrass, 4);
     S::Picture(badge->gameObject(), "CoinIcon", "coin_icon", {48, 48}, {36, 0}, {0, 0.5f}, S::kBrass);
     return S::Label(S::Node(textName, badge->gameObject())->Stretch(68, 0, 12, 0), "0", 32, S::kBrassLight,
@@ -43,12 +45,13 @@ void BuildFeedbackWindow(GameObject& root) {
     Root(root);
     RectTransform* frame = S::Frame(&root, {760, 440}, "");  // the shared title names it
     Body(frame, "Tell us what you think of the game.", 40, 290, 40, 80, 24);
-    RectTransform* box = S::Node("InputField", frame->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {640, 150});
+    RectTransform* box =
+        S::Node("InputField", frame->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {640, 150});
     S::Panel(box, S::kSlate, 10, 0.1f, 2, S::kKhakiDim, 0, true);
-    Text* typed = S::Label(S::Node("Text", box->gameObject())->Stretch(14, 10, 14, 10), "", 22, S::kKhaki,
-                           TextAnchor::UpperLeft);
-    Text* hint = S::Label(S::Node("Placeholder", box->gameObject())->Stretch(14, 10, 14, 10), "Type your feedback here...",
-                          22, S::kKhakiDim, TextAnchor::UpperLeft);
+    Text* typed =
+        S::Label(S::Node("Text", box->gameObject())->Stretch(14, 10, 14, 10), "", 22, S::kKhaki, TextAnchor::UpperLeft);
+    Text* hint = S::Label(S::Node("Placeholder", box->gameObject())->Stretch(14, 10, 14, 10),
+                          "Type your feedback here...", 22, S::kKhakiDim, TextAnchor::UpperLeft);
     auto* field = box->gameObject()->AddComponent<InputField>();
     field->textComponent = Ref<Text>(typed);
     field->placeholder = Ref<Graphic>(hint);
@@ -66,7 +69,8 @@ void BuildOtherGamesWindow(GameObject& root) {
     RectTransform* frame = S::Frame(&root, {820, 500}, "MORE GAMES");
     RectTransform* middle = S::Node("MiddleContainer", frame->gameObject())->Stretch(30, 30, 30, 86);
     RectTransform* item = S::Node("OtherGamesWindowItem", middle->gameObject())->Stretch();
-    RectTransform* picture = S::Node("Picture", item->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 20}, {300, 300});
+    RectTransform* picture =
+        S::Node("Picture", item->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 20}, {300, 300});
     S::Panel(picture, S::kSlate, 12, 0.2f, 2, S::kBrass, 0);
     RectTransform* thumbRt = S::Node("Thumb", picture->gameObject())->Stretch(10, 10, 10, 10);
     auto* thumb = thumbRt->gameObject()->AddComponent<UiImage>();
@@ -74,10 +78,13 @@ void BuildOtherGamesWindow(GameObject& root) {
     RectTransform* rawRt = S::Node("RawThumb", picture->gameObject())->Stretch(10, 10, 10, 10);
     auto* raw = rawRt->gameObject()->AddComponent<RawImage>();
     raw->raycastTarget = false;
-    Text* description = S::Label(S::Node("DescriptionText", item->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {175, 50}, {-370, -100}),
-                                 "", 22, S::kKhaki, TextAnchor::UpperLeft);
-    RectTransform* rewardRow = S::Node("RewardRow", item->gameObject())->Set({1, 0}, {1, 0}, {1, 0}, {-10, 10}, {440, 80});
-    RectTransform* badge = S::Node("Reward", rewardRow->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {180, 64});
+    Text* description = S::Label(
+        S::Node("DescriptionText", item->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {175, 50}, {-370, -100}), "",
+        22, S::kKhaki, TextAnchor::UpperLeft);
+    RectTransform* rewardRow =
+        S::Node("RewardRow", item->gameObject())->Set({1, 0}, {1, 0}, {1, 0}, {-10, 10}, {440, 80});
+    RectTransform* badge =
+        S::Node("Reward", rewardRow->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {180, 64});
     S::Panel(badge, S::kOliveDark, 14, 0.3f, 2, S::kBrass, 4);
     S::Picture(badge->gameObject(), "CoinIcon", "coin_icon", {48, 48}, {34, 0}, {0, 0.5f}, S::kBrass);
     Text* reward = S::Label(S::Node("RewardText", badge->gameObject())->Stretch(64, 0, 10, 0), "0", 30, S::kBrassLight,
@@ -102,13 +109,15 @@ void BuildRateAppWindow(GameObject& root) {
     RectTransform* frame = S::Frame(&root, {720, 460}, "RATE US");
     Body(frame, "Enjoying the front? Rate the game and get a reward!", 40, 300, 40, 76, 24);
     auto* window = root.AddComponent<RateAppWindowCtrl>();
-    RectTransform* stars = S::Node("RateStars", frame->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {500, 90});
+    RectTransform* stars =
+        S::Node("RateStars", frame->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {500, 90});
     for (int i = 0; i < 5; ++i) {
         const float x = -200.0f + 100.0f * float(i);
         RectTransform* slot = S::Node("Star" + std::to_string(i), stars->gameObject())
                                   ->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {84, 84});
         S::Panel(slot, S::kSlate, 42, 0.2f, 2, S::kKhakiDim, 0, true);
-        S::Label(S::Node("Empty", slot->gameObject())->Stretch(), "*", 56, S::kKhakiDim, TextAnchor::MiddleCenter, true);
+        S::Label(S::Node("Empty", slot->gameObject())->Stretch(), "*", 56, S::kKhakiDim, TextAnchor::MiddleCenter,
+                 true);
         RectTransform* lit = S::Node("Lit", slot->gameObject())->Stretch(4, 4, 4, 4);
         S::Panel(lit, S::kBrass, 38, 0.35f, 2, S::kBrassLight, 0);
         S::Label(S::Node("Mark", lit->gameObject())->Stretch(), "*", 56, S::kSlateDark, TextAnchor::MiddleCenter, true);
@@ -116,7 +125,8 @@ void BuildRateAppWindow(GameObject& root) {
         window->BindButton(slot->gameObject()->AddComponent<Button>(), [window, i] { window->OnClickRateStar(i); });
     }
     window->RewardCountText = Ref<Text>(RewardBadge(frame, {0, -50}));
-    Button* rate = S::MakeButton(frame->gameObject(), "RateButton", "RATE", {200, 66}, {-110, 34}, S::ButtonKind::Primary);
+    Button* rate =
+        S::MakeButton(frame->gameObject(), "RateButton", "RATE", {200, 66}, {-110, 34}, S::ButtonKind::Primary);
     Button* later = S::MakeButton(frame->gameObject(), "LaterButton", "LATER", {200, 66}, {110, 34});
     window->BindButton(rate, [window] { window->OnClickRateButton(); });
     // Later answers while the stars' close is pending too: it checks the window's own flag.
@@ -131,7 +141,8 @@ void BuildShareAppWindow(GameObject& root) {
     Body(frame, "Tell your friends about the game and get a reward!", 40, 260, 40, 76, 24);
     auto* window = root.AddComponent<ShareAppWindowCtrl>();
     window->RewardCountText = Ref<Text>(RewardBadge(frame, {0, 10}));
-    Button* share = S::MakeButton(frame->gameObject(), "ShareButton", "SHARE", {240, 70}, {0, 40}, S::ButtonKind::Primary);
+    Button* share =
+        S::MakeButton(frame->gameObject(), "ShareButton", "SHARE", {240, 70}, {0, 40}, S::ButtonKind::Primary);
     window->BindButton(share, [window] { window->OnClickShareButton(); });
     window->BindButton(S::CloseButton(frame), [window] { window->Close(); });
 }
@@ -150,9 +161,12 @@ void BuildSocialMediaWindow(GameObject& root) {
         void (SocialMediaWindowCtrl::*handler)();
     };
     const Entry entries[] = {
-        {"YoutubeButton", "VIDEO CHANNEL", 250, &SocialMediaWindowCtrl::YoutubeButton, &SocialMediaWindowCtrl::OnClickYoutubeButton},
-        {"FacebookButton", "SOCIAL PAGE", 160, &SocialMediaWindowCtrl::FacebookButton, &SocialMediaWindowCtrl::OnClickFacebookButton},
-        {"InstagramButton", "PHOTO PAGE", 70, &SocialMediaWindowCtrl::InstagramButton, &SocialMediaWindowCtrl::OnClickInstagramButton},
+        {"YoutubeButton", "VIDEO CHANNEL", 250, &SocialMediaWindowCtrl::YoutubeButton,
+         &SocialMediaWindowCtrl::OnClickYoutubeButton},
+        {"FacebookButton", "SOCIAL PAGE", 160, &SocialMediaWindowCtrl::FacebookButton,
+         &SocialMediaWindowCtrl::OnClickFacebookButton},
+        {"InstagramButton", "PHOTO PAGE", 70, &SocialMediaWindowCtrl::InstagramButton,
+         &SocialMediaWindowCtrl::OnClickInstagramButton},
     };
     for (const Entry& e : entries) {
         Button* b = S::MakeButton(frame->gameObject(), e.name, e.caption, {420, 70}, {0, e.y}, S::ButtonKind::Primary);
@@ -191,7 +205,8 @@ void RegisterSocialTemplates() {
             error = "the interface is not running yet";
             return false;
         }
-        const std::string window = line.contains("window") && line["window"].is_string() ? line["window"].get<std::string>() : "";
+        const std::string window =
+            line.contains("window") && line["window"].is_string() ? line["window"].get<std::string>() : "";
         if (window == "feedback") ui->ShowFeedbackWindow();
         else if (window == "rate") ui->ShowRateAppWindow();
         else if (window == "share") ui->ShowShareAppWindow();

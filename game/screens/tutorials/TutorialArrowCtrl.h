@@ -17,7 +17,7 @@ class UiImage;
 
 class TutorialArrowCtrl : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> Arrow;          // the visible child
+    engine::Ref<engine::GameObject> Arrow;             // the visible child
     engine::Ref<engine::RectTransform> RectTransform;  // its own rectangle
     float angle = 0;
 

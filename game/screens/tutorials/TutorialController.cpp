@@ -37,7 +37,9 @@ namespace {
 SceneController* Director() { return SceneController::instance; }
 StageItemBaseCtrl* Stage() { return Director() ? Director()->stage() : nullptr; }
 // The battle overlay, only while it is open.
-GameOverlayWindowCtrl* Overlay() { return BattleHooks::Get().OverlayExists() ? GameOverlayWindowCtrl::instance : nullptr; }
+GameOverlayWindowCtrl* Overlay() {
+    return BattleHooks::Get().OverlayExists() ? GameOverlayWindowCtrl::instance : nullptr;
+}
 UIController* Facade() { return UIController::instance; }
 Scheduler* Timers() {
     Engine* e = Engine::TryCurrent();
@@ -286,7 +288,8 @@ void TutorialController::_CancelTimers() {
 
 bool TutorialController::HasPendingWork() const {
     Scheduler* s = Timers();
-    const bool timers = s && std::any_of(_timers.begin(), _timers.end(), [s](TimerHandle t) { return s->IsTimerPending(t); });
+    const bool timers =
+        s && std::any_of(_timers.begin(), _timers.end(), [s](TimerHandle t) { return s->IsTimerPending(t); });
     return timers || _scriptRoutine || _hintRoutine || _soldierToken || _mortarClickToken || _mortarDragToken ||
            !_boosterListeners.empty() || _dropUnitToken || _tapToken || _coverHooked || _windowCloseToken ||
            _artilleryToken || _officerToken || isTutorialPlaying;
@@ -699,7 +702,8 @@ Routine TutorialController::_ArtilleryOfficerStep() {
     _officerButton = Ref<Button>(officer);
     _ShowMessage("OOPS! THERE IS NO OFFICERS! LET'S DEPLOY AN OFFICER FIRST, HE WILL OPERATE ARTILLERY.", 0);
     _ShowArrow(officer->gameObject(), 0, "the officer button");
-    if (GameOverlayWindowCtrl* overlay = Overlay()) overlay->DeactivateAllItemButtons(officer->GetComponent<ItemButtonCtrl>());
+    if (GameOverlayWindowCtrl* overlay = Overlay())
+        overlay->DeactivateAllItemButtons(officer->GetComponent<ItemButtonCtrl>());
     _officerToken = officer->onClick.Add([this] { OnClickOfficerButtonListener(); });
 }
 
@@ -769,8 +773,9 @@ void TutorialController::OnSoldierKilledEvent() { _StartScript(_CourageWindow())
 Routine TutorialController::_CourageWindow() {
     co_await WaitForSeconds(1);
     _RoutineDone();
-    _window = Ref<TutorialWindowCtrl>(ShowWindow(
-        "Courage Points", "Courage accumulates automatically. \nSpend it to hire units.", "courage_resource_thumb", true));
+    _window = Ref<TutorialWindowCtrl>(ShowWindow("Courage Points",
+                                                 "Courage accumulates automatically. \nSpend it to hire units.",
+                                                 "courage_resource_thumb", true));
     _AddWindowClose([this] {
         _ClearWindowClose();
         for (int i = 0; i < 2; ++i) DropWalkingEnemy(kRifleman, true);

@@ -28,18 +28,22 @@ void BuildTutorialWindow(GameObject& root) {
     root.AddComponent<RectTransform>()->Stretch();
     // Full screen behind the card: a tap anywhere closes the window while it may.
     RectTransform* bg = S::Node("BG", &root)->Stretch();
-    UiImage* bgImage = S::Panel(bg, Color{0.04f, 0.05f, 0.05f, TutorialWindowCtrl::kDimAlpha}, 0, 0, 0, S::kBrass, 0, true);
+    UiImage* bgImage =
+        S::Panel(bg, Color{0.04f, 0.05f, 0.05f, TutorialWindowCtrl::kDimAlpha}, 0, 0, 0, S::kBrass, 0, true);
     // The card keeps to the upper part of the screen, clear of the lanes and the unit row.
     RectTransform* frame = S::Node("Frame", &root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -96}, {700, 230});
     S::Panel(frame, S::kSlateDark, 16, 0.18f, 3, S::kBrass, 8);
     GameObject* f = frame->gameObject();
     const Vector2 thumbSize{150, 150};
     const Vector2 thumbAt{100, 0};
-    GameObject* courage = S::Picture(f, "MoneyResourceThumb", "courage_resource_thumb", thumbSize, thumbAt,
-                                     {0, 0.5f}, S::kBrass)->gameObject();
-    GameObject* drag = S::Picture(f, "DragNDropThumb", "drag_n_drop_thumb", thumbSize, thumbAt, {0, 0.5f})->gameObject();
-    GameObject* rage = S::Picture(f, "RagePointsResourceThumb", "rage_points_resource_thumb", thumbSize, thumbAt,
-                                  {0, 0.5f}, S::kRust)->gameObject();
+    GameObject* courage =
+        S::Picture(f, "MoneyResourceThumb", "courage_resource_thumb", thumbSize, thumbAt, {0, 0.5f}, S::kBrass)
+            ->gameObject();
+    GameObject* drag =
+        S::Picture(f, "DragNDropThumb", "drag_n_drop_thumb", thumbSize, thumbAt, {0, 0.5f})->gameObject();
+    GameObject* rage =
+        S::Picture(f, "RagePointsResourceThumb", "rage_points_resource_thumb", thumbSize, thumbAt, {0, 0.5f}, S::kRust)
+            ->gameObject();
     GameObject* swipe = S::Picture(f, "SwipeThumb", "swipe_thumb", thumbSize, thumbAt, {0, 0.5f})->gameObject();
     RectTransform* titleRt = S::Node("Title", f)->Set({0, 1}, {1, 1}, {0.5f, 1}, {90, -20}, {-220, 48});
     Text* title = S::Label(titleRt, "", 32, S::kBrassLight, TextAnchor::MiddleLeft, true);
@@ -88,7 +92,8 @@ void BuildToolTipComponent(GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->sizeDelta = {280, 54};
     UiImage* box = S::Panel(rt, S::kOliveDark.WithAlpha(0.96f), 12, 0.3f, 2, S::kBrassLight, 4);
-    Text* text = S::Label(S::Node("Text", &root)->Stretch(14, 4, 14, 4), "", 20, S::kKhaki, TextAnchor::MiddleCenter, true);
+    Text* text =
+        S::Label(S::Node("Text", &root)->Stretch(14, 4, 14, 4), "", 20, S::kKhaki, TextAnchor::MiddleCenter, true);
     text->wrap = true;
     NoTaps(root);
     auto* tip = root.AddComponent<ToolTipComponentCtrl>();

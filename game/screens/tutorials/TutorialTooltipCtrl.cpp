@@ -22,7 +22,8 @@ TutorialTooltipCtrl* TutorialTooltipCtrl::Attach(Button& button, const std::stri
         case Direction::TOP: anchor = {0.5f, 1}, offset = {0, 12}; break;
         case Direction::BOTTOM: anchor = {0.5f, 0}, offset = {0, -12}; break;
     }
-    auto* spot = engine::RectTransform::Create("TooltipPosition", host)->Set(anchor, anchor, {0.5f, 0.5f}, offset, {0, 0});
+    auto* spot =
+        engine::RectTransform::Create("TooltipPosition", host)->Set(anchor, anchor, {0.5f, 0.5f}, offset, {0, 0});
     auto* hint = host->AddComponent<TutorialTooltipCtrl>();
     hint->tutorialToolTipId = id;
     hint->tooltipPosition = Ref<GameObject>(spot->gameObject());
@@ -86,7 +87,8 @@ void TutorialTooltipCtrl::OnClickThis() {
 }
 
 void AttachTooltip(GameObject& window, const std::string& buttonName, const std::string& id,
-                   TutorialTooltipCtrl::Direction direction, const std::string& message, TutorialTooltipCtrl::Types type) {
+                   TutorialTooltipCtrl::Direction direction, const std::string& message,
+                   TutorialTooltipCtrl::Types type) {
     GameObject* found = window.FindDeep(buttonName);
     if (auto* button = found ? found->GetComponent<Button>() : nullptr)
         TutorialTooltipCtrl::Attach(*button, id, direction, message, type);
@@ -100,7 +102,8 @@ void AttachMainMenuTooltips(GameObject& menuWindow) {
         const char* message;
         TutorialTooltipCtrl::Types type;
     } hints[] = {
-        {"MissionsButton", "campaign_button", TutorialTooltipCtrl::Direction::RIGHT, "", TutorialTooltipCtrl::Types::Arrow},
+        {"MissionsButton", "campaign_button", TutorialTooltipCtrl::Direction::RIGHT, "",
+         TutorialTooltipCtrl::Types::Arrow},
         {"UpgradeTroopsButton", "units_button", TutorialTooltipCtrl::Direction::RIGHT, "Hire and train your troops",
          TutorialTooltipCtrl::Types::Text},
         {"DailyRewardsButton", "daily_rewards_button", TutorialTooltipCtrl::Direction::LEFT, "A reward every day",
@@ -110,4 +113,3 @@ void AttachMainMenuTooltips(GameObject& menuWindow) {
     };
     for (const auto& h : hints) AttachTooltip(menuWindow, h.button, h.id, h.direction, h.message, h.type);
 }
-

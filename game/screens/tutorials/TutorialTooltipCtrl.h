@@ -45,4 +45,5 @@ private:
 void AttachMainMenuTooltips(engine::GameObject& menuWindow);
 // One hint on the window's button of that name (nothing when there is none).
 void AttachTooltip(engine::GameObject& window, const std::string& buttonName, const std::string& id,
-                   TutorialTooltipCtrl::Direction direction, const std::string& message, TutorialTooltipCtrl::Types type);
+                   TutorialTooltipCtrl::Direction direction, const std::string& message,
+                   TutorialTooltipCtrl::Types type);

@@ -32,8 +32,8 @@ public:
 
     engine::Ref<engine::Text> Title, Description;
     engine::Ref<engine::GameObject> MoneyResourceThumb, DragNDropThumb, RagePointsResourceThumb, SwipeThumb;
-    engine::Ref<engine::UiImage> BG;            // takes taps only while a tap closes the window
-    engine::Ref<engine::GameObject> TapHint;     // "tap to continue", shown with it
+    engine::Ref<engine::UiImage> BG;          // takes taps only while a tap closes the window
+    engine::Ref<engine::GameObject> TapHint;  // "tap to continue", shown with it
     // Run once per close; the scripts add their next step and clear it.
     engine::Event<> OnClose;
 

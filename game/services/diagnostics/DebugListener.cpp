@@ -1,8 +1,8 @@
 #include "game/services/diagnostics/DebugListener.h"
 
-#include <SDL.h>
-
 #include <ctime>
+
+#include <SDL.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -20,7 +20,7 @@ DebugListener* DebugListener::instance = nullptr;
 
 namespace {
 
-constexpr float kRow = 22;      // pixels of an entry's line
+constexpr float kRow = 22;       // pixels of an entry's line
 constexpr float kStackRow = 18;  // pixels of a line of the expanded stack
 constexpr float kFooter = 34;
 
@@ -72,12 +72,14 @@ void DebugListener::Awake() {
     auto* canvas = root->AddComponent<Canvas>();
     canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
     canvas->sortingOrder = 100;
-    RectTransform* panel = RectTransform::Create("ConsolePanel", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeight});
+    RectTransform* panel =
+        RectTransform::Create("ConsolePanel", root)->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeight});
     WindowStyle::Panel(panel, WindowStyle::kSlateDark.WithAlpha(0.88f), 0, 0.1f, 2, WindowStyle::kBrass, 0, false);
-    list_ = Ref<GameObject>(RectTransform::Create("List", panel->gameObject())->Stretch(8, kFooter, 8, 4)->gameObject());
+    list_ =
+        Ref<GameObject>(RectTransform::Create("List", panel->gameObject())->Stretch(8, kFooter, 8, 4)->gameObject());
     if (m_CanExportLogs) {
-        Button* b = WindowStyle::MakeButton(panel->gameObject(), "ExportLogsButton", "Export Logs", {150, 28},
-                                            {-84, 3}, WindowStyle::ButtonKind::Normal, {1, 0});
+        Button* b = WindowStyle::MakeButton(panel->gameObject(), "ExportLogsButton", "Export Logs", {150, 28}, {-84, 3},
+                                            WindowStyle::ButtonKind::Normal, {1, 0});
         if (Text* t = b->gameObject()->GetComponentInChildren<Text>(true)) t->fontSize = 16;
         b->onClick.Add([this] {
             const std::string text = ExportLogs();
@@ -167,9 +169,7 @@ Color DebugListener::ColorOf(const DebugListener& l, LogType type) {
     return {1, 0, 1, 1};
 }
 
-void DebugListener::OnClickEntry(int index) {
-    m_ExpandedEntry = m_ExpandedEntry == index ? -1 : index;
-}
+void DebugListener::OnClickEntry(int index) { m_ExpandedEntry = m_ExpandedEntry == index ? -1 : index; }
 
 void DebugListener::_Rebuild() {
     if (!list_) return;
@@ -215,7 +215,8 @@ void DebugListener::_Rebuild() {
         y += kRow;
         if (i == m_ExpandedEntry) {
             const float h = kStackRow * float(LineCount(m.StackTrace));
-            RectTransform* box = RectTransform::Create("Stack", list_.Get())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {0, h});
+            RectTransform* box =
+                RectTransform::Create("Stack", list_.Get())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {0, h});
             WindowStyle::Panel(box, WindowStyle::kSlate.WithAlpha(0.9f), 4, 0);
             Text* st = WindowStyle::Label(RectTransform::Create("Text", box->gameObject())->Stretch(16, 0, 4, 0),
                                           m.StackTrace.empty() ? "(no stack)" : m.StackTrace, 13, color,

@@ -49,7 +49,7 @@ public:
     engine::Color m_AssertColor{1, 0, 0, 1};
     int m_ExpandedEntry = -1;
     bool m_Show = false;  // F8 flips it; the panel shows while enabled and shown
-    int m_Scroll = 0;    // lines scrolled back from the newest
+    int m_Scroll = 0;     // lines scrolled back from the newest
 
     DebugListener();
     // A console object for the main scene (it stays over scene loads).

@@ -20,9 +20,9 @@ void DrawGizmoLines::Collect(DrawList& list) {
         const float len = std::sqrt(dx * dx + dy * dy);
         if (len <= 0) continue;
         const Vector2 n{-dy / len * width * 0.5f, dx / len * width * 0.5f};
-        shapes::AddPolygon(list, sortKey(), Affine2D(),
-                           {{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}},
-                           color);
+        shapes::AddPolygon(
+            list, sortKey(), Affine2D(),
+            {{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}}, color);
     }
 }
 

@@ -1,14 +1,13 @@
 #include "game/services/diagnostics/Slackbot.h"
 
-#include <SDL.h>
-#include <arpa/inet.h>
-#include <sys/utsname.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <nlohmann/json.hpp>
 
-#include "platform/BackendAddress.h"
+#include <SDL.h>
+#include <arpa/inet.h>
+#include <nlohmann/json.hpp>
+#include <sys/utsname.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -17,6 +16,7 @@
 #include "game/services/LogText.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/localization/VersionPrint.h"
+#include "platform/BackendAddress.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ bool Slackbot::Send(const std::string& message, bool isFeedback, Done done) {
     request.method = "POST";
     request.url = address;
     request.body = json;
-    request.secretUrl = true;          // the address's path is a secret of the webhook
-    request.followRedirects = false;   // the token stays with the webhook's host
+    request.secretUrl = true;         // the address's path is a secret of the webhook
+    request.followRedirects = false;  // the token stays with the webhook's host
     request.connectTimeout = std::chrono::seconds(10);
     request.totalTimeout = std::chrono::seconds(20);
     request.maxBodyBytes = 64 * 1024;

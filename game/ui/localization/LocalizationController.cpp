@@ -83,8 +83,8 @@ bool LocalizationController::Init() {
     }
     if (shortRows > 0)
         engine::Log::Warning("Localisation table: " + std::to_string(shortRows) +
-                             " rows lack a cell for some language (the first at line " + std::to_string(firstShortLine) +
-                             "); those words stay as written");
+                             " rows lack a cell for some language (the first at line " +
+                             std::to_string(firstShortLine) + "); those words stay as written");
     if (header) engine::Log::Warning("Localisation table: empty; every text stays as written");
 
     // The language: the stored choice, else the device's (the last match wins).
@@ -97,7 +97,8 @@ bool LocalizationController::Init() {
     } else if (stored >= 0 && size_t(stored) < localizedLanguages.size()) {
         currentLanguageIndex = stored;
     } else {
-        engine::Log::Warning("Stored language " + std::to_string(stored) + " is not one of the game's; using the first");
+        engine::Log::Warning("Stored language " + std::to_string(stored) +
+                             " is not one of the game's; using the first");
         currentLanguageIndex = 0;
     }
     return !header;

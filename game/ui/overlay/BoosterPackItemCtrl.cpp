@@ -37,9 +37,10 @@ void BoosterPackItemCtrl::SetData(const BoosterPackItemOptions& data) {
     if (Icon) {
         Icon->sprite = WidgetSprites::Get(_itemData->spriteName);
         if (Icon->sprite) Icon->color = Color::White();
-        else Icon->color = _data.itemId == kArtillerySupport ? boosterAttackColor
-                           : _data.itemId == kMedicKit       ? boosterShieldColor
-                                                             : boosterProductionColor;
+        else
+            Icon->color = _data.itemId == kArtillerySupport ? boosterAttackColor
+                          : _data.itemId == kMedicKit       ? boosterShieldColor
+                                                            : boosterProductionColor;
     }
     StopProgressForPrepare();
     Refresh();
@@ -61,8 +62,8 @@ void BoosterPackItemCtrl::Refresh() {
 bool BoosterPackItemCtrl::IsBoosterPackActive() const {
     // The reinforcement, artillery-support and medic-kit effects come with the
     // battle's special actions; until the director runs them none is active.
-    return boosterActive && (_data.itemId == kReinforcement || _data.itemId == kArtillerySupport ||
-                             _data.itemId == kMedicKit) &&
+    return boosterActive &&
+           (_data.itemId == kReinforcement || _data.itemId == kArtillerySupport || _data.itemId == kMedicKit) &&
            boosterActive(_data.itemId);
 }
 

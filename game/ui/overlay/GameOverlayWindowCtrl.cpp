@@ -20,9 +20,9 @@
 #include "game/battle/director/SceneController.h"
 #include "game/battle/opponent/AIController.h"
 #include "game/battle/stage/CameraController.h"
-#include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/MarketItemData.h"
@@ -32,10 +32,10 @@
 #include "game/services/MediationController.h"
 #include "game/storage/LocalStore.h"
 #include "game/ui/overlay/BoosterPackItemCtrl.h"
-#include "game/ui/overlay/MoneyBonusItemTapPointCtrl.h"
-#include "game/ui/overlay/SceneItemTapRegionCtrl.h"
 #include "game/ui/overlay/ItemButtonCtrl.h"
+#include "game/ui/overlay/MoneyBonusItemTapPointCtrl.h"
 #include "game/ui/overlay/OverlayElements.h"
+#include "game/ui/overlay/SceneItemTapRegionCtrl.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
@@ -145,7 +145,8 @@ void GameOverlayWindowCtrl::SetOptions(ClosableWindowOptionsPtr o) {
 
     SetActive(FinishButton, BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT);
     if (BossHealthComponent)
-        BossHealthComponent->gameObject()->SetActive(director && director->currentMissionType == Data::MissionType::BOSSES);
+        BossHealthComponent->gameObject()->SetActive(director &&
+                                                     director->currentMissionType == Data::MissionType::BOSSES);
     SetActive(BossScope, false);
     SetActive(BottomContainer, true);
     SetActive(BottomContainerForCustomBattle, false);
@@ -199,7 +200,9 @@ void GameOverlayWindowCtrl::_SetHooks() {
     h.overlayOnUnitKilled = [](SceneItemBaseCtrl&) { instance->OnUnitKilled(); };
     h.overlayClose = [] { instance->Close(); };
     h.overlayStartUnitButtonCooldown = [](int itemId) { instance->StartUnitButtonCooldown(itemId); };
-    h.overlayShowTargetItem = [](bool show, Vector3 point, bool allowed) { instance->ShowTargetItem(show, point, allowed); };
+    h.overlayShowTargetItem = [](bool show, Vector3 point, bool allowed) {
+        instance->ShowTargetItem(show, point, allowed);
+    };
     h.overlayOnSelectUnitBunch = [] { instance->OnSelectUnitBunch(); };
     h.overlayBindBossHealthBar = [](SceneItemBaseCtrl& boss) {
         if (instance->BossHealthComponent) instance->BossHealthComponent->SetData(&boss);
@@ -223,8 +226,12 @@ void GameOverlayWindowCtrl::_SetHooks() {
     h.overlayOnTimeout = [] { instance->OnTimeout(); };
     h.overlayShowBossScope = [] { instance->ShowBossScope(); };
     h.overlayShowDialogue = [](SceneItemBaseCtrl& unit) { instance->ShowDialogue(unit); };
-    BoosterPackItemCtrl::dropBoosterPack = [](int itemId) { return Director() && Director()->DropBoosterPacks(itemId); };
-    BoosterPackItemCtrl::boosterActive = [](int itemId) { return Director() && Director()->IsBoosterPackActive(itemId); };
+    BoosterPackItemCtrl::dropBoosterPack = [](int itemId) {
+        return Director() && Director()->DropBoosterPacks(itemId);
+    };
+    BoosterPackItemCtrl::boosterActive = [](int itemId) {
+        return Director() && Director()->IsBoosterPackActive(itemId);
+    };
 }
 
 void GameOverlayWindowCtrl::_ClearHooks() {
@@ -582,7 +589,8 @@ void GameOverlayWindowCtrl::RefreshMorale() {
     SceneController* director = Director();
     if (!director || totalMorale <= 0) return;
     if (MoraleProgressBarUser) MoraleProgressBarUser->SetProgress(float(director->moraleUser()) / float(totalMorale));
-    if (MoraleProgressBarEnemy) MoraleProgressBarEnemy->SetProgress(float(director->moraleEnemy()) / float(totalMorale));
+    if (MoraleProgressBarEnemy)
+        MoraleProgressBarEnemy->SetProgress(float(director->moraleEnemy()) / float(totalMorale));
 }
 
 void GameOverlayWindowCtrl::RefreshIntelPanel() {
@@ -605,7 +613,8 @@ void GameOverlayWindowCtrl::RefreshIntelPanel() {
     }
     if (IntelMessageDescriptionText) {
         IntelMessageDescriptionText->gameObject()->SetActive(!squad);
-        IntelMessageDescriptionText->SetText(unitSelected ? "Press again to cancel." : "Click on a squad to select it.");
+        IntelMessageDescriptionText->SetText(unitSelected ? "Press again to cancel."
+                                                          : "Click on a squad to select it.");
     }
 }
 

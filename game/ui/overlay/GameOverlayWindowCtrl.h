@@ -154,7 +154,9 @@ public:
     TrenchActionButtonCtrl* GetTrenchActionButton(int pathIndex, int trenchIndex) const {
         return trenchActionButtons.GetTrenchActionButton(pathIndex, trenchIndex);
     }
-    void HideTrenchActionButton(int pathIndex, int trenchIndex) { trenchActionButtons.HideTrenchActionButton(pathIndex, trenchIndex); }
+    void HideTrenchActionButton(int pathIndex, int trenchIndex) {
+        trenchActionButtons.HideTrenchActionButton(pathIndex, trenchIndex);
+    }
     void RefreshTreanchActionButtons() { trenchActionButtons.RefreshTreanchActionButtons(); }
     void ResetTrenchActionButtonPositions() { trenchActionButtons.ResetTrenchActionButtonPositions(); }
     // The player's troops in that trench leave it and advance.

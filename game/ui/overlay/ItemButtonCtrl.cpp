@@ -81,7 +81,8 @@ void ItemButtonCtrl::RefreshState() {
     }
     SceneController* director = Director();
     const bool maxReached = director && director->IsMaxCountReached(itemId);
-    const bool affordable = _itemData && director && director->IsCostAvailable(_itemData->cost.costType, _itemData->cost.cost);
+    const bool affordable =
+        _itemData && director && director->IsCostAvailable(_itemData->cost.costType, _itemData->cost.cost);
     const bool active = affordable && !_progressStarted && !maxReached;
     if (active != isActive) ChangeState(active);
     if (isDragAndDrop() && isActive) PressForDragAndDrop(director && director->GetReadyDropUnit() == itemId);
@@ -157,7 +158,8 @@ void ItemButtonCtrl::OnEndDragFromPanel(Vector2 screen) {
         director->OnStopDragAndDrop(_dragPoint);
     } else {
         director->ReadyDragAndDropUnit(-1);
-        if (GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance) overlay->ShowTargetItem(false, _dragPoint, false);
+        if (GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance)
+            overlay->ShowTargetItem(false, _dragPoint, false);
     }
     if (isSelected && !_progressStarted) SetSelected(false);
 }
@@ -211,6 +213,7 @@ void ItemButtonCtrl::Update() {
 void ItemButtonCtrl::ShowTutorialIfNeeded() {
     LocalStore* store = LocalStore::instance;
     if (!store || store->GetDataInt("is_mortar_tutorial_shown", 0) != 0) return;
-    if (GameOverlayWindowCtrl::tutorialHints.showDragHint) GameOverlayWindowCtrl::tutorialHints.showDragHint(gameObject());
+    if (GameOverlayWindowCtrl::tutorialHints.showDragHint)
+        GameOverlayWindowCtrl::tutorialHints.showDragHint(gameObject());
     store->SetData("is_mortar_tutorial_shown", 1);
 }

@@ -54,9 +54,11 @@ void MoneyBonusItemTapPointCtrl::OnClickThis() {
     if (!box || box->useSerial() != _parentSerial || box->isDestroyed || !box->IsLive()) return;
     box->Kill();
     const int bonus = Items::instance ? Items::instance->moneyBonusThresholdLimit : 0;
-    if (box->UIHelper) box->UIHelper->ShowRaisingText(std::to_string(bonus), kCourageColor, "courage_points_icon", 2, true);
+    if (box->UIHelper)
+        box->UIHelper->ShowRaisingText(std::to_string(bonus), kCourageColor, "courage_points_icon", 2, true);
     if (SceneController* director = SceneController::instance) {
-        const Data::ResourceItemData* courage = Items::instance ? Items::instance->GetResourceItem(SceneController::kCourage) : nullptr;
+        const Data::ResourceItemData* courage =
+            Items::instance ? Items::instance->GetResourceItem(SceneController::kCourage) : nullptr;
         const int max = courage ? courage->max : director->currentCouragePoints() + bonus;
         director->SetCurrentCouragePoints(std::clamp(director->currentCouragePoints() + bonus, 0, max));
     }
@@ -64,6 +66,7 @@ void MoneyBonusItemTapPointCtrl::OnClickThis() {
 }
 
 void MoneyBonusItemTapPointCtrl::OnDestroy() {
-    if (CameraController* camera = CameraController::instance; camera && _panToken) camera->OnUpdateScenePan.Remove(_panToken);
+    if (CameraController* camera = CameraController::instance; camera && _panToken)
+        camera->OnUpdateScenePan.Remove(_panToken);
     _panToken = 0;
 }

@@ -70,12 +70,13 @@ void DialogueComponentCtrl::LateUpdate() {
         Destroy(gameObject());
         return;
     }
-    engine::RectTransform* rt = RectTransform ? RectTransform.Get() : gameObject()->GetComponent<engine::RectTransform>();
+    engine::RectTransform* rt =
+        RectTransform ? RectTransform.Get() : gameObject()->GetComponent<engine::RectTransform>();
     engine::RectTransform* parent = rt ? rt->parentRect() : nullptr;
     Camera* camera = Camera::main();
     if (!rt || !parent || !camera) return;
     GameObject* figure = unit->RenderHelper && unit->RenderHelper->RenderContainer ? unit->RenderHelper->RenderContainer
-                                                                                     : unit->gameObject();
+                                                                                   : unit->gameObject();
     const Vector3 screen = camera->WorldToScreenPoint(figure->transform().position());
     Vector2 local;
     if (RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, {screen.x, screen.y}, local))

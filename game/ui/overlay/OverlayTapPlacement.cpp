@@ -13,7 +13,8 @@ bool OverlayTapPlacement::Place(engine::RectTransform& element, engine::Vector3 
     if (!camera || !area) return false;
     const engine::Vector3 screen = camera->WorldToScreenPoint(world);
     engine::Vector2 local;
-    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(area, {screen.x, screen.y}, local)) return false;
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(area, {screen.x, screen.y}, local))
+        return false;
     element.anchoredPosition = {local.x + offset.x, local.y + offset.y};
     return true;
 }

@@ -10,4 +10,4 @@ class RectTransform;
 namespace OverlayTapPlacement {
 // False (and nothing moves) without a camera or a parent rectangle.
 bool Place(engine::RectTransform& element, engine::Vector3 world, engine::Vector2 offset = {0, 0});
-}
+}  // namespace OverlayTapPlacement

@@ -46,7 +46,6 @@ constexpr Color kSlate = Color::Rgba8(43, 52, 55);
 constexpr Color kRust = Color::Rgba8(146, 70, 48);
 constexpr Color kTrack = Color::Rgba8(18, 22, 23);
 
-
 RectTransform* Node(const char* name, GameObject* parent) { return RectTransform::Create(name, parent); }
 
 UiImage* Panel(RectTransform* rt, Color color, float radius, float shade, float border = 0, Color borderColor = kBrass,
@@ -95,10 +94,10 @@ GameObject* ResourceCounter(GameObject* parent, const char* name, const char* ca
     Panel(rt, kOliveDark, 10, 0.3f, 2, kBrass, 0, true);
     RectTransform* dot = Node("Icon", rt->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {28, 28});
     Panel(dot, accent, 14, 0.4f, 2, kBrassLight);
-    Label(Node("Caption", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, -3}, {-42, -6}), caption, 13, kKhakiDim,
-          TextAnchor::UpperLeft);
-    Text* count = Label(Node("CountText", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, -4}, {-50, -8}), "0", 22,
-                        kKhaki, TextAnchor::LowerLeft, true);
+    Label(Node("Caption", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, -3}, {-42, -6}), caption, 13,
+          kKhakiDim, TextAnchor::UpperLeft);
+    Text* count = Label(Node("CountText", rt->gameObject())->Set({0, 0}, {1, 1}, {0, 0.5f}, {42, -4}, {-50, -8}), "0",
+                        22, kKhaki, TextAnchor::LowerLeft, true);
     auto* counter = rt->gameObject()->AddComponent<ResourcePanelCtrl>();
     counter->resourceItemId = resourceId;
     counter->CountText = Ref<Text>(count);
@@ -156,12 +155,15 @@ void BuildItemButton(GameObject& root) {
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 10;
     name->resizeTextMaxSize = 15;
-    RectTransform* pricePanel = Node("PricePanel", group->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-20, 24});
+    RectTransform* pricePanel =
+        Node("PricePanel", group->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-20, 24});
     Panel(pricePanel, kSlateDark, 8, 0.2f);
-    RectTransform* coin = Node("CourageIcon", pricePanel->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {6, 0}, {16, 16});
+    RectTransform* coin =
+        Node("CourageIcon", pricePanel->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {6, 0}, {16, 16});
     Panel(coin, kBrassLight, 8, 0.4f);
-    Text* price = Label(Node("PriceText", pricePanel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {-24, 0}),
-                        "", 17, kKhaki, TextAnchor::MiddleCenter, true);
+    Text* price =
+        Label(Node("PriceText", pricePanel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {-24, 0}), "", 17,
+              kKhaki, TextAnchor::MiddleCenter, true);
 
     RectTransform* filler = Node("ProgressFiller", container->gameObject())->Stretch(3, 3, 3, 3);
     UiImage* fill = Panel(filler, Color{0, 0, 0, 0.6f}, 10, 0);
@@ -172,7 +174,8 @@ void BuildItemButton(GameObject& root) {
     RectTransform* lock = Node("LockIcon", container->gameObject())->Stretch();
     Panel(lock, Color{0.05f, 0.06f, 0.06f, 0.75f}, 12, 0);
     Label(Node("Label", lock->gameObject())->Stretch(), "LOCKED", 18, kKhakiDim, TextAnchor::MiddleCenter, true);
-    RectTransform* max = Node("MaxLabel", container->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -4}, {70, 24});
+    RectTransform* max =
+        Node("MaxLabel", container->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -4}, {70, 24});
     Panel(max, kRust, 8, 0.3f, 2, kBrass);
     Label(Node("Label", max->gameObject())->Stretch(), "MAX", 15, kKhaki, TextAnchor::MiddleCenter, true);
 
@@ -180,8 +183,8 @@ void BuildItemButton(GameObject& root) {
     RectTransform* dnd = Node("DragNDropPanel", container->gameObject())->Stretch();
     UiImage* dndImage = Panel(dnd, Color{0, 0, 0, 0}, 12, 0, 0, kBrass, 0, true);
     dnd->gameObject()->AddComponent<DragNDropPanelCtrl>()->button = self;
-    Label(Node("DragHint", dnd->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-20, 24}), "DRAG", 15, kBrassLight,
-          TextAnchor::MiddleCenter, true);
+    Label(Node("DragHint", dnd->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-20, 24}), "DRAG", 15,
+          kBrassLight, TextAnchor::MiddleCenter, true);
     Ref<UiImage> dndLook(dndImage);
     button->OnStartDrag.Add([dndLook] {
         // Ready to drop: the panel lights up until the drag ends.
@@ -237,8 +240,10 @@ void BuildBoosterPackItem(GameObject& root) {
     filler->gameObject()->SetActive(false);
     RectTransform* countPanel = Node("CountPanel", face->gameObject())->Set({1, 0}, {1, 0}, {1, 0}, {4, -4}, {34, 24});
     Panel(countPanel, kRust, 10, 0.3f, 2, kBrass);
-    Text* count = Label(Node("CountText", countPanel->gameObject())->Stretch(), "0", 15, kKhaki, TextAnchor::MiddleCenter, true);
-    RectTransform* timer = Node("CountDownTimer", face->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -2}, {80, 22});
+    Text* count =
+        Label(Node("CountText", countPanel->gameObject())->Stretch(), "0", 15, kKhaki, TextAnchor::MiddleCenter, true);
+    RectTransform* timer =
+        Node("CountDownTimer", face->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -2}, {80, 22});
     Text* timerText = Label(timer, "", 14, kKhaki, TextAnchor::MiddleCenter, true);
     auto* countdown = timer->gameObject()->AddComponent<CountDownTimerCtrl>();
     countdown->TimerText = Ref<Text>(timerText);
@@ -269,7 +274,8 @@ void BuildMessageLogItem(GameObject& root) {
     root.AddComponent<LayoutElement>()->preferredHeight = 30;
     Panel(rt, Color{0.1f, 0.12f, 0.12f, 0.7f}, 8, 0.1f);
     auto* line = root.AddComponent<MessageLogItemCtrl>();
-    line->Text = Ref<Text>(Label(Node("Text", &root)->Stretch(12, 0, 12, 0), "", 18, kKhaki, TextAnchor::MiddleLeft, true));
+    line->Text =
+        Ref<Text>(Label(Node("Text", &root)->Stretch(12, 0, 12, 0), "", 18, kKhaki, TextAnchor::MiddleLeft, true));
     auto* animator = root.AddComponent<Animator>();
     auto clip = std::make_shared<AnimationClip>("Shown", 4.f, false);
     Ref<MessageLogItemCtrl> self(line);
@@ -305,10 +311,13 @@ RectTransform* Crosshair(GameObject* parent, UiImage*& tintImage) {
         tintImage->raycastTarget = false;
         return target;
     }
-    UiImage* ring = Panel(Node("Ring", target->gameObject())->Stretch(), Color{1, 0.95f, 0.8f, 0.15f}, 400, 0, 3, kRust);
+    UiImage* ring =
+        Panel(Node("Ring", target->gameObject())->Stretch(), Color{1, 0.95f, 0.8f, 0.15f}, 400, 0, 3, kRust);
     ring->style.shadowOffset = {0, -1};
-    Panel(Node("CrossH", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {58, 2}), kRust, 1, 0);
-    Panel(Node("CrossV", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {2, 58}), kRust, 1, 0);
+    Panel(Node("CrossH", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {58, 2}), kRust,
+          1, 0);
+    Panel(Node("CrossV", target->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {2, 58}), kRust,
+          1, 0);
     image->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {12, 12});
     tintImage = Panel(image, Color{1, 1, 1, 1}, 6, 0, 2, kRust);
     return target;
@@ -330,7 +339,8 @@ void BuildOverlay(GameObject& root) {
     row->childAlignment = TextAnchor::LowerCenter;
     row->childControlWidth = row->childControlHeight = false;
     row->childForceExpandWidth = row->childForceExpandHeight = false;
-    RectTransform* customRow = Node("BottomContainerForCustomBattle", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-500, 130});
+    RectTransform* customRow =
+        Node("BottomContainerForCustomBattle", &root)->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-500, 130});
     // The editing layer's placeable items, and its play button at the row's right end.
     RectTransform* customItems = Node("CustomBattleItemButtonsRow", customRow->gameObject())->Stretch(0, 0, 190, 0);
     auto* itemsRow = customItems->gameObject()->AddComponent<HorizontalLayoutGroup>();
@@ -350,7 +360,8 @@ void BuildOverlay(GameObject& root) {
     o->ActionButtons = Ref<GameObject>(actions->gameObject());
 
     // Artillery: the range circle and the crosshair over the battlefield.
-    RectTransform* range = Node("RangeCircle", middle->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 420});
+    RectTransform* range =
+        Node("RangeCircle", middle->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 420});
     Panel(range, Color{1, 0.9f, 0.6f, 0.06f}, 210, 0, 3, Color{0.87f, 0.73f, 0.41f, 0.7f});
     range->gameObject()->SetActive(false);
     UiImage* targetImage = nullptr;
@@ -363,64 +374,78 @@ void BuildOverlay(GameObject& root) {
     // Morale bars: ours at the top left, the enemy's at the top right.
     auto moraleBar = [&](const char* name, const char* caption, bool left, Color fill) {
         const float ax = left ? 0.f : 1.f;
-        RectTransform* holder = Node(name, top->gameObject())->Set({ax, 1}, {ax, 1}, {ax, 1}, {left ? 20.f : -20.f, -14}, {320, 58});
-        Label(Node("Caption", holder->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 22}), caption, 16, kKhaki,
-              left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight, true);
+        RectTransform* holder =
+            Node(name, top->gameObject())->Set({ax, 1}, {ax, 1}, {ax, 1}, {left ? 20.f : -20.f, -14}, {320, 58});
+        Label(Node("Caption", holder->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 22}), caption, 16,
+              kKhaki, left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight, true);
         RectTransform* bar = Node("Bar", holder->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 30});
         return Bar(bar, fill, 320);
     };
     o->MoraleProgressBarUser = Ref<ProgressPanelCtrl>(moraleBar("MoraleProgressBarUser", "OUR MORALE", true, kOlive));
-    o->MoraleProgressBarEnemy = Ref<ProgressPanelCtrl>(moraleBar("MoraleProgressBarEnemy", "ENEMY MORALE", false, kRust));
+    o->MoraleProgressBarEnemy =
+        Ref<ProgressPanelCtrl>(moraleBar("MoraleProgressBarEnemy", "ENEMY MORALE", false, kRust));
 
     // The battle purse under our bar: courage pays for soldiers, rage for strikes.
-    GameObject* courage = ResourceCounter(top->gameObject(), "CourageResourcePanel", "COURAGE", ResourcePanelCtrl::kCourage,
-                                          {20, -80}, kBrassLight, &ResourcePanelCtrl::OnClickCourageResourcePanel);
-    ResourceCounter(top->gameObject(), "RagePointsResourcePanel", "RAGE", ResourcePanelCtrl::kRage, {200, -80}, kRust, &ResourcePanelCtrl::OnClickRageResourcePanel);
+    GameObject* courage =
+        ResourceCounter(top->gameObject(), "CourageResourcePanel", "COURAGE", ResourcePanelCtrl::kCourage, {20, -80},
+                        kBrassLight, &ResourcePanelCtrl::OnClickCourageResourcePanel);
+    ResourceCounter(top->gameObject(), "RagePointsResourcePanel", "RAGE", ResourcePanelCtrl::kRage, {200, -80}, kRust,
+                    &ResourcePanelCtrl::OnClickRageResourcePanel);
     o->CourageResourcePanel = Ref<GameObject>(courage);
-    RectTransform* coins = Node("CoinResourcePanel", top->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-20, -80}, {170, 44});
+    RectTransform* coins =
+        Node("CoinResourcePanel", top->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-20, -80}, {170, 44});
     Panel(coins, kOliveDark, 10, 0.3f, 2, kBrass);
     coins->gameObject()->SetActive(false);
     o->CoinResourcePanel = Ref<GameObject>(coins->gameObject());
 
     // Pause, and the finish button of development builds.
-    RectTransform* pause = Node("PauseButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {64, 56});
+    RectTransform* pause =
+        Node("PauseButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {64, 56});
     ActionButton(pause, "II", 26, o, &GameOverlayWindowCtrl::OnClickPauseButton);
     o->PauseButton = Ref<GameObject>(pause->gameObject());
     // In its place in a game on the local network, which has no pause: leave.
-    RectTransform* exitGame = Node("ExitGameButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {64, 56});
+    RectTransform* exitGame =
+        Node("ExitGameButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {64, 56});
     ActionButton(exitGame, "EXIT", 16, o, &GameOverlayWindowCtrl::OnClickExitGameButton, kRust);
     exitGame->gameObject()->SetActive(false);
     o->ExitGameButton = Ref<GameObject>(exitGame->gameObject());
-    RectTransform* finish = Node("FinishButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0, 1}, {42, -14}, {96, 56});
+    RectTransform* finish =
+        Node("FinishButton", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0, 1}, {42, -14}, {96, 56});
     ActionButton(finish, "FINISH", 16, o, &GameOverlayWindowCtrl::OnClickFinishButton, kRust);
     o->FinishButton = Ref<GameObject>(finish->gameObject());
 
     // The instant message line under the top strip.
-    RectTransform* message = Node("InstantMessageText", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -142}, {640, 40});
+    RectTransform* message =
+        Node("InstantMessageText", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -142}, {640, 40});
     Text* messageText = Label(message, "", 28, kKhaki, TextAnchor::MiddleCenter, true);
     messageText->shadowOffset = {0, -3};
     messageText->shadowColor = Color{0, 0, 0, 0.8f};
     message->gameObject()->SetActive(false);
     o->InstantMessageText = Ref<Text>(messageText);
-    RectTransform* messagePanel = Node("MessagePanel", top->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {20, -140}, {420, 120});
+    RectTransform* messagePanel =
+        Node("MessagePanel", top->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {20, -140}, {420, 120});
     o->MessagePanel = Ref<GameObject>(messagePanel->gameObject());
 
     // The boss bar under the pause button, inside the top strip.
-    RectTransform* boss = Node("BossHealthComponent", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -76}, {280, 56});
+    RectTransform* boss =
+        Node("BossHealthComponent", top->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -76}, {280, 56});
     auto* bossCtrl = boss->gameObject()->AddComponent<BossHealthComponentCtrl>();
-    RectTransform* bossThumb = Node("ThumbImage", boss->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {52, 52});
+    RectTransform* bossThumb =
+        Node("ThumbImage", boss->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {52, 52});
     Panel(bossThumb, kSlate, 28, 0.3f, 2, kBrass);
-    auto* bossThumbImage = Node("Picture", bossThumb->gameObject())->Stretch(4, 4, 4, 4)->gameObject()->AddComponent<UiImage>();
+    auto* bossThumbImage =
+        Node("Picture", bossThumb->gameObject())->Stretch(4, 4, 4, 4)->gameObject()->AddComponent<UiImage>();
     bossThumbImage->raycastTarget = false;
     RectTransform* bossBar = Node("ProgressBar", boss->gameObject())->Set({0, 0}, {1, 0}, {0, 0}, {60, 2}, {-60, 26});
     ProgressPanelCtrl* bossProgress = Bar(bossBar, kRust, 220);
-    Text* bossText = Label(Node("HealthText", boss->gameObject())->Set({0, 1}, {1, 1}, {0, 1}, {60, 0}, {-60, 24}), "", 15,
-                           kKhaki, TextAnchor::MiddleLeft, true);
+    Text* bossText = Label(Node("HealthText", boss->gameObject())->Set({0, 1}, {1, 1}, {0, 1}, {60, 0}, {-60, 24}), "",
+                           15, kKhaki, TextAnchor::MiddleLeft, true);
     bossCtrl->ThumbImage = Ref<UiImage>(bossThumbImage);
     bossCtrl->ProgressBar = Ref<ProgressPanelCtrl>(bossProgress);
     bossCtrl->HealthText = Ref<Text>(bossText);
     o->BossHealthComponent = Ref<BossHealthComponentCtrl>(bossCtrl);
-    RectTransform* scope = Node("BossScope", middle->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 180});
+    RectTransform* scope =
+        Node("BossScope", middle->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 180});
     Panel(scope, Color{0, 0, 0, 0}, 90, 0, 4, kRust);
     scope->gameObject()->SetActive(false);
     o->BossScope = Ref<GameObject>(scope->gameObject());
@@ -428,19 +453,24 @@ void BuildOverlay(GameObject& root) {
     // The intel panel with the selected squad's orders, right of the unit row.
     RectTransform* intel = Node("IntelPanel", actions->gameObject())->Stretch();
     Panel(intel, Color{0.1f, 0.12f, 0.12f, 0.82f}, 12, 0.2f, 2, kBrass, 0, true);
-    Text* heading = Label(Node("IntelMessageHeadingText", intel->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {-20, 32}),
-                          "Select a Unit", 20, kKhaki, TextAnchor::MiddleCenter, true);
-    Text* description = Label(Node("IntelMessageDescriptionText", intel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -16}, {-24, -60}),
+    Text* heading =
+        Label(Node("IntelMessageHeadingText", intel->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {-20, 32}),
+              "Select a Unit", 20, kKhaki, TextAnchor::MiddleCenter, true);
+    Text* description = Label(Node("IntelMessageDescriptionText", intel->gameObject())
+                                  ->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -16}, {-24, -60}),
                               "Click on a squad to select it.", 16, kKhakiDim, TextAnchor::MiddleCenter);
     auto orderButton = [&](const char* name, const char* caption, float x, void (GameOverlayWindowCtrl::*handler)()) {
-        RectTransform* b = Node(name, intel->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {96, 80});
+        RectTransform* b =
+            Node(name, intel->gameObject())->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {96, 80});
         ActionButton(b, caption, 20, o, handler);
         auto* g = b->gameObject()->AddComponent<CanvasGroup>();
         b->gameObject()->SetActive(false);
         return g;
     };
-    CanvasGroup* move = orderButton("UnitActionMoveButton", "MOVE", -52, &GameOverlayWindowCtrl::OnClickUnitActionMoveButton);
-    CanvasGroup* grenade = orderButton("UnitActionGranadeButton", "GRENADE", 52, &GameOverlayWindowCtrl::OnClickUnitActionGranadeButton);
+    CanvasGroup* move =
+        orderButton("UnitActionMoveButton", "MOVE", -52, &GameOverlayWindowCtrl::OnClickUnitActionMoveButton);
+    CanvasGroup* grenade =
+        orderButton("UnitActionGranadeButton", "GRENADE", 52, &GameOverlayWindowCtrl::OnClickUnitActionGranadeButton);
     RectTransform* grenadeFill = Node("UnitActionGranadeProgressFiller", grenade->gameObject())->Stretch(2, 2, 2, 2);
     UiImage* grenadeFillImage = Panel(grenadeFill, Color{0, 0, 0, 0.6f}, 10, 0);
     grenadeFillImage->type = ImageType::Filled;
@@ -453,7 +483,8 @@ void BuildOverlay(GameObject& root) {
     o->IntelMessageDescriptionText = Ref<Text>(description);
 
     // The special actions under the enemy's morale bar, each with its rage price.
-    RectTransform* specials = Node("SpecialItemButtons", top->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-20, -80}, {320, 52});
+    RectTransform* specials =
+        Node("SpecialItemButtons", top->gameObject())->Set({1, 1}, {1, 1}, {1, 1}, {-20, -80}, {320, 52});
     struct Special {
         const char* name;
         const char* caption;
@@ -469,14 +500,16 @@ void BuildOverlay(GameObject& root) {
         Panel(b, kSlate, 12, 0.35f, 2, kBrass, 4, true);
         auto* group = Node("Group", b->gameObject())->Stretch()->gameObject()->AddComponent<CanvasGroup>();
         group->blocksRaycasts = false;
-        Label(Node("Label", group->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {-8, 22}), sp.caption, 13, kKhaki,
-              TextAnchor::MiddleCenter, true);
-        RectTransform* pricePanel = Node("PricePanel", group->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 4}, {70, 22});
+        Label(Node("Label", group->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {-8, 22}), sp.caption, 13,
+              kKhaki, TextAnchor::MiddleCenter, true);
+        RectTransform* pricePanel =
+            Node("PricePanel", group->gameObject())->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 4}, {70, 22});
         Panel(pricePanel, kSlateDark, 8, 0.2f);
-        Panel(Node("RageIcon", pricePanel->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {5, 0}, {14, 14}), kRust, 7, 0.4f,
-              1, kBrassLight);
-        Text* price = Label(Node("PriceText", pricePanel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {9, 0}, {-22, 0}),
-                            "", 15, kKhaki, TextAnchor::MiddleCenter, true);
+        Panel(Node("RageIcon", pricePanel->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {5, 0}, {14, 14}), kRust,
+              7, 0.4f, 1, kBrassLight);
+        Text* price =
+            Label(Node("PriceText", pricePanel->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {9, 0}, {-22, 0}), "",
+                  15, kKhaki, TextAnchor::MiddleCenter, true);
         auto* button = b->gameObject()->AddComponent<Button>();
         button->transition = SelectableTransition::Scale;
         Ref<GameOverlayWindowCtrl> self(o);
@@ -486,7 +519,8 @@ void BuildOverlay(GameObject& root) {
         });
         o->specialButtons.push_back({id, Ref<GameObject>(b->gameObject()), Ref<CanvasGroup>(group), Ref<Text>(price)});
     }
-    RectTransform* exitMode = Node("SpecialItemModeExitButton", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {180, 60});
+    RectTransform* exitMode =
+        Node("SpecialItemModeExitButton", &root)->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {180, 60});
     ActionButton(exitMode, "CANCEL", 20, o, &GameOverlayWindowCtrl::OnClickSpecialItemModeExitButton, kRust);
     exitMode->gameObject()->SetActive(false);
     o->SpecialItemButtons = Ref<GameObject>(specials->gameObject());
@@ -500,19 +534,22 @@ void BuildOverlay(GameObject& root) {
     grid->constraint = GridConstraint::FixedColumnCount;
     grid->constraintCount = 3;
     boosters->gameObject()->SetActive(false);
-    RectTransform* activeBoosters = Node("ActivedBoosterPacksPanel", &root)->Set({0, 0}, {0, 0}, {0, 0}, {16, 12}, {206, 130});
+    RectTransform* activeBoosters =
+        Node("ActivedBoosterPacksPanel", &root)->Set({0, 0}, {0, 0}, {0, 0}, {16, 12}, {206, 130});
     o->BoosterPacksPanel = Ref<GameObject>(boosters->gameObject());
     o->ActivedBoosterPacksPanel = Ref<GameObject>(activeBoosters->gameObject());
 
     // Courage for an ad, under the purse.
-    RectTransform* ad = Node("CouragePointsByRewardedAdButton", top->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {380, -80}, {120, 44});
+    RectTransform* ad =
+        Node("CouragePointsByRewardedAdButton", top->gameObject())->Set({0, 1}, {0, 1}, {0, 1}, {380, -80}, {120, 44});
     ActionButton(ad, "+", 22, o, &GameOverlayWindowCtrl::OnCLickCouragePointsByRewardedAdButton);
     RectTransform* adFill = Node("CouragePointsAdFiller", ad->gameObject())->Stretch(2, 2, 2, 2);
     UiImage* adFillImage = Panel(adFill, Color{1, 1, 1, 0.18f}, 10, 0);
     adFillImage->type = ImageType::Filled;
     RectTransform* shiny = Node("CouragePointsAdFillerUIShiny", ad->gameObject())->Stretch();
     shiny->gameObject()->AddComponent<ShineEffect>();
-    Text* adCount = Label(Node("CouragePointsByRewardedAdCountText", ad->gameObject())->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {18, 0}, {-36, 0}),
+    Text* adCount = Label(Node("CouragePointsByRewardedAdCountText", ad->gameObject())
+                              ->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {18, 0}, {-36, 0}),
                           "", 16, kKhaki, TextAnchor::MiddleCenter, true);
     ad->gameObject()->SetActive(false);
     o->CouragePointsByRewardedAdButton = Ref<GameObject>(ad->gameObject());
@@ -535,7 +572,8 @@ void BuildOverlay(GameObject& root) {
     players->Stretch();
     auto plate = [&](const char* name, bool left) {
         const float ax = left ? 0.f : 1.f;
-        RectTransform* rt = Node(name, players->gameObject())->Set({ax, 1}, {ax, 1}, {ax, 1}, {left ? 20.f : -20.f, -14}, {320, 22});
+        RectTransform* rt =
+            Node(name, players->gameObject())->Set({ax, 1}, {ax, 1}, {ax, 1}, {left ? 20.f : -20.f, -14}, {320, 22});
         Text* text = Label(Node("NameText", rt->gameObject())->Stretch(), "", 16, kBrassLight,
                            left ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft, true);
         rt->gameObject()->SetActive(false);
@@ -545,14 +583,16 @@ void BuildOverlay(GameObject& root) {
     o->EnemyComponentText = Ref<Text>(plate("EnemyComponent", false));
     o->UserComponent = Ref<GameObject>(o->UserComponentText->gameObject()->parent());
     o->EnemyComponent = Ref<GameObject>(o->EnemyComponentText->gameObject()->parent());
-    RectTransform* customPlay = Node("CustomBattlePlayButton", customRow->gameObject())->Set({1, 0}, {1, 0}, {1, 0}, {0, 20}, {170, 84});
+    RectTransform* customPlay =
+        Node("CustomBattlePlayButton", customRow->gameObject())->Set({1, 0}, {1, 0}, {1, 0}, {0, 20}, {170, 84});
     ActionButton(customPlay, "PLAY", 28, o, &GameOverlayWindowCtrl::OnClickCustomBattlePlayButton);
     customPlay->gameObject()->SetActive(false);
     o->CustomBattlePlayButton = Ref<GameObject>(customPlay->gameObject());
     o->CustomBattleItemButtonsRow = Ref<GameObject>(customItems->gameObject());
     customRow->gameObject()->SetActive(false);
     // The lesson's tap area: the overlay fits it over the three lanes whenever it shows.
-    RectTransform* click = Node("ClickRegion", middle->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 160}, {0, 260});
+    RectTransform* click =
+        Node("ClickRegion", middle->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 160}, {0, 260});
     Panel(click, Color{1, 0.95f, 0.7f, 0.08f}, 0, 0, 3, Color{0.87f, 0.73f, 0.41f, 0.6f});
     click->gameObject()->SetActive(false);
     o->ClickRegion = Ref<GameObject>(click->gameObject());

@@ -74,9 +74,11 @@ void SceneItemTapRegionCtrl::Update() {
 }
 
 void SceneItemTapRegionCtrl::_StopListening() {
-    if (CameraController* camera = CameraController::instance; camera && _panToken) camera->OnUpdateScenePan.Remove(_panToken);
+    if (CameraController* camera = CameraController::instance; camera && _panToken)
+        camera->OnUpdateScenePan.Remove(_panToken);
     // The unit's walk event is its own until its object is set up for another unit.
-    if (SceneItemBaseCtrl* unit = _parent.Get(); unit && _walkToken && unit->WalkHelper) unit->WalkHelper->OnWalk.Remove(_walkToken);
+    if (SceneItemBaseCtrl* unit = _parent.Get(); unit && _walkToken && unit->WalkHelper)
+        unit->WalkHelper->OnWalk.Remove(_walkToken);
     _panToken = _walkToken = 0;
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 class RectTransform;
 class UiImage;
-}
+}  // namespace engine
 class SceneItemBaseCtrl;
 
 class SceneItemTapRegionCtrl : public UIBehaviour, public engine::IPointerClickHandler {

@@ -10,7 +10,7 @@
 namespace engine {
 class GameObject;
 class RectTransform;
-}
+}  // namespace engine
 class SceneItemBaseCtrl;
 
 struct StageItemDragComponenOptions : UIBehaviourOptions {

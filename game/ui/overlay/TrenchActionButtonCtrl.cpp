@@ -46,7 +46,8 @@ RectTransform* Node(const char* name, GameObject* parent) { return RectTransform
 
 // A raised square with a picture over a short caption; the picture falls back to
 // a plain disc while the interface art is missing.
-UiImage* Face(RectTransform* rt, Color color, const std::string& picture, const std::string& caption, UiImage** icon = nullptr) {
+UiImage* Face(RectTransform* rt, Color color, const std::string& picture, const std::string& caption,
+              UiImage** icon = nullptr) {
     UiImage* bg = MakePanel(rt, color, 9, 0.35f, 2, kBrass, 3, true);
     RectTransform* pic = Node("Icon", rt->gameObject())->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -4}, {26, 26});
     auto* image = pic->gameObject()->AddComponent<UiImage>();
@@ -54,8 +55,8 @@ UiImage* Face(RectTransform* rt, Color color, const std::string& picture, const 
     if (auto sprite = WidgetSprites::Get(picture)) image->sprite = sprite;
     else MakePanel(pic, kKhaki, 13, 0.3f);
     if (icon) *icon = image;
-    Text* label = MakeLabel(Node("Label", rt->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {-4, 16}), caption, 12,
-                            kKhaki, TextAnchor::MiddleCenter, true);
+    Text* label = MakeLabel(Node("Label", rt->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {-4, 16}), caption,
+                            12, kKhaki, TextAnchor::MiddleCenter, true);
     label->shadowOffset = {0, -1};
     return bg;
 }
@@ -83,13 +84,15 @@ TrenchActionButtonCtrl* TrenchActionButtonCtrl::Create(engine::RectTransform& pa
     GameObject* inner = Node("Container", root)->Stretch()->gameObject();
     button->Container = inner;
 
-    engine::RectTransform* move = Node("UnitActionMoveButton", inner)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {52, 50});
+    engine::RectTransform* move =
+        Node("UnitActionMoveButton", inner)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {52, 50});
     UiImage* moveIcon = nullptr;
     Face(move, kOlive, "tutorial_arrow_right", "MOVE", &moveIcon);
     button->UnitActionMoveButton = ButtonOn(move->gameObject());
     button->Icon = moveIcon->gameObject();
 
-    engine::RectTransform* lock = Node("UnitActionUnlockButton", inner)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {56, 0}, {44, 50});
+    engine::RectTransform* lock =
+        Node("UnitActionUnlockButton", inner)->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {56, 0}, {44, 50});
     lock->gameObject()->AddComponent<UiImage>()->color = Color{0, 0, 0, 0};
     button->UnitActionUnlockButton = ButtonOn(lock->gameObject());
     // Locked (the default): troops stop in the trench. Unlocked: they run through it.
@@ -105,8 +108,8 @@ TrenchActionButtonCtrl* TrenchActionButtonCtrl::Create(engine::RectTransform& pa
     engine::RectTransform* thumb = Node("Thumb", group->gameObject())->Stretch(3, 14, 3, 3);
     auto* thumbImage = thumb->gameObject()->AddComponent<UiImage>();
     thumbImage->raycastTarget = false;
-    Text* count = MakeLabel(Node("CountText", group->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {-4, 14}), "", 11,
-                            kKhaki, TextAnchor::MiddleCenter, true);
+    Text* count = MakeLabel(Node("CountText", group->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {-4, 14}),
+                            "", 11, kKhaki, TextAnchor::MiddleCenter, true);
     button->GroupButton = ButtonOn(group->gameObject());
     button->GroupThumb = thumbImage;
     button->GroupCountText = count;
@@ -151,7 +154,8 @@ void TrenchActionButtonCtrl::Refresh() {
     const auto squads = _SeatedSquads();
     if (GroupButton) GroupButton->gameObject()->SetActive(!squads.empty());
     if (!squads.empty()) {
-        const Data::SceneItemData* record = Items::instance ? Items::instance->GetSceneItemById(squads.front().second) : nullptr;
+        const Data::SceneItemData* record =
+            Items::instance ? Items::instance->GetSceneItemById(squads.front().second) : nullptr;
         if (GroupThumb) {
             auto sprite = record ? WidgetSprites::Get(record->renderData.thumbName) : nullptr;
             if (!sprite) sprite = WidgetSprites::SoldierFrame("idle_00");
@@ -185,7 +189,8 @@ void TrenchActionButtonCtrl::SetInnerScale(float s) {
 void TrenchActionButtonCtrl::StartTimer() {
     StageItemBaseCtrl* stage = Stage();
     const auto* holding = stage && stage->missionData ? &stage->missionData->holdingTrenches : nullptr;
-    const int h = holding && coverIndex >= 0 && coverIndex < int(holding->size()) ? int((*holding)[size_t(coverIndex)]) : 0;
+    const int h =
+        holding && coverIndex >= 0 && coverIndex < int(holding->size()) ? int((*holding)[size_t(coverIndex)]) : 0;
     isHolding = true;
     StartRoutine(_HoldRoutine(h));
 }
@@ -200,7 +205,8 @@ engine::Routine TrenchActionButtonCtrl::_HoldRoutine(int seconds) {
 void TrenchActionButtonCtrl::OnClickMoveAllButton() {
     if (isHolding) return;
     SceneController* director = SceneController::instance;
-    if (GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance) overlay->OnClickTrenchActionButton(pathIndex, coverIndex);
+    if (GameOverlayWindowCtrl* overlay = GameOverlayWindowCtrl::instance)
+        overlay->OnClickTrenchActionButton(pathIndex, coverIndex);
     else if (director) director->OpenTrench(pathIndex, coverIndex);
     if (director && director->currentMission == 1 && BattleHooks::Get().TutorialPlaying())
         CallHook(BattleHooks::Get().tutorialOnClickUnitActionMoveButton);
@@ -234,7 +240,8 @@ std::vector<std::pair<int, int>> TrenchActionButtonCtrl::_SeatedSquads() const {
     const SceneItemPooler& pool = director->userUnitsPooler;
     for (int i = pool.Count() - 1; i >= 0; --i) {
         const SceneItemBaseCtrl* u = pool.At(i);
-        if (!u || !u->gameObject()->activeInHierarchy() || u->waitingToUnload || !u->itemData || u->bunchId == -1) continue;
+        if (!u || !u->gameObject()->activeInHierarchy() || u->waitingToUnload || !u->itemData || u->bunchId == -1)
+            continue;
         if (!u->isInCover || u->currentCoverIndex != coverIndex || u->pathwayIndex != pathIndex) continue;
         const int kind = u->ghostAttackerItemId != -1 ? u->ghostAttackerItemId : u->itemData->itemId;
         if (std::none_of(squads.begin(), squads.end(), [&](const auto& s) { return s.first == u->bunchId; }))
@@ -254,7 +261,8 @@ void TrenchActionButtonCtrl::ShowGroupItems() {
         engine::Destroy(old);
     }
     for (const auto& [bunch, kind] : squads) {
-        engine::RectTransform* rt = Node("TrenchActionGroupItemButton", list)->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {48, 48});
+        engine::RectTransform* rt =
+            Node("TrenchActionGroupItemButton", list)->Set({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {48, 48});
         MakePanel(rt, Color::Rgba8(96, 88, 62), 9, 0.35f, 2, kBrass, 3, true);
         engine::RectTransform* thumb = Node("Thumb", rt->gameObject())->Stretch(4, 4, 4, 4);
         auto* image = thumb->gameObject()->AddComponent<UiImage>();
@@ -346,7 +354,8 @@ void TrenchActionButtons::ResetTrenchActionButtonPositions() {
     for (int p = 0; p < 3; ++p)
         for (auto& [trench, button] : _buttons[size_t(p)]) {
             const auto* path = stage->WaypointsHelper->GetPathway(p);
-            if (!button || !button->RectTransform || !path || trench < 0 || trench >= int(path->Covers.size())) continue;
+            if (!button || !button->RectTransform || !path || trench < 0 || trench >= int(path->Covers.size()))
+                continue;
             const auto& cover = path->Covers[size_t(trench)];
             if (cover) OverlayTapPlacement::Place(*button->RectTransform, cover->transform().position(), {kOffsetX, 0});
         }

@@ -35,8 +35,8 @@ public:
     engine::Button* UnitActionMoveButton = nullptr;
     engine::Button* UnitActionUnlockButton = nullptr;
     engine::Button* GroupButton = nullptr;
-    engine::UiImage* GroupThumb = nullptr;     // the newest seated squad's picture
-    engine::Text* GroupCountText = nullptr;    // "SQUAD", or how many squads sit there
+    engine::UiImage* GroupThumb = nullptr;   // the newest seated squad's picture
+    engine::Text* GroupCountText = nullptr;  // "SQUAD", or how many squads sit there
 
     int coverIndex = -1, pathIndex = 0;
     bool isHolding = false;

@@ -1,10 +1,10 @@
 #include "game/ui/overlay/TrenchActionGroupItemButtonCtrl.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiImage.h"
 #include "game/battle/director/SceneController.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
-#include "engine/ui/UiImage.h"
 #include "game/ui/widgets/WidgetSprites.h"
 
 void TrenchActionGroupItemButtonCtrl::SetData(const UIBehaviourOptions& data) {

@@ -14,7 +14,7 @@ class UiImage;
 }  // namespace engine
 
 struct TrenchActionGroupItemButtonOptions : UIBehaviourOptions {
-    int itemId = -1;       // the squad's kind; the base `id` is the squad (bunch) id
+    int itemId = -1;  // the squad's kind; the base `id` is the squad (bunch) id
     int trenchIndex = -1;
     int pathIndex = 0;
 };

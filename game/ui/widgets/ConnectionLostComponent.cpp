@@ -31,9 +31,11 @@ ConnectionLostComponent* ConnectionLostComponent::Create() {
     canvas->matchWidthOrHeight = 0.5f;
     canvas->sortingOrder = sortingOrder;
 
-    RectTransform* pill = RectTransform::Create("Pill", root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -84}, {330, 50});
+    RectTransform* pill =
+        RectTransform::Create("Pill", root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -84}, {330, 50});
     MakePanel(pill, kSlateDark.WithAlpha(0.94f), 12, 0.2f, 2, kBrass, 4);
-    RectTransform* light = RectTransform::Create("Light", pill->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {18, 18});
+    RectTransform* light =
+        RectTransform::Create("Light", pill->gameObject())->Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {18, 18});
     UiImage* lightImage = MakePanel(light, kSignal, 9, 0.35f, 2, Color::Rgba8(90, 30, 22));
     RectTransform* label = RectTransform::Create("Label", pill->gameObject())->Stretch(52, 0, 14, 0);
     MakeLabel(label, "CONNECTION LOST", 22, kKhaki, TextAnchor::MiddleLeft, true)->shadowOffset = {0, -2};

@@ -13,7 +13,7 @@ class UiImage;
 
 class ConnectionLostComponent : public engine::Component {
 public:
-    static constexpr int sortingOrder = 40;  // above the window canvas
+    static constexpr int sortingOrder = 40;     // above the window canvas
     static constexpr double pulsePeriod = 1.2;  // seconds, unscaled
 
     engine::Ref<engine::UiImage> Light;

@@ -33,7 +33,8 @@ void PopupComponentCtrl::SetData(const UIBehaviourOptions& data) {
     }
     const int direction = int(o->direction);
     if (BoxImage) {
-        const std::shared_ptr<const Sprite>* sprites[] = {&boxBubbleLeft, &boxBubbleRight, &boxBubbleTop, &boxBubbleBottom};
+        const std::shared_ptr<const Sprite>* sprites[] = {&boxBubbleLeft, &boxBubbleRight, &boxBubbleTop,
+                                                          &boxBubbleBottom};
         if (direction >= 0 && direction < 4) BoxImage->sprite = *sprites[direction];
     }
     if (auto* rt = gameObject()->GetComponent<RectTransform>()) {

@@ -23,7 +23,8 @@ std::string ResourceItemCtrl::SpriteNameFor(int itemId) {
         case 649:
         case 650:
         case 651: {
-            const Data::BoosterPackItemData* pack = Items::instance ? Items::instance->GetBoosterPackItem(itemId) : nullptr;
+            const Data::BoosterPackItemData* pack =
+                Items::instance ? Items::instance->GetBoosterPackItem(itemId) : nullptr;
             return pack ? pack->spriteName : std::string();
         }
         default: {

@@ -19,7 +19,9 @@ ResourcePanelCtrl* ResourcePanelCtrl::fuelResourceInstance = nullptr;
 std::function<void()> ResourcePanelCtrl::openShop;
 
 namespace {
-const Data::ResourceItemData* Resource(int id) { return Items::instance ? Items::instance->GetResourceItem(id) : nullptr; }
+const Data::ResourceItemData* Resource(int id) {
+    return Items::instance ? Items::instance->GetResourceItem(id) : nullptr;
+}
 bool Development() { return BuildConfig::env == Data::ENVIRONMENT::DEVELOPMENT; }
 
 // The change event that refreshes a counter of this resource, or null.
@@ -73,7 +75,8 @@ void ResourcePanelCtrl::Refresh() {
         case kCourage:
         case kRage: {
             if (!director) break;
-            const int count = resourceItemId == kCourage ? director->currentCouragePoints() : director->currentRagePoints();
+            const int count =
+                resourceItemId == kCourage ? director->currentCouragePoints() : director->currentRagePoints();
             setCount(std::to_string(count));
             const Data::ResourceItemData* r = Resource(resourceItemId);
             v = r && r->max > 0 ? float(count) / float(r->max) : 0;

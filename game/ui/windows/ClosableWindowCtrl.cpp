@@ -60,15 +60,11 @@ void ClosableWindowCtrl::_GoToMainMenu() {
     auto step = [self] {
         if (self) self->Close();
         WindowController* w = WindowController::instance;
-        if (w && w->showMainMenu)
-            w->showMainMenu();
-        else if (const auto& show = StartupHooks::Get().windows.showMainMenuWindow)
-            show();
+        if (w && w->showMainMenu) w->showMainMenu();
+        else if (const auto& show = StartupHooks::Get().windows.showMainMenuWindow) show();
     };
-    if (wc && wc->showLoadingCurtain)
-        wc->showLoadingCurtain(step);
-    else
-        step();
+    if (wc && wc->showLoadingCurtain) wc->showLoadingCurtain(step);
+    else step();
 }
 
 bool ClosableWindowCtrl::IsActive() const {

@@ -20,9 +20,9 @@ class Button;
 // Every field defaults to empty or false. Each window derives its own record.
 struct ClosableWindowOptions {
     virtual ~ClosableWindowOptions() = default;
-    std::string title;       // shared title text; empty: the title stays as it is
-    bool noQueue = false;    // show at once instead of through the pending queue
-    std::string singleton;   // cache key; empty: created afresh, destroyed on close
+    std::string title;      // shared title text; empty: the title stays as it is
+    bool noQueue = false;   // show at once instead of through the pending queue
+    std::string singleton;  // cache key; empty: created afresh, destroyed on close
     bool showBG = false;
     bool showBackButton = false;  // also puts the window on the back/home list
     bool showHomeButton = false;  // also puts the window on the back/home list

@@ -1,11 +1,11 @@
 #include "game/ui/windows/InterfaceScriptActions.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <vector>
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"

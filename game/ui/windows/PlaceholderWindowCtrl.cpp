@@ -21,7 +21,8 @@ const Entry kEntries[] = {
     {"GameOverlayWindow", "BATTLE", "Unit buttons, morale bars, boosters and the message log of the battle."},
     {"ResultWindow", "BATTLE OVER", "The battle's result with the mission's rewards and the next step."},
     {"ResultWindowMultiplayer", "MATCH OVER", "The result of a multiplayer battle."},
-    {"MainMenuWindow", "MAIN MENU", "Play, the missions map, army, shop, rewards and settings, over the battle behind."},
+    {"MainMenuWindow", "MAIN MENU",
+     "Play, the missions map, army, shop, rewards and settings, over the battle behind."},
     {"BoosterPackPurchaseWindow", "BOOSTER PACK", "A booster pack to buy for the battle, with its price."},
     {"MissionsWindow", "MISSIONS", "The missions map of each location, with fuel and the mission start."},
     {"CustomBattleWindow", "CUSTOM BATTLE", "The settings of a custom battle: armies, map length and opponent."},
@@ -110,6 +111,7 @@ void PlaceholderWindowCtrl::RegisterIfMissing(const std::string& templateName) {
         });
         return;
     }
-    Templates::Register(templateName,
-                        [templateName, title, holds](GameObject& root) { BuildWindow(root, templateName, title, holds); });
+    Templates::Register(templateName, [templateName, title, holds](GameObject& root) {
+        BuildWindow(root, templateName, title, holds);
+    });
 }

@@ -19,6 +19,7 @@
 #include "game/data/SceneItemData.h"
 #include "game/screens/battle/BattleWindowTemplates.h"
 #include "game/screens/tutorials/TutorialArrowCtrl.h"
+#include "game/storage/SaveProblem.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
@@ -29,7 +30,6 @@
 #include "game/ui/windows/WindowOptions.h"
 #include "game/ui/windows/WindowStyle.h"
 #include "game/ui/windows/WindowTemplates.h"
-#include "game/storage/SaveProblem.h"
 
 using namespace engine;
 
@@ -387,9 +387,7 @@ ClosableWindowCtrl* UIController::ShowAdWindow(std::function<void()> callback) {
     return _Show(adWindow, o);
 }
 
-ClosableWindowCtrl* UIController::ShowLoginWindow() {
-    return _Show(LoginWindow, _Options<ClosableWindowOptions>("B"));
-}
+ClosableWindowCtrl* UIController::ShowLoginWindow() { return _Show(LoginWindow, _Options<ClosableWindowOptions>("B")); }
 
 ClosableWindowCtrl* UIController::ShowPurchaseItemWindow(int shopItemId) {
     auto o = _Options<PurchaseItemWindowOptions>("Ca Co F O");

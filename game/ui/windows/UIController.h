@@ -91,9 +91,9 @@ public:
     // the table the first time they are asked for, so start-up loads none.
     std::vector<std::shared_ptr<const engine::Sprite>> sprites;
     std::vector<std::string> bakedPictures;
-    std::vector<ArmatureUIPrefab> ArmatureUIPrefabs;             // unit previews
-    std::vector<std::string> ShopItemPrefabs;                    // shop entry templates, by name
-    std::vector<engine::Color> skinColors;                       // by Data::SkinColor value
+    std::vector<ArmatureUIPrefab> ArmatureUIPrefabs;  // unit previews
+    std::vector<std::string> ShopItemPrefabs;         // shop entry templates, by name
+    std::vector<engine::Color> skinColors;            // by Data::SkinColor value
     engine::Color couragePointsColor = engine::Color::White();
     engine::Color ragePointsColor = engine::Color::White();
     engine::Color coinColor = engine::Color::White();
@@ -148,8 +148,7 @@ public:
     ClosableWindowCtrl* ShowMissionLoadingWindow(int mission);
     // credited: the rewards are in the player store already; the window only shows them.
     ClosableWindowCtrl* ShowCollectRewardsWindow(const Data::OrderedMap<int, int>& earnedRewards,
-                                                 const Data::OrderedMap<int, int>& earnedGifts,
-                                                 bool credited = false);
+                                                 const Data::OrderedMap<int, int>& earnedGifts, bool credited = false);
     ClosableWindowCtrl* ShowNewRankWindow(int level);
     ClosableWindowCtrl* ShowRateAppWindow();
     ClosableWindowCtrl* ShowShareAppWindow();

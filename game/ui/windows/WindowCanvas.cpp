@@ -78,7 +78,8 @@ GameObject* ResourcePanel(GameObject* parent, const char* name, const char* icon
     return rt->gameObject();
 }
 
-GameObject* ChromeButton(GameObject* root, const char* name, const char* icon, float x, void (WindowController::*handler)()) {
+GameObject* ChromeButton(GameObject* root, const char* name, const char* icon, float x,
+                         void (WindowController::*handler)()) {
     RectTransform* rt = S::Node(name, root)->Set({0, 1}, {0, 1}, {0, 1}, {x, -12}, {64, 64});
     S::Panel(rt, S::kOlive, 14, 0.35f, 3, S::kBrass, 4, true);
     S::Picture(rt->gameObject(), "Icon", icon, {44, 44}, {0, 0});
@@ -126,12 +127,12 @@ void BuildWindowCanvas() {
     overlay->gameObject()->AddComponent<SafeAreaPanelCtrl>();  // windows keep clear of notches and corners
 
     RectTransform* resources = S::Node("ResourcePanel", root)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {600, 74});
-    GameObject* cash = ResourcePanel(resources->gameObject(), "CashResourcePanel", "cash_icon", 20, ResourcePanelCtrl::kCash,
-                                     &ResourcePanelCtrl::OnClickCashResourcePanel);
-    GameObject* fuel = ResourcePanel(resources->gameObject(), "FuelResourcePanel", "fuel_icon", 210, ResourcePanelCtrl::kFuel,
-                                     &ResourcePanelCtrl::OnClickFuelResourcePanel);
-    GameObject* coin = ResourcePanel(resources->gameObject(), "CoinResourcePanel", "coin_icon", 410, ResourcePanelCtrl::kCoins,
-                                     &ResourcePanelCtrl::OnClickCoinResourcePanel);
+    GameObject* cash = ResourcePanel(resources->gameObject(), "CashResourcePanel", "cash_icon", 20,
+                                     ResourcePanelCtrl::kCash, &ResourcePanelCtrl::OnClickCashResourcePanel);
+    GameObject* fuel = ResourcePanel(resources->gameObject(), "FuelResourcePanel", "fuel_icon", 210,
+                                     ResourcePanelCtrl::kFuel, &ResourcePanelCtrl::OnClickFuelResourcePanel);
+    GameObject* coin = ResourcePanel(resources->gameObject(), "CoinResourcePanel", "coin_icon", 410,
+                                     ResourcePanelCtrl::kCoins, &ResourcePanelCtrl::OnClickCoinResourcePanel);
     coin->SetTag("CoinText");  // the main menu finds the shared coin counter by it
     RectTransform* title = S::Node("TitleText", root)->Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {360, 60});
     Text* titleText = S::Label(title, "", 34, S::kKhaki, TextAnchor::MiddleCenter, true);
@@ -172,7 +173,8 @@ void BuildWindowCanvas() {
     ui->PopupBlocker = Ref<GameObject>(blocker->gameObject());
     ui->ConnectionLostComponent = Ref<GameObject>(ConnectionLostComponent::Create()->gameObject());
     ui->bakedPictures = BakedPictureNames();
-    ui->skinColors = {Color::White(), Color::Rgba8(236, 206, 92), Color::Rgba8(206, 84, 66), Color::Rgba8(92, 136, 214)};
+    ui->skinColors = {Color::White(), Color::Rgba8(236, 206, 92), Color::Rgba8(206, 84, 66),
+                      Color::Rgba8(92, 136, 214)};
     ui->couragePointsColor = Color::Rgba8(236, 196, 84);
     ui->ragePointsColor = Color::Rgba8(222, 92, 64);
     ui->coinColor = Color::Rgba8(240, 204, 96);

@@ -123,10 +123,8 @@ ClosableWindowCtrl* WindowController::_Open(const std::string& windowPrefab, con
 }
 
 void WindowController::_Release(ClosableWindowCtrl* window) {
-    if (window->options && !window->options->singleton.empty())
-        window->gameObject()->SetActive(false);
-    else
-        Destroy(window->gameObject());
+    if (window->options && !window->options->singleton.empty()) window->gameObject()->SetActive(false);
+    else Destroy(window->gameObject());
 }
 
 void WindowController::CloseWindow(ClosableWindowCtrl* window) {

@@ -27,4 +27,3 @@ struct ShareAppWindowOptions : ClosableWindowOptions {};
 struct OtherGamesWindowOptions : ClosableWindowOptions {
     int id = 0;
 };
-

@@ -30,8 +30,9 @@ private:
         co_await WaitForSeconds(0.5);
         ui->ShowMessageWindow("No Fuel!", 0);
         co_await WaitForSeconds(1);
-        ui->ShowAlertWindow("Leave Game?", "Are you sure want to leave the game?", "Yes", "No",
-                            [] { Log::Info("Sample alert: yes"); }, [] { Log::Info("Sample alert: no"); }, true);
+        ui->ShowAlertWindow(
+            "Leave Game?", "Are you sure want to leave the game?", "Yes", "No", [] { Log::Info("Sample alert: yes"); },
+            [] { Log::Info("Sample alert: no"); }, true);
         co_await WaitForSeconds(1);
         ui->ShowSettingsWindow();  // back and home go through the curtain to the main menu
         if (WindowController* wc = WindowController::instance) ui->ShowTutorialArrow(wc->HomeButton.Get(), -90);
@@ -40,7 +41,8 @@ private:
         co_await WaitForSeconds(1);
         ui->ShowCompanyLogoWindow();
         co_await WaitForSeconds(1);
-        if (GameObject* logo = WindowController::instance ? WindowController::instance->GetSingleton("company_logo_window") : nullptr)
+        if (GameObject* logo =
+                WindowController::instance ? WindowController::instance->GetSingleton("company_logo_window") : nullptr)
             logo->GetComponent<ClosableWindowCtrl>()->Close();
         ui->ShowOverlayMessageWindow("Please wait...", 1);
         co_await WaitForSeconds(1.5);

@@ -46,7 +46,8 @@ RectTransform* WindowStyle::Frame(GameObject* root, Vector2 size, const std::str
         img->raycastTarget = false;
     }
     if (!title.empty()) {
-        RectTransform* plate = Node("TitlePlate", frame->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 64});
+        RectTransform* plate =
+            Node("TitlePlate", frame->gameObject())->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 64});
         Panel(plate, kOliveDark, 12, 0.28f);
         Panel(Node("Trim", plate->gameObject())->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 3}), kBrass, 0, 0.4f);
         RectTransform* t = Node("TitleText", plate->gameObject())->Stretch(24, 4, 24, 0);
@@ -67,7 +68,7 @@ Button* WindowStyle::MakeButton(GameObject* parent, const std::string& name, con
                                 Vector2 pos, ButtonKind kind, Vector2 anchor, Text** captionText) {
     RectTransform* rt = Node(name, parent)->Set(anchor, anchor, {0.5f, 0.5f}, pos, size);
     // The baked frame of its kind; a drawn panel of the same colours without it.
-    const char* frame = kind == ButtonKind::Primary ? "frame_button_primary"
+    const char* frame = kind == ButtonKind::Primary  ? "frame_button_primary"
                         : kind == ButtonKind::Danger ? "frame_button_danger"
                                                      : "frame_button";
     if (auto sprite = Art(frame)) {
@@ -91,7 +92,8 @@ Button* WindowStyle::CloseButton(RectTransform* frame) {
     // A tall frame's button sits lower on its edge, clear of the resource
     // counters along the screen's top.
     const float inset = frame->sizeDelta.y >= 600 ? -44.f : -14.f;  // a frame that reaches the top strip
-    RectTransform* rt = Node("CloseButton", frame->gameObject())->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, inset}, {52, 52});
+    RectTransform* rt =
+        Node("CloseButton", frame->gameObject())->Set({1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, inset}, {52, 52});
     Panel(rt, kRust, 26, 0.35f, 3, kBrassLight, 3, true);
     auto* b = rt->gameObject()->AddComponent<Button>();
     b->transition = SelectableTransition::Scale;

@@ -41,8 +41,8 @@ public:
     // A new rectangle under parent.
     static engine::RectTransform* Node(const std::string& name, engine::GameObject* parent);
     // A centred rectangle of the given size.
-    static engine::RectTransform* Centered(const std::string& name, engine::GameObject* parent,
-                                           engine::Vector2 size, engine::Vector2 offset = {0, 0});
+    static engine::RectTransform* Centered(const std::string& name, engine::GameObject* parent, engine::Vector2 size,
+                                           engine::Vector2 offset = {0, 0});
 
     static engine::UiImage* Panel(engine::RectTransform* rt, engine::Color color, float radius, float shade,
                                   float border = 0, engine::Color borderColor = kBrass, float shadow = 0,

@@ -120,9 +120,12 @@ void BuildArrow(GameObject& root, const char* art) {
 struct MessageLogLineTimer : Component {
     void Start() override {
         Ref<GameObject> self(gameObject());
-        Engine::Current().scheduler().AddTimer(4, [self] {
-            if (self) Destroy(self.Get());
-        }, false, gameObject());
+        Engine::Current().scheduler().AddTimer(
+            4,
+            [self] {
+                if (self) Destroy(self.Get());
+            },
+            false, gameObject());
     }
 };
 

@@ -113,8 +113,8 @@ TEST(Skeleton, DrawsAttachmentsInOrderAndHidesOnRequest) {
     s.Draw(list, {}, Affine2D::Identity());
     Color clear = Color::Black();
     backend.BeginPass(nullptr, &clear);
-    list.Submit(backend, OrthoView{{2, 0}, 1, 40, 20});  // world x 0..4, 10 px per unit
-    EXPECT_EQ(backend.screen().GetPixel(15, 10), (Color32{255, 0, 0, 255}));   // the upper arm
+    list.Submit(backend, OrthoView{{2, 0}, 1, 40, 20});                         // world x 0..4, 10 px per unit
+    EXPECT_EQ(backend.screen().GetPixel(15, 10), (Color32{255, 0, 0, 255}));    // the upper arm
     EXPECT_EQ(backend.screen().GetPixel(20, 10), (Color32{255, 255, 0, 255}));  // the flash on top
 
     s.SetAttachmentVisible("flash", false);
@@ -137,13 +137,18 @@ TEST(Skeleton, MalformedDataIsRefusedWithAReason) {
         {R"({"bones": []})", "bones"},
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})", "before"},
         {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "twice"},
-        {R"({"bones": [{"name": "a"}], "attachments": [{"name": "x", "bone": "zz", "shape": "rect", "width": 1, "height": 1}]})", "zz"},
+        {R"({"bones": [{"name": "a"}], "attachments": [{"name": "x", "bone": "zz", "shape": "rect", "width": 1, "height": 1}]})",
+         "zz"},
         {R"({"bones": [{"name": "a"}], "attachments": [{"name": "x", "bone": "a", "shape": "star"}]})", "star"},
-        {R"({"bones": [{"name": "a"}], "attachments": [{"name": "x", "bone": "a", "shape": "rect", "color": "red", "width": 1, "height": 1}]})", "colour"},
-        {R"({"bones": [{"name": "a"}], "attachments": [{"name": "x", "bone": "a", "sprite": "../../etc/x.png"}]})", "plain name"},
+        {R"({"bones": [{"name": "a"}], "attachments": [{"name": "x", "bone": "a", "shape": "rect", "color": "red", "width": 1, "height": 1}]})",
+         "colour"},
+        {R"({"bones": [{"name": "a"}], "attachments": [{"name": "x", "bone": "a", "sprite": "../../etc/x.png"}]})",
+         "plain name"},
         {R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": 0}}})", "duration"},
-        {R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": 1, "bones": {"a": {"rotate": [[0.5, 1], [0.2, 2]]}}}}})", "ascend"},
-        {R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": 1, "bones": {"a": {"rotate": [[2, 1]]}}}}})", "outside"},
+        {R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": 1, "bones": {"a": {"rotate": [[0.5, 1], [0.2, 2]]}}}}})",
+         "ascend"},
+        {R"({"bones": [{"name": "a"}], "animations": {"w": {"duration": 1, "bones": {"a": {"rotate": [[2, 1]]}}}}})",
+         "outside"},
         {R"({"bones": [{"name": "a", "x": "1"}]})", "number"},
     };
     for (const auto& c : cases) {

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -66,8 +65,9 @@ TEST(Application, ScriptLinesRunAtTheirGameTimeAndQuitEndsTheRun) {
         return true;
     });
     LaunchOptions o = Headless();
-    o.scriptPath = TempFile("script_ok.jsonl",
-                            "{\"t\": 0, \"do\": \"mark\"}\n\n{\"t\": 0.5, \"do\": \"mark\"}\n{\"t\": 1, \"do\": \"quit\"}\n");
+    o.scriptPath =
+        TempFile("script_ok.jsonl",
+                 "{\"t\": 0, \"do\": \"mark\"}\n\n{\"t\": 0.5, \"do\": \"mark\"}\n{\"t\": 1, \"do\": \"quit\"}\n");
     o.summaryPath = ::testing::TempDir() + "summary.json";
     o.frames = 1000;
     Application app(o);
@@ -117,8 +117,9 @@ TEST(Application, LinesAfterAPauseComeDueOnTheScriptClock) {
         return true;
     });
     LaunchOptions o = Headless();
-    o.scriptPath = TempFile("script_pause.jsonl",
-                            "{\"t\": 1, \"do\": \"freeze\"}\n{\"t\": 3, \"do\": \"mark\"}\n{\"t\": 3, \"do\": \"quit\"}\n");
+    o.scriptPath =
+        TempFile("script_pause.jsonl",
+                 "{\"t\": 1, \"do\": \"freeze\"}\n{\"t\": 3, \"do\": \"mark\"}\n{\"t\": 3, \"do\": \"quit\"}\n");
     o.frames = 100000;  // only so that a fault fails the test instead of hanging it
     Application app(o);
     EXPECT_EQ(app.Run(), 0);
@@ -231,7 +232,8 @@ TEST(Application, TheSummaryIsWrittenWhenALogLineIsNoUtf8) {
         return true;
     });
     LaunchOptions o = Headless();
-    o.scriptPath = TempFile("script_bytes.jsonl", "{\"t\": 0, \"do\": \"warn_bytes\"}\n{\"t\": 0.1, \"do\": \"quit\"}\n");
+    o.scriptPath =
+        TempFile("script_bytes.jsonl", "{\"t\": 0, \"do\": \"warn_bytes\"}\n{\"t\": 0.1, \"do\": \"quit\"}\n");
     o.summaryPath = ::testing::TempDir() + "bytes_summary.json";
     std::filesystem::remove(o.summaryPath);
     {
@@ -264,7 +266,8 @@ TEST(Application, ScreenshotsAreTakenBeforeAQuitOrReportedAsMissed) {
         EXPECT_EQ(app.Run(), 0);
     }
     EXPECT_EQ(taken, std::vector<std::string>{"now.png"});
-    EXPECT_TRUE(problems.Mention("\"late.png\" of frame 100 was not taken")) << ::testing::PrintToString(problems.lines);
+    EXPECT_TRUE(problems.Mention("\"late.png\" of frame 100 was not taken"))
+        << ::testing::PrintToString(problems.lines);
     std::ifstream in(o.summaryPath);
     auto summary = nlohmann::json::parse(in);
     EXPECT_GE(summary["warnings"].get<int>(), 1);

@@ -1,8 +1,8 @@
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -34,10 +34,10 @@ protected:
 
 // The names the game's configuration refers to; the baker makes all of them.
 const char* const kClips[] = {
-    "bgm", "distant_war", "victory_ours", "victory", "upgrade", "whistle", "aircraft", "button_tap",
-    "crate_reward", "coin_collection", "cashbox_pickup", "rifle_shot", "mg_burst", "sniper_shot",
-    "explosion", "mortar", "grenade", "tank_shot", "flamethrower", "tank_move", "walk", "gas_hiss",
-    "deploy_1", "deploy_2", "death_1", "death_2", "death_3",
+    "bgm",        "distant_war",  "victory_ours",    "victory",        "upgrade",      "whistle",   "aircraft",
+    "button_tap", "crate_reward", "coin_collection", "cashbox_pickup", "rifle_shot",   "mg_burst",  "sniper_shot",
+    "explosion",  "mortar",       "grenade",         "tank_shot",      "flamethrower", "tank_move", "walk",
+    "gas_hiss",   "deploy_1",     "deploy_2",        "death_1",        "death_2",      "death_3",
 };
 
 }  // namespace
@@ -57,7 +57,8 @@ TEST_F(AudioTest, EveryBakedClipLoadsAndIsAudibleWithoutClipping) {
         ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buf, &bytes), nullptr);
         ASSERT_EQ(spec.format, AUDIO_S16LSB);
         int peak = 0;
-        for (Uint32 i = 0; i + 1 < bytes; i += 2) peak = std::max(peak, std::abs(int(Sint16(buf[i] | (buf[i + 1] << 8)))));
+        for (Uint32 i = 0; i + 1 < bytes; i += 2)
+            peak = std::max(peak, std::abs(int(Sint16(buf[i] | (buf[i + 1] << 8)))));
         SDL_FreeWAV(buf);
         EXPECT_LT(peak, 32000);  // headroom, no clipping
         EXPECT_GT(peak, 12000);  // not near-silent

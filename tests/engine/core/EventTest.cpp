@@ -11,7 +11,7 @@ TEST(Event, InvokesInOrderAndToleratesChangesDuringInvocation) {
     ev.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
     second = ev.Add([&](int v) {
         calls.push_back("b" + std::to_string(v));
-        ev.Remove(second);                                          // removes itself
+        ev.Remove(second);                                                 // removes itself
         ev.Add([&](int w) { calls.push_back("c" + std::to_string(w)); });  // runs from the next call
     });
     ev.Invoke(1);

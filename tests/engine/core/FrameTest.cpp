@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -51,9 +51,8 @@ TEST_F(EngineTest, LifecycleOrderOfHooks) {
     go->SetActive(true);
     Destroy(go);
     Frames(1);
-    EXPECT_EQ(trace.lines, (std::vector<std::string>{
-                               "p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate",
-                               "p.OnDisable", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate",
+                                                     "p.OnDisable", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
 }
 
 TEST_F(EngineTest, InactiveObjectDefersAwakeUntilActivated) {
@@ -235,17 +234,49 @@ TEST_F(EngineTest, KeptWorldValuesFollowEveryChangeAboveThem) {
     };
     const std::vector<Step> steps = {
         {"read the leaf alone", [] {}, leaf},
-        {"move the root", [&] { root->transform().SetLocalPosition({3, 0, 0}); }, leaf},
-        {"read the middle alone", [&] { root->transform().SetLocalPosition({5, 0, 0}); }, mid},
-        {"move the middle", [&] { mid->transform().SetLocalPosition({0, 1, 0}); }, leaf},
-        {"move the root again", [&] { root->transform().SetLocalPosition({-2, 0, 0}); }, leaf},
+        {"move the root",
+         [&] {
+             root->transform().SetLocalPosition({3, 0, 0});
+         },
+         leaf},
+        {"read the middle alone",
+         [&] {
+             root->transform().SetLocalPosition({5, 0, 0});
+         },
+         mid},
+        {"move the middle",
+         [&] {
+             mid->transform().SetLocalPosition({0, 1, 0});
+         },
+         leaf},
+        {"move the root again",
+         [&] {
+             root->transform().SetLocalPosition({-2, 0, 0});
+         },
+         leaf},
         {"turn the middle", [&] { mid->transform().SetLocalRotationZ(90); }, leaf},
-        {"scale the root", [&] { root->transform().SetLocalScale({2, 3, 1}); }, leaf},
-        {"set the middle's world position", [&] { mid->transform().SetPosition({7, 7, 0}); }, leaf},
+        {"scale the root",
+         [&] {
+             root->transform().SetLocalScale({2, 3, 1});
+         },
+         leaf},
+        {"set the middle's world position",
+         [&] {
+             mid->transform().SetPosition({7, 7, 0});
+         },
+         leaf},
         {"re-parent the middle, keeping locals", [&] { mid->SetParent(other, false); }, leaf},
-        {"move the new root", [&] { other->transform().SetLocalPosition({0, -6, 0}); }, leaf},
+        {"move the new root",
+         [&] {
+             other->transform().SetLocalPosition({0, -6, 0});
+         },
+         leaf},
         {"re-parent the middle, keeping the world", [&] { mid->SetParent(nullptr); }, mid},
-        {"then move it", [&] { mid->transform().Translate({1, 0, 0}); }, leaf},
+        {"then move it",
+         [&] {
+             mid->transform().Translate({1, 0, 0});
+         },
+         leaf},
     };
     for (const Step& step : steps) {
         step.act();

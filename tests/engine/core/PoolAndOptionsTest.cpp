@@ -42,7 +42,8 @@ TEST(LaunchOptions, ParsesFlagsAndRefusesBadOnes) {
         const char* mentions = "";  // a part of the error message
     };
     const std::vector<Case> cases = {
-        {{"x", "--headless", "--frames", "600", "--seed", "7", "--screenshot", "3:a.png", "--env", "development"}, true},
+        {{"x", "--headless", "--frames", "600", "--seed", "7", "--screenshot", "3:a.png", "--env", "development"},
+         true},
         {{"x", "--frames", "5", "--screenshot", "5:last.png", "--dt", "0.5"}, true},
         {{"x", "--clock", "2026-12-27T11:24:53+01:00"}, true},
         {{"x", "--frames", "-1"}, false},

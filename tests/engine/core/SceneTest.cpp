@@ -55,7 +55,10 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
 TEST_F(SceneTest, LoadDuringAFrameTakesEffectAtItsEnd) {
     engine.scenes().LoadScene("A");
     struct Loader : Component {
-        void Update() override { Engine::Current().scenes().LoadScene("B"); SetEnabled(false); }
+        void Update() override {
+            Engine::Current().scenes().LoadScene("B");
+            SetEnabled(false);
+        }
     };
     GameObject::Create("loader")->AddComponent<Loader>();
     engine.Step(1.0 / 60);

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -65,8 +65,10 @@ TEST_F(SchedulerTest, GameTimeWaitsFreezeAtTimeScaleZeroRealTimeDoesNot) {
     bool game = false, real = false, realTimer = false, gameTimer = false;
     host->StartRoutine(SetAfter(WaitForSeconds(0.5), &game));
     host->StartRoutine(SetAfter(WaitForSecondsRealtime(0.5), &real));
-    engine.scheduler().AddTimer(0.5, [&] { realTimer = true; }, true);
-    engine.scheduler().AddTimer(0.5, [&] { gameTimer = true; }, false);
+    engine.scheduler().AddTimer(
+        0.5, [&] { realTimer = true; }, true);
+    engine.scheduler().AddTimer(
+        0.5, [&] { gameTimer = true; }, false);
     Time::SetTimeScale(0);
     Frames(60);
     EXPECT_FALSE(game);
@@ -95,7 +97,12 @@ TEST_F(SchedulerTest, RoutineLifetimeFollowsItsHost) {
          },
          false},
         {"object destroyed: stops", [](SchedulerTest& t) { Destroy(t.go); }, false},
-        {"parent deactivated: stops", [](SchedulerTest& t) { t.go->SetParent(GameObject::Create("p")); t.go->parent()->SetActive(false); }, false},
+        {"parent deactivated: stops",
+         [](SchedulerTest& t) {
+             t.go->SetParent(GameObject::Create("p"));
+             t.go->parent()->SetActive(false);
+         },
+         false},
     };
     for (const auto& c : cases) {
         go = GameObject::Create("host");
@@ -220,7 +227,8 @@ TEST_F(SchedulerTest, InvocationsRunInGameTimeAndEndWithTheirComponent) {
 TEST_F(SchedulerTest, OwnerBoundTimerNeverFiresAfterOwnerIsDestroyed) {
     bool fired = false;
     GameObject* owner = GameObject::Create("owner");
-    TimerHandle h = engine.scheduler().AddTimer(0.2, [&] { fired = true; }, false, owner);
+    TimerHandle h = engine.scheduler().AddTimer(
+        0.2, [&] { fired = true; }, false, owner);
     EXPECT_TRUE(engine.scheduler().IsTimerPending(h));
     Destroy(owner);
     Frames(30);

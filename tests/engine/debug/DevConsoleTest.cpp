@@ -1,7 +1,7 @@
+#include <thread>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/debug/DevConsole.h"
@@ -93,7 +93,7 @@ TEST_F(DevConsoleTest, DrawsOverTheFrameOnlyWhenEnabledAndShown) {
 
     console.Enable();
     Log::Error("something broke");
-    drawnPixels();                  // the first frame lays the panel out
+    drawnPixels();                   // the first frame lays the panel out
     EXPECT_GT(drawnPixels(), 1000);  // the panel covers the top of the frame
     EXPECT_TRUE(console.HasDrawingState());
 

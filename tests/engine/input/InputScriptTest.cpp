@@ -1,7 +1,7 @@
+#include <fstream>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"

@@ -1,27 +1,25 @@
-#include <arpa/inet.h>
-#include <gtest/gtest.h>
-
-#include "fixtures/net/SelfSignedCert.h"
-#include <netinet/in.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <sys/wait.h>
-
 #include <csignal>
 #include <cstdio>
-#include <thread>
-#include <vector>
 #include <filesystem>
 #include <optional>
+#include <thread>
+#include <vector>
 
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "LoopbackServer.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "LoopbackServer.h"
+#include "fixtures/net/SelfSignedCert.h"
 
 using namespace engine::net;
 using namespace std::chrono_literals;
@@ -193,7 +191,7 @@ TEST_F(HttpClientTest, ShutdownStopsAHangingTransferAndDropsItsCallback) {
         r.totalTimeout = 60s;
         local.Send(r, [&](const HttpResponse&) { called = true; });
         ASSERT_TRUE(server.WaitHanging(1));  // the transfer is under way
-    }  // must return long before the 60 s time-out
+    }                                        // must return long before the 60 s time-out
     EXPECT_FALSE(called);
 }
 
@@ -219,10 +217,7 @@ TEST_F(HttpClientTest, SecretsNeverReachTheLog) {
     EXPECT_FALSE(IsSecretHeader({"Content-Type", "x", false}));
 }
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(HttpClientTls, CertificatesAreVerified) {
     engine::Log::SetEcho(false);
@@ -334,8 +329,8 @@ TEST(HttpClientTls, AResetConnectionIsAnErrorNotAKilledProcess) {
             engine::Log::SetEcho(false);
             SelfSigned id;
             ResettingTlsServer server(id, c.serverReads);
-            auto pem = std::filesystem::temp_directory_path() /
-                       ("tw-test-reset-" + std::to_string(::getpid()) + ".pem");
+            auto pem =
+                std::filesystem::temp_directory_path() / ("tw-test-reset-" + std::to_string(::getpid()) + ".pem");
             FILE* f = std::fopen(pem.c_str(), "w");
             if (!f) _exit(10);
             PEM_write_X509(f, id.cert);

@@ -28,8 +28,9 @@ TEST(ImageData, PngRoundTripKeepsPixels) {
 
 TEST(ImageData, RefusesBytesThatAreNoPictureOrTooLarge) {
     // A PNG signature and a header chunk that claims 100000 x 1 pixels.
-    std::vector<std::uint8_t> huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0x00, 0x01, 0x86, 0xA0, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
+                                      13,   'I', 'H', 'D', 'R',  0x00, 0x01, 0x86, 0xA0, 0, 0,
+                                      0,    1,   8,   6,   0,    0,    0,    0,    0,    0, 0};
     const std::vector<std::uint8_t> cases[] = {
         {},
         {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'},

@@ -2,13 +2,13 @@
 // A cpp-httplib server on 127.0.0.1 and an ephemeral port for the client
 // tests. "/hang" holds its reply until Release() (called at the latest when the
 // server goes), so a time-out test needs no sleeping.
-#include <httplib.h>
-
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <httplib.h>
 
 class LoopbackServer {
 public:
@@ -73,9 +73,7 @@ public:
     }
 
     int Port() const { return port_; }
-    std::string Url(const std::string& path) const {
-        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path; }
     httplib::Server& Server() { return *server_; }
 
 private:

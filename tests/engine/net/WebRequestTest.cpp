@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "LoopbackServer.h"
 #include "engine/core/Log.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/net/WebRequest.h"
-#include "LoopbackServer.h"
 
 using namespace engine::net;
 using namespace std::chrono_literals;

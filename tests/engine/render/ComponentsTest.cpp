@@ -1,9 +1,9 @@
 // The render components inside a running engine: draw order of real
 // renderers, a headless screenshot checked at pixels, render to texture,
 // cameras, visibility events, particles and the animator.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/anim/Armature.h"
 #include "engine/core/Engine.h"
@@ -77,12 +77,10 @@ TEST_F(RenderTest, OverlappingSpritesFollowLayerOrderAndDepth) {
         float zB;
         bool aOnTop;
     } cases[] = {
-        {"Front", -9, 5, "Back", 9, -5, true},     // layer wins over order and z
-        {"Back", 0, 0, "Default", 0, 0, false},
-        {"Default", 3, 5, "Default", 2, -5, true},  // then order in layer
+        {"Front", -9, 5, "Back", 9, -5, true},  // layer wins over order and z
+        {"Back", 0, 0, "Default", 0, 0, false},    {"Default", 3, 5, "Default", 2, -5, true},  // then order in layer
         {"Default", 1, -1, "Default", 1, 1, true},  // then the nearer (smaller z) on top
-        {"Default", 1, 2, "Default", 1, 1, false},
-        {"Nowhere", 0, 0, "Back", 0, 0, true},      // unknown layer: Default
+        {"Default", 1, 2, "Default", 1, 1, false}, {"Nowhere", 0, 0, "Back", 0, 0, true},  // unknown layer: Default
     };
     for (const auto& c : cases) {
         SpriteRenderer* a = AddSprite("a", Solid(kRed), {0, 0, c.zA});
@@ -92,7 +90,8 @@ TEST_F(RenderTest, OverlappingSpritesFollowLayerOrderAndDepth) {
         b->SetSortingLayerName(c.layerB);
         b->sortingOrder = c.orderB;
         Frame();
-        EXPECT_EQ(Pixel(50, 50), c.aOnTop ? kRed : kGreen) << c.layerA << c.orderA << c.zA << " vs " << c.layerB << c.orderB << c.zB;
+        EXPECT_EQ(Pixel(50, 50), c.aOnTop ? kRed : kGreen)
+            << c.layerA << c.orderA << c.zA << " vs " << c.layerB << c.orderB << c.zB;
         Destroy(a->gameObject());
         Destroy(b->gameObject());
         Frame();
@@ -128,7 +127,7 @@ TEST_F(RenderTest, HeadlessScreenshotShowsFlipsTintAndScrolledMaterial) {
     auto at = [&](int x, int yUp) { return shot->GetPixel(x, 99 - yUp); };
     EXPECT_EQ(at(10, 75), kBlue);  // flipX: blue on the left now
     EXPECT_EQ(at(40, 75), kRed);
-    Color32 half = at(60, 75);     // negative scale: blue left, at half alpha over black
+    Color32 half = at(60, 75);  // negative scale: blue left, at half alpha over black
     EXPECT_NEAR(half.b, 128, 1);
     EXPECT_EQ(half.r, 0);
     EXPECT_EQ(at(25, 25), kBlue);  // offset 0.5 with repeat: blue first
@@ -195,7 +194,7 @@ TEST_F(RenderTest, VisibilityEventsWhenEnteringAndLeavingTheMainCamera) {
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(probe->shown, 1);
     Frame();
-    EXPECT_EQ(probe->shown, 1);  // no repeat while it stays
+    EXPECT_EQ(probe->shown, 1);                           // no repeat while it stays
     camera_->transform().SetLocalPosition({-5, 0, -10});  // the camera pans away
     Frame();
     EXPECT_EQ(probe->hidden, 1);

@@ -44,11 +44,9 @@ TEST(DrawOrder, LayerThenOrderThenFartherZFirst) {
         SortKey a, b;
         bool aFirst;
     } cases[] = {
-        {{0, 5, 0}, {1, -5, 0}, true},     // lower layer first, whatever the order
-        {{1, 0, 9}, {0, 0, -9}, false},
-        {{0, 1, 0}, {0, 2, 0}, true},      // then order in layer
-        {{0, 2, 5}, {0, 1, -5}, false},
-        {{0, 0, 3}, {0, 0, 1}, true},      // then the farther (larger z) first
+        {{0, 5, 0}, {1, -5, 0}, true},                                    // lower layer first, whatever the order
+        {{1, 0, 9}, {0, 0, -9}, false},    {{0, 1, 0}, {0, 2, 0}, true},  // then order in layer
+        {{0, 2, 5}, {0, 1, -5}, false},    {{0, 0, 3}, {0, 0, 1}, true},  // then the farther (larger z) first
         {{0, 0, -1}, {0, 0, 0.5f}, false},
     };
     for (const auto& c : cases) {
@@ -69,9 +67,10 @@ TEST(SoftwareRenderer, SortedSceneShowsTheRightColours) {
     SoftwareRenderBackend backend(40, 40);
     DrawList list;
     // Submitted front to back on purpose; sorting must put them right.
-    AddQuad(list, {0, 0, -1}, nullptr, {-1, -1, 2, 2}, {}, {}, Color::Rgba8(255, 0, 0));   // near: red on top
-    AddQuad(list, {0, 0, 1}, nullptr, {-2, -2, 4, 4}, {}, {}, Color::Rgba8(0, 0, 255));    // far: blue below
-    AddQuad(list, {0, 1, 5}, nullptr, {1.5f, 1.5f, 0.5f, 0.5f}, {}, {}, Color::Rgba8(0, 255, 0, 128));  // higher order, half alpha
+    AddQuad(list, {0, 0, -1}, nullptr, {-1, -1, 2, 2}, {}, {}, Color::Rgba8(255, 0, 0));  // near: red on top
+    AddQuad(list, {0, 0, 1}, nullptr, {-2, -2, 4, 4}, {}, {}, Color::Rgba8(0, 0, 255));   // far: blue below
+    AddQuad(list, {0, 1, 5}, nullptr, {1.5f, 1.5f, 0.5f, 0.5f}, {}, {},
+            Color::Rgba8(0, 255, 0, 128));  // higher order, half alpha
     list.Sort();
     Color clear = Color::Black();
     backend.BeginPass(nullptr, &clear);
@@ -79,8 +78,8 @@ TEST(SoftwareRenderer, SortedSceneShowsTheRightColours) {
     backend.EndPass();
     Image shot;
     ASSERT_TRUE(backend.ReadScreen(shot));
-    EXPECT_EQ(shot.GetPixel(20, 20), (Color32{255, 0, 0, 255}));   // centre
-    EXPECT_EQ(shot.GetPixel(2, 37), (Color32{0, 0, 255, 255}));    // bottom-left corner area
+    EXPECT_EQ(shot.GetPixel(20, 20), (Color32{255, 0, 0, 255}));  // centre
+    EXPECT_EQ(shot.GetPixel(2, 37), (Color32{0, 0, 255, 255}));   // bottom-left corner area
     // Top-right corner: half green over blue.
     Color32 tr = shot.GetPixel(38, 1);
     EXPECT_NEAR(tr.g, 128, 2);
@@ -99,10 +98,10 @@ TEST(SoftwareRenderer, TexturedQuadUsesPointSamplingRepeatAndVertexColour) {
     list.Submit(backend, SquareView());
     backend.EndPass();
     const Image& s = backend.screen();
-    EXPECT_EQ(s.GetPixel(5, 35), (Color32{255, 0, 0, 255}));    // bottom-left cell: red
-    EXPECT_EQ(s.GetPixel(15, 35), (Color32{0, 255, 0, 255}));   // next: green
-    EXPECT_EQ(s.GetPixel(25, 35), (Color32{255, 0, 0, 255}));   // repeated
-    EXPECT_EQ(s.GetPixel(5, 25), (Color32{0, 0, 255, 255}));    // one row up: blue
+    EXPECT_EQ(s.GetPixel(5, 35), (Color32{255, 0, 0, 255}));   // bottom-left cell: red
+    EXPECT_EQ(s.GetPixel(15, 35), (Color32{0, 255, 0, 255}));  // next: green
+    EXPECT_EQ(s.GetPixel(25, 35), (Color32{255, 0, 0, 255}));  // repeated
+    EXPECT_EQ(s.GetPixel(5, 25), (Color32{0, 0, 255, 255}));   // one row up: blue
     EXPECT_EQ(s.GetPixel(35, 5), (Color32{255, 255, 255, 255}));
 
     // Vertex colour multiplies the texel.

@@ -9,8 +9,11 @@ TEST(OrthoView, WorldScreenRoundTripsAtSeveralSizes) {
         int w, h;
         float size;
         Vector2 center;
-    } cases[] = {{1280, 720, 5, {0, 0}}, {720, 1280, 3.2f, {10, -2}}, {1024, 768, 7.5f, {-3.5f, 1.5f}},
-                 {2560, 1080, 4, {100, 0}}, {100, 100, 0.5f, {0.25f, 0.25f}}};
+    } cases[] = {{1280, 720, 5, {0, 0}},
+                 {720, 1280, 3.2f, {10, -2}},
+                 {1024, 768, 7.5f, {-3.5f, 1.5f}},
+                 {2560, 1080, 4, {100, 0}},
+                 {100, 100, 0.5f, {0.25f, 0.25f}}};
     for (const auto& c : cases) {
         OrthoView v{c.center, c.size, c.w, c.h};
         // The centre maps to the middle of the screen, the top edge to the view's height.

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -75,22 +75,31 @@ TEST(Settings, TypeRules) {
     const Case cases[] = {
         {"missing", [](Settings&) {}, -1, "dflt", SettingType::None},
         {"int", [](Settings& s) { s.SetInt("k", 42); }, 42, "dflt", SettingType::Int},
-        {"numeric text stays text", [](Settings& s) { s.SetString("k", "42"); }, -1, "42",
-         SettingType::String},
-        {"empty text is a value", [](Settings& s) { s.SetString("k", ""); }, -1, "",
-         SettingType::String},
-        {"int then text", [](Settings& s) { s.SetInt("k", 7); s.SetString("k", "seven"); }, -1,
-         "seven", SettingType::String},
-        {"text then int", [](Settings& s) { s.SetString("k", "x"); s.SetInt("k", -9); }, -9, "dflt",
-         SettingType::Int},
-        {"int, text, int", [](Settings& s) { s.SetInt("k", 1); s.SetString("k", "x"); s.SetInt("k", 2); },
+        {"numeric text stays text", [](Settings& s) { s.SetString("k", "42"); }, -1, "42", SettingType::String},
+        {"empty text is a value", [](Settings& s) { s.SetString("k", ""); }, -1, "", SettingType::String},
+        {"int then text",
+         [](Settings& s) {
+             s.SetInt("k", 7);
+             s.SetString("k", "seven");
+         },
+         -1, "seven", SettingType::String},
+        {"text then int",
+         [](Settings& s) {
+             s.SetString("k", "x");
+             s.SetInt("k", -9);
+         },
+         -9, "dflt", SettingType::Int},
+        {"int, text, int",
+         [](Settings& s) {
+             s.SetInt("k", 1);
+             s.SetString("k", "x");
+             s.SetInt("k", 2);
+         },
          2, "dflt", SettingType::Int},
-        {"64-bit range",
-         [](Settings& s) { s.SetInt("k", std::numeric_limits<std::int64_t>::min()); },
+        {"64-bit range", [](Settings& s) { s.SetInt("k", std::numeric_limits<std::int64_t>::min()); },
          std::numeric_limits<std::int64_t>::min(), "dflt", SettingType::Int},
         {"zero is not the default", [](Settings& s) { s.SetInt("k", 0); }, 0, "dflt", SettingType::Int},
-        {"text keeps NUL and UTF-8",
-         [](Settings& s) { s.SetString("k", std::string("a\0b\xc3\xa9", 5)); }, -1,
+        {"text keeps NUL and UTF-8", [](Settings& s) { s.SetString("k", std::string("a\0b\xc3\xa9", 5)); }, -1,
          std::string("a\0b\xc3\xa9", 5), SettingType::String},
     };
     for (const Case& c : cases) {
@@ -148,8 +157,7 @@ TEST_F(SettingsFile, UnopenableFilesFailClearlyAndAreLeftAlone) {
     const std::string garbage = "this is a text file, not a database\n" + std::string(4096, 'x');
     ASSERT_TRUE(engine::io::WriteText(path, garbage));
     fs::create_directory(dir / "folder");
-    const std::string paths[] = {path, (dir / "missing" / "s.db").string(), (dir / "folder").string(),
-                                 ""};
+    const std::string paths[] = {path, (dir / "missing" / "s.db").string(), (dir / "folder").string(), ""};
     for (const std::string& p : paths) {
         SCOPED_TRACE(p);
         ErrorCapture log;
@@ -172,9 +180,13 @@ TEST_F(SettingsFile, UnopenableFilesFailClearlyAndAreLeftAlone) {
 }
 
 TEST_F(SettingsFile, FailedWriteIsReportedAndKeepsTheOldValue) {
-    { Settings s(path); ASSERT_TRUE(s.SetInt("k", 1)); }
-    RawSql("CREATE TRIGGER refuse BEFORE INSERT ON settings "
-           "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+    {
+        Settings s(path);
+        ASSERT_TRUE(s.SetInt("k", 1));
+    }
+    RawSql(
+        "CREATE TRIGGER refuse BEFORE INSERT ON settings "
+        "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
     Settings s(path);
     ASSERT_TRUE(s.Ok());
     ErrorCapture log;
@@ -187,7 +199,10 @@ TEST_F(SettingsFile, FailedWriteIsReportedAndKeepsTheOldValue) {
 }
 
 TEST_F(SettingsFile, ValuesOfOtherTypesReadAsTheDefaultWithAWarningNamingTheKey) {
-    { Settings s(path); ASSERT_TRUE(s.Ok()); }
+    {
+        Settings s(path);
+        ASSERT_TRUE(s.Ok());
+    }
     RawSql("INSERT INTO settings VALUES('real', 1.5), ('blob', x'00ff'), ('null', NULL), ('int', 4), ('text', 't')");
     Settings s(path);
     ErrorCapture log;
@@ -196,8 +211,9 @@ TEST_F(SettingsFile, ValuesOfOtherTypesReadAsTheDefaultWithAWarningNamingTheKey)
         EXPECT_EQ(s.TypeOf(key), SettingType::Other);
         EXPECT_EQ(s.GetInt(key, 8), 8);
         EXPECT_EQ(s.GetString(key, "d"), "d");
-        ASSERT_EQ(std::count_if(log.warnings.begin(), log.warnings.end(),
-                                [&](const std::string& w) { return w.find("'" + std::string(key) + "'") != std::string::npos; }),
+        ASSERT_EQ(std::count_if(
+                      log.warnings.begin(), log.warnings.end(),
+                      [&](const std::string& w) { return w.find("'" + std::string(key) + "'") != std::string::npos; }),
                   1)
             << "one warning per key";
         EXPECT_TRUE(s.SetInt(key, 3));
@@ -238,36 +254,37 @@ TEST_F(SettingsFile, AStoreOfAnotherShapeIsRefusedAndLeftAsItIs) {
 }
 
 TEST_F(SettingsFile, ATransactionStoresAllOfItsWritesOrNone) {
-  {
-    Settings s(path);
-    ASSERT_TRUE(s.SetInt("coins", 10));
     {
-        Settings::Transaction t(s);
-        EXPECT_TRUE(s.SetInt("coins", 0));
-        EXPECT_TRUE(s.SetString("crate", "291:1"));
-        EXPECT_EQ(s.GetInt("coins"), 0) << "a transaction reads its own writes";
-    }  // not committed
-    EXPECT_EQ(s.GetInt("coins"), 10);
-    EXPECT_FALSE(s.HasKey("crate"));
-    {
-        Settings::Transaction outer(s);
-        s.SetInt("coins", 5);
+        Settings s(path);
+        ASSERT_TRUE(s.SetInt("coins", 10));
         {
-            Settings::Transaction inner(s);
-            s.SetInt("xp", 7);
-            EXPECT_TRUE(inner.Commit());
+            Settings::Transaction t(s);
+            EXPECT_TRUE(s.SetInt("coins", 0));
+            EXPECT_TRUE(s.SetString("crate", "291:1"));
+            EXPECT_EQ(s.GetInt("coins"), 0) << "a transaction reads its own writes";
+        }  // not committed
+        EXPECT_EQ(s.GetInt("coins"), 10);
+        EXPECT_FALSE(s.HasKey("crate"));
+        {
+            Settings::Transaction outer(s);
+            s.SetInt("coins", 5);
+            {
+                Settings::Transaction inner(s);
+                s.SetInt("xp", 7);
+                EXPECT_TRUE(inner.Commit());
+            }
+            EXPECT_TRUE(s.InTransaction());
+            EXPECT_TRUE(outer.Commit());
         }
-        EXPECT_TRUE(s.InTransaction());
-        EXPECT_TRUE(outer.Commit());
+        EXPECT_FALSE(s.InTransaction());
+        EXPECT_EQ(s.GetInt("coins"), 5);
+        EXPECT_EQ(s.GetInt("xp"), 7);
     }
-    EXPECT_FALSE(s.InTransaction());
-    EXPECT_EQ(s.GetInt("coins"), 5);
-    EXPECT_EQ(s.GetInt("xp"), 7);
-  }
 
     // One refused write: none of the action is kept, the writes before it included.
-    RawSql("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'flag' "
-           "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+    RawSql(
+        "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'flag' "
+        "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
     std::vector<std::string> told;
     Settings t(path);
     ASSERT_FALSE(t.ReadOnly());
@@ -326,10 +343,8 @@ TEST_F(SettingsFile, AcknowledgedWritesSurviveKill) {
     Settings s(path);
     ASSERT_TRUE(s.Ok()) << s.LastError();
     for (std::int32_t i = 0; i <= last; ++i) {
-        if (i % 2 == 0)
-            ASSERT_EQ(s.GetInt(key(i), -1), i * 7) << "acknowledged write " << i << " of " << last;
-        else
-            ASSERT_EQ(s.GetString(key(i)), text(i)) << "acknowledged write " << i << " of " << last;
+        if (i % 2 == 0) ASSERT_EQ(s.GetInt(key(i), -1), i * 7) << "acknowledged write " << i << " of " << last;
+        else ASSERT_EQ(s.GetString(key(i)), text(i)) << "acknowledged write " << i << " of " << last;
     }
 }
 
@@ -343,7 +358,10 @@ TEST_F(SettingsFile, DefaultPathIsInThePersistentDataFolder) {
 // A child process runs one transaction of three writes and is killed at each
 // write in turn (and at the commit): the file holds all three or none.
 TEST_F(SettingsFile, AKillAtAnyWriteOfATransactionKeepsAllOrNone) {
-    { Settings s(path); ASSERT_TRUE(s.SetInt("coins", 100)); }
+    {
+        Settings s(path);
+        ASSERT_TRUE(s.SetInt("coins", 100));
+    }
     for (int killAt = 1;; ++killAt) {
         SCOPED_TRACE("killed at write " + std::to_string(killAt));
         pid_t pid = fork();
@@ -425,7 +443,8 @@ TEST_F(SettingsFile, TheSaveAndTheDataFolderAreTheUsersOwn) {
         }
     }
     // A save left open to others by an older version is closed.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(path,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     { Settings s(path); }
     EXPECT_EQ(mode(path), fs::perms::owner_read | fs::perms::owner_write);
     const fs::path data = dir / "xdg" / "trenchwork";

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -37,8 +37,8 @@ TEST(Ease, StandardCurvesAtFixedPoints) {
         {Ease::InOutSine, 0.25f, (1 - std::cos(pi * 0.25f)) / 2},
         {Ease::InOutQuart, 0.25f, 8 * std::pow(0.25f, 4.f)},
         {Ease::InOutQuart, 0.75f, 1 - 8 * std::pow(0.25f, 4.f)},
-        {Ease::OutBack, 0.5f, 1.0877f},   // overshoots
-        {Ease::InBack, 0.5f, -0.0877f},   // pulls back first
+        {Ease::OutBack, 0.5f, 1.0877f},  // overshoots
+        {Ease::InBack, 0.5f, -0.0877f},  // pulls back first
         {Ease::OutBounce, 1.f, 1.f},
         {Ease::InOutElastic, 0.f, 0.f},
     };
@@ -72,7 +72,9 @@ TEST_F(TweenTest, EasedLocalXAndSetterTweensFollowTheCurve) {
     float size = 5;
     Color colour = Color::White();
     Tween::MoveLocalX(cam, 4, 1).SetEase(Ease::InOutQuart);
-    Tween::FloatTo(cam, [&] { return size; }, [&](float v) { size = v; }, 1, 1).SetEase(Ease::InOutQuart);
+    Tween::FloatTo(
+        cam, [&] { return size; }, [&](float v) { size = v; }, 1, 1)
+        .SetEase(Ease::InOutQuart);
     Tween::Tint(cam, Color::White(), Color::Clear(), 1, [&](Color c) { colour = c; }).SetEase(Ease::InQuad);
     Frames(2);  // t = 0.25
     EXPECT_NEAR(cam->transform().localPosition().x, 4 * 0.03125f, 1e-4);
@@ -90,7 +92,7 @@ TEST_F(TweenTest, DelayReadsTheStartWhenItBeginsAndKillCanComplete) {
     Frames(3);  // within the delay
     EXPECT_EQ(g->transform().position(), (Vector3{}));
     g->transform().SetPosition({4, 0, 0});  // moved before the tween begins
-    Frames(5);                               // the delay ends, then 0.5 s of the tween
+    Frames(5);                              // the delay ends, then 0.5 s of the tween
     EXPECT_NEAR(g->transform().position().x, 6, 1e-5);
 
     bool done = false;

@@ -2,17 +2,17 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/core/Time.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextCache.h"
 #include "engine/ui/UiTessellator.h"
-#include "engine/core/Time.h"
-#include "engine/render/Image.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 
 using namespace uitest;
 

@@ -74,8 +74,8 @@ TEST_F(UiTest, TopmostTargetFollowsSiblingOrderGroupsAndMasks) {
     front->raycastTarget = true;
     front->gameObject()->AddComponent<RectMask2D>();
     UiImage* spill = MakePanel("Spill", front->gameObject(), {130, 0}, {100, 100});  // sticks out to the right
-    EXPECT_EQ(TopName(es, {620, 300}), "Spill");  // inside the front panel
-    EXPECT_EQ(TopName(es, {670, 300}), "none");   // outside it: clipped away
+    EXPECT_EQ(TopName(es, {620, 300}), "Spill");                                     // inside the front panel
+    EXPECT_EQ(TopName(es, {670, 300}), "none");                                      // outside it: clipped away
     spill->gameObject()->SetActive(false);
 
     // A canvas sorted above wins whatever the creation order.

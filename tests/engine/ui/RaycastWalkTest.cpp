@@ -26,7 +26,8 @@ TEST_F(UiTest, WalkedFramesMatchTheElementsOwnRectangles) {
     RectTransform* corner = MakeRect("Corner", stretch->gameObject(), {1, 0}, {1, 0}, {1, 0}, {-5, 7}, {120, 60});
     corner->SetLocalScale({1.5f, 0.75f});
     corner->gameObject()->AddComponent<RectMask2D>();
-    RectTransform* inner = MakeRect("Inner", corner->gameObject(), {0.2f, 0.1f}, {0.9f, 0.6f}, {0.3f, 0.7f}, {3, -4}, {8, 2});
+    RectTransform* inner =
+        MakeRect("Inner", corner->gameObject(), {0.2f, 0.1f}, {0.9f, 0.6f}, {0.3f, 0.7f}, {3, -4}, {8, 2});
     inner->gameObject()->AddComponent<Canvas>();  // nested: placed in its parent
     MakePanel("Leaf", inner->gameObject(), {1, 2}, {10, 10})->gameObject()->transform().SetLocalScale({2, 2, 1});
     GameObject* bare = GameObject::Create("Bare", stretch->gameObject());
@@ -68,13 +69,29 @@ TEST_F(UiTest, RaycastsFollowChangesToTheTree) {
     const Step steps[] = {
         {"re-parented under the other panel", [&] { item->gameObject()->SetParent(other->gameObject(), false); },
          "Holder", "Item"},
-        {"moved by its position", [&] { item->rectTransform()->anchoredPosition = {70, 0}; }, "Holder", "Other"},
-        {"parent moved", [&] { other->rectTransform()->anchoredPosition = {130, 0}; }, "Holder", "Item"},
+        {"moved by its position",
+         [&] {
+             item->rectTransform()->anchoredPosition = {70, 0};
+         },
+         "Holder", "Other"},
+        {"parent moved",
+         [&] {
+             other->rectTransform()->anchoredPosition = {130, 0};
+         },
+         "Holder", "Item"},
         {"parent deactivated", [&] { other->gameObject()->SetActive(false); }, "Holder", "none"},
         {"parent active again", [&] { other->gameObject()->SetActive(true); }, "Holder", "Item"},
-        {"a new child on top", [&] { MakePanel("New", other->gameObject(), {70, 0}, {10, 10}); }, "Holder", "New"},
+        {"a new child on top",
+         [&] {
+             MakePanel("New", other->gameObject(), {70, 0}, {10, 10});
+         },
+         "Holder", "New"},
         {"a child destroyed", [&] { Destroy(GameObject::FindByName("New")); }, "Holder", "Item"},
-        {"parent shrunk", [&] { other->rectTransform()->SetLocalScale({0.1f, 1}); }, "Holder", "none"},
+        {"parent shrunk",
+         [&] {
+             other->rectTransform()->SetLocalScale({0.1f, 1});
+         },
+         "Holder", "none"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

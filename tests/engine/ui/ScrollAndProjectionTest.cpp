@@ -93,7 +93,7 @@ TEST_F(ScrollTest, DraggingFollowsThePointerInUnscaledTime) {
         Frames(1);
     }
     EXPECT_NEAR(content->anchoredPosition.y, 100, 1e-3);  // follows from where it was pressed
-    EXPECT_GT(scroll->velocity().y, 100);                  // and picks up speed
+    EXPECT_GT(scroll->velocity().y, 100);                 // and picks up speed
     Pointer({400, 400}, false);
     const float released = content->anchoredPosition.y;
     Frames(10);
@@ -130,7 +130,8 @@ class Projection : public UiTest, public ::testing::WithParamInterface<Projectio
 TEST_P(Projection, WorldPointLandsInTheRectangle) {
     const ProjectionCase& c = GetParam();
     Canvas* canvas = MakeCanvas(c.screen, {1280, 720}, 0);
-    RectTransform* container = MakeRect("Container", canvas->gameObject(), c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+    RectTransform* container =
+        MakeRect("Container", canvas->gameObject(), c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
     auto camera = Ortho({0, 0}, 5, c.screen);
     Vector2 local;
     ASSERT_TRUE(RectTransformUtility::WorldPointToLocalPointInRectangle(container, camera, c.world, local));
@@ -138,7 +139,8 @@ TEST_P(Projection, WorldPointLandsInTheRectangle) {
     EXPECT_NEAR(local.y, c.expectedLocal.y, 1e-2);
 
     // Placing a child there puts it over the world point on screen.
-    RectTransform* marker = MakeRect("Marker", container->gameObject(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {10, 10});
+    RectTransform* marker =
+        MakeRect("Marker", container->gameObject(), {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {10, 10});
     Rect cr = container->rect();
     marker->anchoredPosition = local - Vector2{cr.x + cr.width * 0.5f, cr.y + cr.height * 0.5f};
     Vector2 onScreen = RectTransformUtility::WorldToScreenPoint(camera, c.world);
@@ -156,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Double-size screen: twice the pixels per unit, the canvas scales by two, so the same local point.
         ProjectionCase{{2560, 1440}, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {1, 1, 0}, {72, 72}},
         // A point behind the left edge, a container right of centre.
-        ProjectionCase{{1280, 720}, {.5f, .5f}, {.5f, .5f}, {0, .5f}, {80, 0}, {300, 300}, {-10, -2, 3}, {-720 - 80, -144}}),
+        ProjectionCase{
+            {1280, 720}, {.5f, .5f}, {.5f, .5f}, {0, .5f}, {80, 0}, {300, 300}, {-10, -2, 3}, {-720 - 80, -144}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(UiTest, ProjectionRefusesAFlatRectangle) {

@@ -4,13 +4,13 @@
 // background templates, a unit template ("TestUnit") for the pools, a player
 // store in memory and a manual clock. Lane files come from `laneFiles`
 // (mission number -> text); other missions have none.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -26,23 +26,25 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/Settings.h"
 #include "game/battle/director/BattleHooks.h"
-#include "game/battle/stage/CameraController.h"
 #include "game/battle/director/SceneController.h"
-#include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/battle/stage/CameraController.h"
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
+#include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/data/AppConfig.h"
 #include "game/data/Items.h"
 #include "game/data/ResourceItemData.h"
+#include "game/render/SceneItemRenderTemplates.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/StoreProgress.h"
-#include "game/render/SceneItemRenderTemplates.h"
 
 class BattleTest : public ::testing::Test {
 public:
     static constexpr std::uint64_t kSeed = 1;
-    static engine::TimePoint Start() { return std::chrono::sys_days{std::chrono::December / 27 / 2026} + std::chrono::hours(11); }
+    static engine::TimePoint Start() {
+        return std::chrono::sys_days{std::chrono::December / 27 / 2026} + std::chrono::hours(11);
+    }
 
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(Start());
     std::unique_ptr<engine::Engine> engine;
@@ -88,7 +90,8 @@ public:
         items->SetPlayerProgress(progress.get());
         store->LoadUserData(nullptr, nullptr);
         RegisterStageTemplates();
-        engine::Templates::Register("TestUnit", [](engine::GameObject& root) { root.AddComponent<SceneItemBaseCtrl>(); });
+        engine::Templates::Register("TestUnit",
+                                    [](engine::GameObject& root) { root.AddComponent<SceneItemBaseCtrl>(); });
         BuildScene();
     }
 
@@ -138,7 +141,8 @@ public:
     void InitDirector() {
         director->_instanceIdCounter = 100000;
         for (const std::string& name : director->stageItemBGPrefabs)
-            if (auto* bg = engine::Templates::Instantiate(name, director->StageItemBGContainer.Get(), false)) bg->SetName(name);
+            if (auto* bg = engine::Templates::Instantiate(name, director->StageItemBGContainer.Get(), false))
+                bg->SetName(name);
         director->InitUnitPools();
     }
 
@@ -154,7 +158,8 @@ public:
         return asset->resourceItems.front();
     }
 
-    SceneItemBaseCtrl* Unit(bool enemy, int bunch, int lane = 0, int cover = -1, bool inCover = false, int itemId = 56) {
+    SceneItemBaseCtrl* Unit(bool enemy, int bunch, int lane = 0, int cover = -1, bool inCover = false,
+                            int itemId = 56) {
         SceneItemBaseCtrl* u = director->AddSceneItem(itemId, "", enemy, {0, 0, 0}, lane);
         EXPECT_NE(u, nullptr);
         if (!u) return nullptr;

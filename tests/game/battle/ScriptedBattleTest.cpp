@@ -1,12 +1,11 @@
 // The real game, headless, driven by scripts: mission 1 won by a scripted
 // player, the same result for the same seed, and the menu battle running on.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Settings.h"
@@ -20,8 +19,8 @@ std::string TempPath(const std::string& name) {
 }
 
 // The real executable, as a reviewer would run it.
-nlohmann::json RunGame(const std::string& script, std::uint64_t seed, const std::string& settings = ":memory:",
-                       const std::string& flags = "", int expectedExit = 0) {
+nlohmann::json RunGame(const std::string& script, std::uint64_t seed,
+                       const std::string& settings = ":memory:", const std::string& flags = "", int expectedExit = 0) {
     const std::string summary = TempPath("units_summary.json");
     std::remove(summary.c_str());
     const std::string command = std::string(TW_TEST_BINARY_DIR) + "/app/trenchwork --headless --seed " +
@@ -181,8 +180,9 @@ TEST(ScriptedBattle, WithoutTheOpponentTheStageSendsItsWaves) {
     // A development run switches the opponent decision maker off before the
     // first battle: mission 1's three waves come from the stage and are fought.
     // (A development run plays no tutorial, so the game opens on the main menu.)
-    const std::string off = "{\"t\": 0, \"do\": \"switch\", \"name\": \"newAISystem\", \"value\": false}\n"
-                            "{\"t\": 10, \"do\": \"mission\", \"id\": 1}\n";
+    const std::string off =
+        "{\"t\": 0, \"do\": \"switch\", \"name\": \"newAISystem\", \"value\": false}\n"
+        "{\"t\": 10, \"do\": \"mission\", \"id\": 1}\n";
     const std::string script = PlayerScript(300, off, 18);
     const auto summary = RunGame(script, 7, ":memory:", "--env development");
     ASSERT_TRUE(summary.is_object());

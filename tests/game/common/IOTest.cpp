@@ -1,18 +1,16 @@
-#include <gtest/gtest.h>
-
-#include "fixtures/net/SelfSignedCert.h"
-#include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <unistd.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -21,12 +19,12 @@
 #include "engine/io/Files.h"
 #include "engine/io/ImageData.h"
 #include "engine/net/HttpClient.h"
+#include "fixtures/net/SelfSignedCert.h"
 #include "game/common/IO.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
 
 std::string PngBytes(std::uint8_t red) {
     engine::io::ImageData image;
@@ -66,9 +64,7 @@ public:
         server_->stop();
         thread_.join();
     }
-    std::string Url(const std::string& path) const {
-        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path; }
     std::atomic<int> hits{0};
 
 private:
@@ -171,10 +167,10 @@ TEST_F(PictureCacheTest, PlainWebPicturesStayInMemoryOnly) {
 
 TEST_F(PictureCacheTest, FailuresCallBackWithNullAndLeaveNothing) {
     const std::vector<std::string> urls = {
-        https->Url("/junk"),                                       // bytes that are no picture
-        https->Url("/gone"),                                       // 404, even with a picture body
-        "https://127.0.0.1:1/unreachable.png",                     // no server
-        (dir / "no-such-file.png").string(),                       // neither web nor an existing file
+        https->Url("/junk"),                    // bytes that are no picture
+        https->Url("/gone"),                    // 404, even with a picture body
+        "https://127.0.0.1:1/unreachable.png",  // no server
+        (dir / "no-such-file.png").string(),    // neither web nor an existing file
     };
     for (const std::string& url : urls) {
         int callbacks = 0;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -71,8 +71,9 @@ public:
             level.itemId = 600 + i;
             config->bossLevelItems.push_back(level);
         }
-        config->sceneItems = {Unit(56, 2), Unit(57, 0), Unit(297, 3, false, 272), Unit(348, 9),
-                              Unit(259, 0, true), Unit(263, 5, true), Unit(226, 0)};
+        config->sceneItems = {Unit(56, 2),  Unit(57, 0),        Unit(297, 3, false, 272),
+                              Unit(348, 9), Unit(259, 0, true), Unit(263, 5, true),
+                              Unit(226, 0)};
         config->marketItems = {Market(159, {56, 57, 297, 348}), Market(645, {}), Market(260, {259, 263}),
                                Market(223, {230, 231})};
         Data::BossItemData boss;

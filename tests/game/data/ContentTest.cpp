@@ -6,7 +6,6 @@
 #include <set>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "DataTestHelpers.h"

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "DataTestHelpers.h"
@@ -23,8 +22,8 @@ struct ImportRun {
 ImportRun Import(const fs::path& input, const fs::path& asset) {
     const fs::path importer = fs::path(TW_TEST_BINARY_DIR) / "app" / "importer";
     const fs::path log = asset.parent_path().string() + ".log";
-    const std::string command = importer.string() + " '" + input.string() + "' '" + asset.string() + "' > '" +
-                                log.string() + "' 2>&1";
+    const std::string command =
+        importer.string() + " '" + input.string() + "' '" + asset.string() + "' > '" + log.string() + "' 2>&1";
     ImportRun run;
     run.status = std::system(command.c_str());
     run.output = engine::io::ReadText(log.string()).value_or("");

@@ -9,8 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/io/ImageData.h"
 #include "engine/io/Files.h"
+#include "engine/io/ImageData.h"
 #include "engine/net/HttpClient.h"
 #include "game/data/AppConfig.h"
 #include "game/data/Items.h"
@@ -92,13 +92,13 @@ TEST(ItemsImport, BrokenConfigurationsStopWithTheGroupAndItem) {
     Json cycle = Json::parse(good);
     for (auto& sub : cycle["groups"][0]["ROOT"]["subgroups"])
         if (sub.contains("TUTORIALS"))
-            sub["TUTORIALS"]["subgroups"].push_back(Json{{"TUTORIALS", Json{{"items", Json::array()},
-                                                                            {"subgroups", Json::array()}}}});
+            sub["TUTORIALS"]["subgroups"].push_back(
+                Json{{"TUTORIALS", Json{{"items", Json::array()}, {"subgroups", Json::array()}}}});
 
-    for (const Case& c : {Case{missingGroup.dump(), "\"CRATES\""}, Case{cycle.dump(), "contains itself"},
-                          Case{repeated.dump(), "group \"MISSIONS\", item \"CAMPAIGN_01\""},
-                          Case{noItems.dump(), "\"TUTORIALS\""},
-                          Case{"{\"groups\": [", "does not parse"}, Case{"{}", "\"groups\""}}) {
+    for (const Case& c :
+         {Case{missingGroup.dump(), "\"CRATES\""}, Case{cycle.dump(), "contains itself"},
+          Case{repeated.dump(), "group \"MISSIONS\", item \"CAMPAIGN_01\""}, Case{noItems.dump(), "\"TUTORIALS\""},
+          Case{"{\"groups\": [", "does not parse"}, Case{"{}", "\"groups\""}}) {
         Items items;
         std::string error;
         EXPECT_FALSE(items.LoadConfigs(c.text, &error));
@@ -220,7 +220,7 @@ TEST(MissionFiles, FilesThatCannotBePlayedAreRefusedWithAWarningNamingThem) {
     const std::string good = lane + "\n" + lane + "\n" + lane + "\n";
     struct Case {
         std::optional<std::string> text;  // nullopt: the file is missing
-        const char* mentions;              // empty: the file is played
+        const char* mentions;             // empty: the file is played
     };
     const std::vector<Case> cases = {
         {good, ""},
@@ -344,7 +344,8 @@ TEST(ItemsPromotion, PicturesArriveAfterASecond) {
     engine::GameObject* host = engine::GameObject::Create("Main");
     auto* component = host->AddComponent<engine::Component>();
     Items items;
-    items.promoAppImges = "https://pictures.example/a.png,https://pictures.example/b.png,https://pictures.example/c.png";
+    items.promoAppImges =
+        "https://pictures.example/a.png,https://pictures.example/b.png,https://pictures.example/c.png";
     std::vector<std::string> asked;
     std::vector<std::function<void(Items::Picture)>> pending;
     items.StartPromotion(*component, [&](const std::string& url, std::function<void(Items::Picture)> done) {

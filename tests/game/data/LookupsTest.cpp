@@ -1,6 +1,5 @@
 // Lookups and derived queries of the configuration store.
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "DataTestHelpers.h"

@@ -133,8 +133,8 @@ TEST(Records, ValueForms) {
     EXPECT_TRUE(unit.renderData.invisibleOnOutOfScreen);
     EXPECT_FALSE(unit.renderData.showShadow);
 
-    const auto level = Read<Data::UnitLevelItemData>(R"({"C": {"ur": 4, "r": [{"155": 5}, {"148": 5}]}})",
-                                                     "LEVEL_7_EXTRA");
+    const auto level =
+        Read<Data::UnitLevelItemData>(R"({"C": {"ur": 4, "r": [{"155": 5}, {"148": 5}]}})", "LEVEL_7_EXTRA");
     EXPECT_EQ(level.level, 7);
     EXPECT_EQ(level.unlockRank, 8);  // 4 x 1.8 = 7.2
     EXPECT_EQ(Entries(level.rewards), (Pairs{{155, 9}, {148, 5}}));
@@ -234,10 +234,8 @@ TEST(Records, MissionSections) {
     EXPECT_THROW(Read<Data::MissionItemData>(R"({"T": {"hot": "11:30"}})"), Data::ConfigError);
 
     EXPECT_EQ(Read<Data::LocationItemData>(R"({"C": {"lt": "COLDWAR"}})").locationType, Data::LocationType::DDAY);
-    EXPECT_EQ(Read<Data::LocationItemData>(R"({"C": {"lt": "INTENSE_WW"}})").locationType,
-              Data::LocationType::SOMME);
-    EXPECT_EQ(Read<Data::LocationItemData>(R"({"C": {"lt": "MOON"}})").locationType,
-              Data::LocationType::LOCATION_1);
+    EXPECT_EQ(Read<Data::LocationItemData>(R"({"C": {"lt": "INTENSE_WW"}})").locationType, Data::LocationType::SOMME);
+    EXPECT_EQ(Read<Data::LocationItemData>(R"({"C": {"lt": "MOON"}})").locationType, Data::LocationType::LOCATION_1);
 
     EXPECT_EQ(Read<Data::DialoguesData>(R"({"C": {"dsc": "A,B%C"}})").dialogues,
               (std::vector<std::string>{"A", "B C"}));

@@ -1,10 +1,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <locale>
-
-#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -60,10 +59,9 @@ TEST(Utils, GettersWalkPathsAndFallBack) {
         bool def;
         bool expected;
     };
-    for (const FlagCase& c : {FlagCase{"one", false, true}, FlagCase{"zero", true, false},
-                              FlagCase{"two", true, false}, FlagCase{"half", true, false},
-                              FlagCase{"t", true, false}, FlagCase{"missing", true, true},
-                              FlagCase{"missing", false, false}})
+    for (const FlagCase& c : {FlagCase{"one", false, true}, FlagCase{"zero", true, false}, FlagCase{"two", true, false},
+                              FlagCase{"half", true, false}, FlagCase{"t", true, false},
+                              FlagCase{"missing", true, true}, FlagCase{"missing", false, false}})
         EXPECT_EQ(Utils::GetBool(d, {"C", c.key}, c.def), c.expected) << c.key;
 }
 
@@ -123,7 +121,6 @@ TEST(BuildConfig, RewardScalingIsWorkedInSinglePrecision) {
     struct Case {
         int in, out;
     };
-    for (const Case& c : {Case{10, 18}, Case{7, 13}, Case{1, 2}, Case{0, 0}, Case{100, 180}, Case{50, 90},
-                          Case{5, 9}})
+    for (const Case& c : {Case{10, 18}, Case{7, 13}, Case{1, 2}, Case{0, 0}, Case{100, 180}, Case{50, 90}, Case{5, 9}})
         EXPECT_EQ(BuildConfig::ScaleReward(c.in), c.out) << c.in;
 }

@@ -1,9 +1,10 @@
-#include <enet/enet.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
 #include "game/battle/BattleFixture.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/multiplayer/LocalTransport.h"
@@ -12,7 +13,6 @@
 #include "game/multiplayer/MultiplayerController.h"
 #include "game/multiplayer/MultiplayerEnvelope.h"
 #include "game/multiplayer/ServerDiscovery.h"
-#include "engine/core/Random.h"
 
 using Json = Multiplayer::Json;
 using Sender = MultiplayerController::Sender;
@@ -25,7 +25,8 @@ TEST(MultiplayerEnvelope, RoundTripAndRefusals) {
     const Json data = {{"userId", "1"}};
     EXPECT_EQ(Multiplayer::ParseEnvelope(Multiplayer::EnvelopeText("roomAction", &data), error)->at("data"), data);
 
-    const std::string tooLarge = R"({"actionName":"x","data":{"pad":")" + std::string(Multiplayer::kMaxMessageBytes, 'a') + "\"}}";
+    const std::string tooLarge =
+        R"({"actionName":"x","data":{"pad":")" + std::string(Multiplayer::kMaxMessageBytes, 'a') + "\"}}";
     for (const std::string& text : {std::string("not json"), std::string("[1,2]"), std::string(R"({"data":{}})"),
                                     std::string(R"({"actionName":5})"), tooLarge}) {
         error.clear();
@@ -72,12 +73,12 @@ TEST_F(SessionTest, DispatchTakesMessagesOnlyFromThePeerInTheirState) {
     const Json fromHost = {{"userId", "1"}}, fromClient = {{"userId", "2"}};
     const std::vector<Case> cases = {
         {"startGame", fromHost, Sender::Peer, false, true, false, true},
-        {"startGame", fromClient, Sender::Peer, false, true, false, false},    // wrong user id
-        {"startGame", fromHost, Sender::Transport, false, true, false, false}, // not the peer
-        {"startGame", fromHost, Sender::Peer, true, true, false, false},       // a host is not started
-        {"startGame", fromHost, Sender::Peer, false, true, true, false},       // already playing
+        {"startGame", fromClient, Sender::Peer, false, true, false, false},     // wrong user id
+        {"startGame", fromHost, Sender::Transport, false, true, false, false},  // not the peer
+        {"startGame", fromHost, Sender::Peer, true, true, false, false},        // a host is not started
+        {"startGame", fromHost, Sender::Peer, false, true, true, false},        // already playing
         {"restartGame", fromHost, Sender::Peer, false, true, true, true},
-        {"restartGame", fromHost, Sender::Peer, false, true, false, false},    // nothing to restart
+        {"restartGame", fromHost, Sender::Peer, false, true, false, false},  // nothing to restart
         {"serverDisconnected", fromHost, Sender::Peer, false, true, false, true},
         {"serverDisconnected", fromClient, Sender::Peer, false, true, false, false},
         {"serverDisconnected", fromHost, Sender::Peer, true, true, false, false},
@@ -113,7 +114,8 @@ TEST_F(SessionTest, JoinedClientStartsOnTheHostsWordAndRoomActionsReachHandlers)
     ASSERT_NE(director->stage()->MultiplayerHelper, nullptr);
     EXPECT_EQ(director->stage()->MultiplayerHelper->user().id, "2");
     int heard = 0;
-    const int token = mc->AddRoomActionHandler([&](const Json& d) { heard += d.value("actionName", "") == "dropUnit"; });
+    const int token =
+        mc->AddRoomActionHandler([&](const Json& d) { heard += d.value("actionName", "") == "dropUnit"; });
     EXPECT_TRUE(Receive("roomAction", Json{{"actionName", "dropUnit"}, {"data", Json::object()}}, Sender::Peer));
     mc->RemoveRoomActionHandler(token);
     EXPECT_EQ(heard, 1);
@@ -128,8 +130,8 @@ TEST_F(SessionTest, LatencyComesOnlyFromTheAnswerToTheProbe) {
     EXPECT_EQ(sent[0]["actionName"], "roundTrip");
     const auto id = sent[0]["data"]["probeId"].get<std::uint32_t>();
     EXPECT_EQ(id, mc->pendingProbeId());
-    Receive("roundTripReply", Json::object(), Sender::Peer);              // unsolicited
-    Receive("roundTripReply", Json{{"probeId", id + 1}}, Sender::Peer);   // another probe's
+    Receive("roundTripReply", Json::object(), Sender::Peer);             // unsolicited
+    Receive("roundTripReply", Json{{"probeId", id + 1}}, Sender::Peer);  // another probe's
     EXPECT_EQ(mc->pendingProbeId(), id);
     Receive("roundTripReply", Json{{"probeId", id}}, Sender::Peer);
     EXPECT_EQ(mc->pendingProbeId(), 0u);
@@ -152,7 +154,8 @@ TEST_F(SessionTest, SnapshotMovesOnlyToFinitePositionsOnTheStage) {
         Json posX, posY;
         bool applied;
     };
-    const std::vector<Case> cases = {{5.0, -0.5, true}, {nan, 0.0, false}, {1e9, 0.0, false}, {-20.0, 0.0, false}, {5.0, 1e9, false}};
+    const std::vector<Case> cases = {
+        {5.0, -0.5, true}, {nan, 0.0, false}, {1e9, 0.0, false}, {-20.0, 0.0, false}, {5.0, 1e9, false}};
     for (const Case& c : cases) {
         enemy->SetPosition({-3, 0, 0});
         Json unit = {{"instanceId", enemy->instanceId}, {"posX", c.posX}, {"posY", c.posY}, {"isInTrench", false}};
@@ -172,9 +175,9 @@ TEST_F(SessionTest, HostListExpiresWithinASecondAndRefusesBadEntries) {
     const double now = engine::Time::time();
     EXPECT_TRUE(discovery->AddHost("127.0.0.1", 4000, "ada", now + 0.5));
     EXPECT_TRUE(discovery->AddHost("127.0.0.2", 4001, "bob", now + 5));
-    for (auto [address, port, name] : {std::tuple{"not an address", 4000, "x"}, std::tuple{"127.0.0.3", 0, "x"},
-                                       std::tuple{"127.0.0.3", 70000, "x"}, std::tuple{"127.0.0.3", 4000, ""},
-                                       std::tuple{"127.0.0.3", 4000, "bell\a"}})
+    for (auto [address, port, name] :
+         {std::tuple{"not an address", 4000, "x"}, std::tuple{"127.0.0.3", 0, "x"}, std::tuple{"127.0.0.3", 70000, "x"},
+          std::tuple{"127.0.0.3", 4000, ""}, std::tuple{"127.0.0.3", 4000, "bell\a"}})
         EXPECT_FALSE(discovery->AddHost(address, port, name, now + 5)) << address << " " << port;
     EXPECT_FALSE(discovery->AddHost("127.0.0.3", 4000, std::string(40, 'n'), now + 5));
     EXPECT_FALSE(discovery->OnAnnouncement("127.0.0.3", R"({"game":"other","name":"x","port":1})"));
@@ -195,7 +198,8 @@ TEST_F(SessionTest, BadAnnouncementsAreLoggedOncePerSenderAndMinute) {
         if (m.kind == engine::LogKind::Warning && m.text.starts_with("Host announcement dropped")) ++warnings;
     });
     const char* bad[] = {R"({"game":"other","name":"x","port":1})", R"({"game":5,"name":"x","port":1})", "not json",
-                         R"({"game":"trenchwork","name":"","port":4000})", R"({"game":"trenchwork","name":"x","port":0})"};
+                         R"({"game":"trenchwork","name":"","port":4000})",
+                         R"({"game":"trenchwork","name":"x","port":0})"};
     for (int i = 0; i < 100; ++i) EXPECT_FALSE(discovery->OnAnnouncement("10.0.0.7", bad[i % 5]));
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(discovery->OnAnnouncement("10.0.0.8", bad[0]));  // another sender

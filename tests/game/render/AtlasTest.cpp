@@ -1,8 +1,8 @@
 // Sprite sets, atlases and pixel sheets: layout, trimming, packing, the file
 // format's round trip and the refusal of malformed data.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -193,8 +193,14 @@ TEST(Atlas, MalformedSheetsAreRefused) {
         {"no frames", [](json& j) { j["spriteGroup"]["spriteSets"][0]["frames"] = 0; }},
         {"key missing", [](json& j) { j["spriteGroup"]["spriteSets"][0].erase("width"); }},
         {"text for a number", [](json& j) { j["spriteGroup"]["spriteSets"][0]["rows"] = "5"; }},
-        {"grid too small", [](json& j) { j["spriteGroup"]["spriteSets"][0]["rows"] = 1, j["spriteGroup"]["spriteSets"][0]["columns"] = 1; }},
-        {"grid overflowing", [](json& j) { j["spriteGroup"]["spriteSets"][0]["rows"] = 65537, j["spriteGroup"]["spriteSets"][0]["columns"] = 65536; }},
+        {"grid too small",
+         [](json& j) {
+             j["spriteGroup"]["spriteSets"][0]["rows"] = 1, j["spriteGroup"]["spriteSets"][0]["columns"] = 1;
+         }},
+        {"grid overflowing",
+         [](json& j) {
+             j["spriteGroup"]["spriteSets"][0]["rows"] = 65537, j["spriteGroup"]["spriteSets"][0]["columns"] = 65536;
+         }},
         {"grid wider than an atlas", [](json& j) { j["spriteGroup"]["spriteSets"][0]["rows"] = 4096; }},
         {"parameters short", [](json& j) { j["spriteGroup"]["spriteSets"][0]["parameters"].erase(0); }},
         {"set twice", [](json& j) { j["spriteGroup"]["spriteSets"].push_back(j["spriteGroup"]["spriteSets"][0]); }},
@@ -220,7 +226,8 @@ TEST(PixelSheet, MalformedDescriptionsAreRefused) {
     const std::pair<const char*, Edit> cases[] = {
         {"no sheet size", [](json& j) { j["meta"].erase("size"); }},
         {"zero sheet size", [](json& j) { j["meta"]["size"]["w"] = 0; }},
-        {"tag ends before it starts", [](json& j) { j["meta"]["frameTags"][0]["from"] = 1, j["meta"]["frameTags"][0]["to"] = 0; }},
+        {"tag ends before it starts",
+         [](json& j) { j["meta"]["frameTags"][0]["from"] = 1, j["meta"]["frameTags"][0]["to"] = 0; }},
         {"tag past the frames", [](json& j) { j["meta"]["frameTags"][0]["to"] = 2; }},
         {"frame outside the sheet", [](json& j) { j["frames"][1]["frame"]["x"] = 20; }},
         {"frame without rectangle", [](json& j) { j["frames"][0].erase("frame"); }},

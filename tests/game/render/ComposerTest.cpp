@@ -1,7 +1,7 @@
 // The sheet-authoring tool on a baked figure: compose, write, read back.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/anim/Armature.h"
 #include "engine/core/Engine.h"

@@ -1,9 +1,9 @@
 // Unit presentation through the three renderer kinds, checked on the pixels
 // the software renderer draws: states, the gas mask, blinking, the fade-out,
 // gun points, depth, and pooled renderers reused after a death.
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "engine/anim/Armature.h"
 #include "engine/core/Templates.h"
@@ -31,18 +31,20 @@ using json = nlohmann::ordered_json;
 namespace {
 
 // The unit's figure as the drawing code has it.
-SceneItemRenderHelperCtrl* Figure(const SceneItemBaseCtrl& u) { return static_cast<SceneItemRenderHelperCtrl*>(u.RenderHelper); }
+SceneItemRenderHelperCtrl* Figure(const SceneItemBaseCtrl& u) {
+    return static_cast<SceneItemRenderHelperCtrl*>(u.RenderHelper);
+}
 
 // One colour per animation, so a pixel tells which one is shown.
-const std::pair<const char*, Color32> kLooks[] = {{"Entry", {0, 255, 255, 255}}, {"Idle", {255, 0, 0, 255}},
-                                                  {"Run", {0, 255, 0, 255}},     {"Attack", {0, 0, 255, 255}},
+const std::pair<const char*, Color32> kLooks[] = {{"Entry", {0, 255, 255, 255}},    {"Idle", {255, 0, 0, 255}},
+                                                  {"Run", {0, 255, 0, 255}},        {"Attack", {0, 0, 255, 255}},
                                                   {"FallBack", {255, 255, 0, 255}}, {"FallFront", {255, 255, 0, 255}}};
 constexpr Color32 kBackground{0, 0, 0, 255}, kMaskColour{255, 255, 255, 255};
 constexpr int kFrames = 4;
 
 engine::SpritePtr MaskSprite() {
-    static engine::SpritePtr s = engine::Sprite::Create(engine::Texture::FromImage(Image(6, 6, kMaskColour)),
-                                                        engine::Vector2{0.5f, 0.5f});
+    static engine::SpritePtr s =
+        engine::Sprite::Create(engine::Texture::FromImage(Image(6, 6, kMaskColour)), engine::Vector2{0.5f, 0.5f});
     return s;
 }
 
@@ -51,8 +53,8 @@ engine::SpritePtr MaskSprite() {
 void RegisterSheet(const std::string& templateName = "test_sheet", bool dim = false) {
     SpriteGroup g(templateName);
     for (auto [name, look] : kLooks) {
-        const Color32 colour = dim ? Color32{std::uint8_t(look.r / 2), std::uint8_t(look.g / 2), std::uint8_t(look.b / 2), 255}
-                                   : look;
+        const Color32 colour =
+            dim ? Color32{std::uint8_t(look.r / 2), std::uint8_t(look.g / 2), std::uint8_t(look.b / 2), 255} : look;
         std::vector<Image> frames;
         std::vector<float> params;
         for (int f = 0; f < kFrames; ++f) {
@@ -109,7 +111,9 @@ void RegisterPixel() {
 
 // A square whose colour comes from the animation playing (attachments faded in by it).
 void RegisterPrefab() {
-    json j = {{"name", "test_prefab"}, {"bones", json::array({{{"name", "root"}}})}, {"attachments", json::array()},
+    json j = {{"name", "test_prefab"},
+              {"bones", json::array({{{"name", "root"}}})},
+              {"attachments", json::array()},
               {"points", json::array({{{"name", "gun"}, {"bone", "root"}, {"x", 0.15}, {"y", 0.02}},
                                       {{"name", "mask"}, {"bone", "root"}, {"x", 0.0}, {"y", 0.12}}})},
               {"animations", json::object()}};
@@ -117,8 +121,13 @@ void RegisterPrefab() {
         char hex[16];
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.r, c.g, c.b);
         const std::string mark = std::string("mark") + name;
-        j["attachments"].push_back({{"name", mark}, {"bone", "root"}, {"shape", "rect"}, {"width", 0.1},
-                                    {"height", 0.1}, {"color", hex}, {"alpha", 0}});
+        j["attachments"].push_back({{"name", mark},
+                                    {"bone", "root"},
+                                    {"shape", "rect"},
+                                    {"width", 0.1},
+                                    {"height", 0.1},
+                                    {"color", hex},
+                                    {"alpha", 0}});
         j["animations"][name] = {{"duration", 0.5}, {"attachments", {{mark, {{"alpha", json::array({{0, 1}})}}}}}};
     }
     std::string error;
@@ -200,8 +209,16 @@ TEST_F(UnitRenderFixture, EachRendererKindShowsTheUnitsState) {
         Color32 sheet, pixel, prefab;  // colour at the unit's centre
     } rows[] = {
         {"idle", [](SceneItemBaseCtrl&) {}, Look("Idle"), {255, 0, 0, 255}, Look("Idle")},
-        {"walk", [](SceneItemBaseCtrl& u) { u.RenderHelper->SetState(Data::State::WALK); }, Look("Run"), {0, 255, 0, 255}, Look("Run")},
-        {"attack", [](SceneItemBaseCtrl& u) { u.RenderHelper->SetState(Data::State::ATTACK); }, Look("Attack"), {0, 0, 255, 255}, Look("Attack")},
+        {"walk",
+         [](SceneItemBaseCtrl& u) { u.RenderHelper->SetState(Data::State::WALK); },
+         Look("Run"),
+         {0, 255, 0, 255},
+         Look("Run")},
+        {"attack",
+         [](SceneItemBaseCtrl& u) { u.RenderHelper->SetState(Data::State::ATTACK); },
+         Look("Attack"),
+         {0, 0, 255, 255},
+         Look("Attack")},
         {"death", [](SceneItemBaseCtrl& u) { u.Kill(); }, Look("FallBack"), {255, 255, 0, 255}, Look("FallBack")},
         // Fade: 8 s after the death, then over 2 s; skeletal templates do not fade.
         {"fade", [this](SceneItemBaseCtrl& u) { u.Kill(), Seconds(10.6); }, kBackground, kBackground, Look("FallBack")},
@@ -382,7 +399,7 @@ TEST_F(UnitRenderFixture, AFrameShowsItsBlockWithoutTheMargin) {
 TEST_F(UnitRenderFixture, AFigureOutOfViewIsNotDrawnUntilOneOfItsEndsComesBack) {
     engine.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::SoftwareRenderBackend>(100, 100)));
     Rec(56).renderData.invisibleOnOutOfScreen = true;  // as every shipped record asks
-    SceneItemBaseCtrl* u = Add(56, false, 2.f);  // its ends at x 1.6 and 2.4
+    SceneItemBaseCtrl* u = Add(56, false, 2.f);        // its ends at x 1.6 and 2.4
     GameObject* figure = u->RenderHelper->RenderContainer;
     const float y = u->transform().position().y + 0.5f;
     struct Step {

@@ -2,14 +2,14 @@
 // scene of a returning player, left through each of its ways out (its X, its
 // own back button, the shared back and home buttons, the Escape key): the
 // player always ends on the main menu, the missions map or a running battle.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,9 +22,9 @@
 #include "game/battle/director/SceneController.h"
 #include "game/screens/battle/MissionLoadingWindowCtrl.h"
 #include "game/screens/battle/ResultWindowCtrl.h"
-#include "game/screens/shop/RewardWindows.h"
 #include "game/screens/map/MissionsWindowCtrl.h"
 #include "game/screens/menu/MenuWindows.h"
+#include "game/screens/shop/RewardWindows.h"
 #include "game/startup/Main.h"
 #include "game/startup/StartupScenes.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
@@ -47,9 +47,9 @@ public:
 
     void SetUp() override {
         Log::SetEcho(false);
-        settingsPath = (std::filesystem::temp_directory_path() /
-                        ("trenchwork_exits_" + std::to_string(::getpid()) + ".db"))
-                           .string();
+        settingsPath =
+            (std::filesystem::temp_directory_path() / ("trenchwork_exits_" + std::to_string(::getpid()) + ".db"))
+                .string();
         std::filesystem::remove(settingsPath);
         {
             // A returning player who answered the consent form and won three missions.
@@ -161,7 +161,8 @@ public:
             ClosableWindowCtrl* top = Top();
             if (!top) return "";
             Button* exit = nullptr;
-            for (const char* name : {"ResumeButton", "OKButton", "RetryButton", "CloseButton", "BackButton", "Backdrop"})
+            for (const char* name :
+                 {"ResumeButton", "OKButton", "RetryButton", "CloseButton", "BackButton", "Backdrop"})
                 if (!exit) exit = ButtonIn(top->gameObject(), name);
             if (!exit) exit = Chrome(wc->BackButton);
             if (!exit) return "";
@@ -279,7 +280,7 @@ TEST_F(WindowExitsTest, EveryWayOutOfEveryWindowLeavesTheMenuTheMapOrTheBattle) 
          }},
     };
     // Besides the X and the chrome, the windows' own ways out, by button name.
-    const std::vector<std::string> ownExits = {"CloseButton", "BackButton", "ResumeButton", "MenuButton",
+    const std::vector<std::string> ownExits = {"CloseButton", "BackButton", "ResumeButton",  "MenuButton",
                                                "RetryButton", "OKButton",   "UpgradeButton", "LaterButton",
                                                "Button1",     "Button2",    "FinishButton",  "PauseButton"};
     int tried = 0;

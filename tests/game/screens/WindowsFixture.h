@@ -32,7 +32,8 @@ public:
         uiObject->SetActive(false);
         ui = uiObject->AddComponent<UIController>();
         ui->BG = engine::Ref<GameObject>(GameObject::Create("BG", uiObject));
-        ui->MessageLogContainer = engine::Ref<GameObject>(RectTransform::Create("MessageLogContainer", uiObject)->gameObject());
+        ui->MessageLogContainer =
+            engine::Ref<GameObject>(RectTransform::Create("MessageLogContainer", uiObject)->gameObject());
         uiObject->SetActive(true);
         InitDirector();
         MarkLog();

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <mutex>
 #include <optional>
 #include <set>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "BackendServer.h"
 #include "engine/core/GameObject.h"
@@ -268,7 +268,7 @@ TEST(APIControllerBase, OnlyHttpsOrLoopbackHttpWhenAllowed) {
         {"https://127.0.0.1:8443", false, true},
         {"http://api.example.test", true, false},
         {"http://192.0.2.7:8080", true, false},
-        {"http://localhost:8080", true, false},   // a name, not a loopback address
+        {"http://localhost:8080", true, false},  // a name, not a loopback address
         {"http://127.0.0.1.example.test", true, false},
         {"http://127.0.0.1:8080", false, false},  // loopback, but not allowed here
         {"http://127.0.0.1:8080", true, true},

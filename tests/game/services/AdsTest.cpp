@@ -231,7 +231,9 @@ TEST_F(AdsTest, TheFirstBannerGoesToTheBottomLaterOnesTopLeft) {
 TEST_F(AdsTest, AnInitialisationAnsweredAfterTheControllerIsGoneDoesNothing) {
     struct LateProvider : RecordingProvider {
         std::function<void()> initialised;
-        void Initialise(const std::string&, const std::string&, std::function<void()> done) override { initialised = std::move(done); }
+        void Initialise(const std::string&, const std::string&, std::function<void()> done) override {
+            initialised = std::move(done);
+        }
     };
     engine::Destroy(mediation->gameObject());
     Frames(1);

@@ -1,18 +1,18 @@
 #pragma once
 // A loopback backend on 127.0.0.1 that records every request it gets and
 // answers from a table of canned replies by path.
-#include <httplib.h>
-
 #include <cctype>
 #include <condition_variable>
 #include <functional>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <httplib.h>
 
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"

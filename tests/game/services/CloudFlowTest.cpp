@@ -1,7 +1,6 @@
 // The cloud save flow against a fake game-services client: sign-in, the
 // choice between upload and download by experience, refusals and time-outs.
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "ServiceFixture.h"
@@ -99,8 +98,8 @@ TEST_F(CloudFlowTest, ExperienceDecidesBetweenUploadAndDownload) {
     struct Case {
         const char* name;
         std::optional<std::string> cloud;
-        bool uploads;     // the local document goes up
-        int xpAfter;      // local experience afterwards
+        bool uploads;  // the local document goes up
+        int xpAfter;   // local experience afterwards
         bool syncedAfter;
     };
     const Case cases[] = {
@@ -275,7 +274,8 @@ TEST(GameServicesDesktop, TheServiceIsReportedUnavailable) {
 TEST(InAppReview, TheFlowLaunchesOnlyWhenTheRequestSucceeds) {
     struct Granting : platform::ReviewService {
         int launches = 0;
-        void RequestReviewFlow(std::function<void(const std::string&, std::shared_ptr<platform::ReviewInfo>)> done) override {
+        void RequestReviewFlow(
+            std::function<void(const std::string&, std::shared_ptr<platform::ReviewInfo>)> done) override {
             done("", std::make_shared<platform::ReviewInfo>());
         }
         void LaunchReviewFlow(std::shared_ptr<platform::ReviewInfo> info, std::function<void()> done) override {

@@ -1,11 +1,10 @@
 // The consent gate: asked on a first run, the answer kept and honoured; and
 // the real executable going on from the form to the battle after a choice.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -77,8 +76,9 @@ TEST(Consent, TheGameGoesOnFromTheFormAfterAChoice) {
         std::ofstream out(script);
         out << "{\"t\": 1, \"do\": \"consent\", \"choice\": \"refuse\"}\n{\"t\": 30, \"do\": \"quit\"}\n";
     }
-    const std::string command = std::string(TW_TEST_BINARY_DIR) + "/app/trenchwork --headless --scene ConsentScene --seed 1 --settings '" +
-                                settings + "' --script '" + script + "' --summary '" + summary + "' > /dev/null 2>&1";
+    const std::string command = std::string(TW_TEST_BINARY_DIR) +
+                                "/app/trenchwork --headless --scene ConsentScene --seed 1 --settings '" + settings +
+                                "' --script '" + script + "' --summary '" + summary + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(summary);
     const auto s = nlohmann::json::parse(in, nullptr, false);

@@ -2,11 +2,11 @@
 // malformed replies, and the consent they depend on.
 #include <gtest/gtest.h>
 
-#include "fixtures/net/TlsBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
+#include "fixtures/net/TlsBackend.h"
 #include "game/services/RemoteValues.h"
 #include "platform/Consent.h"
 #include "platform/RemoteConfig.h"
@@ -32,8 +32,8 @@ public:
     // One start of the component against `base`, run until it is done.
     std::unique_ptr<platform::BackendRemoteConfig> Run(const std::string& base) {
         auto config = std::make_unique<platform::BackendRemoteConfig>(
-            backend.client.get(), platform::BackendRemoteConfig::Options{base, "/remote_values", false, std::chrono::seconds(5)},
-            &settings);
+            backend.client.get(),
+            platform::BackendRemoteConfig::Options{base, "/remote_values", false, std::chrono::seconds(5)}, &settings);
         engine::GameObject* go = engine::GameObject::Create("RemoteValues");
         go->SetActive(false);
         auto* values = go->AddComponent<RemoteValues>();
@@ -74,10 +74,18 @@ TEST_F(RemoteValuesTest, StaleOfflineAndRefusedReplies) {
         {"stale: the backend fails", true, {500, "oops"}, false, 5, 12},
         {"offline with nothing stored: the defaults", false, {}, true, 5, 8},
         {"offline with stored values", true, {}, true, 5, 12},
-        {"a value that is no integer refuses the reply", false,
-         {200, R"({"status":"success","data":{"GPS318_difficulty_system":"9"}})"}, false, 5, 8},
-        {"a reply that is not a success", false, {200, R"({"status":"error","data":{"GPS318_difficulty_system":9}})"},
-         false, 5, 8},
+        {"a value that is no integer refuses the reply",
+         false,
+         {200, R"({"status":"success","data":{"GPS318_difficulty_system":"9"}})"},
+         false,
+         5,
+         8},
+        {"a reply that is not a success",
+         false,
+         {200, R"({"status":"error","data":{"GPS318_difficulty_system":9}})"},
+         false,
+         5,
+         8},
         {"not JSON", true, {200, "<html>"}, false, 5, 12},
     };
     for (const Case& c : cases) {

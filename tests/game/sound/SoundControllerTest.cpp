@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -10,8 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/storage/Settings.h"
-#include "game/sound/SoundController.h"
 #include "game/data/Items.h"
+#include "game/sound/SoundController.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
 

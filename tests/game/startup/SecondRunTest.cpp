@@ -1,11 +1,10 @@
 // The game run twice in one process (as the benchmarks do): the second run
 // starts up and reaches its battle like the first.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LaunchOptions.h"

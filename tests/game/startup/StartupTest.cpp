@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,17 +12,17 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/common/StartupHooks.h"
-#include "game/startup/Main.h"
-#include "game/services/ConsentManagementSystem.h"
 #include "game/battle/director/SceneController.h"
-#include "game/sound/SoundController.h"
-#include "game/startup/StartupScenes.h"
-#include "game/data/Items.h"
-#include "game/storage/LocalStore.h"
+#include "game/common/StartupHooks.h"
 #include "game/data/BuildConfig.h"
+#include "game/data/Items.h"
 #include "game/services/APIController.h"
+#include "game/services/ConsentManagementSystem.h"
 #include "game/services/SocketController.h"
+#include "game/sound/SoundController.h"
+#include "game/startup/Main.h"
+#include "game/startup/StartupScenes.h"
+#include "game/storage/LocalStore.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
 #include "game/ui/windows/UIController.h"
 
@@ -46,8 +46,8 @@ TEST(ProgressPanel, ClampsFillsAndLabelsTruncatedPercent) {
         float width;
         const char* text;
     };
-    for (const Case& c : {Case{1.7f, 225, "100%"}, Case{-0.2f, 0, "0%"}, Case{0.999f, 224.775f, "99%"},
-                          Case{0.5f, 112.5f, "50%"}}) {
+    for (const Case& c :
+         {Case{1.7f, 225, "100%"}, Case{-0.2f, 0, "0%"}, Case{0.999f, 224.775f, "99%"}, Case{0.5f, 112.5f, "50%"}}) {
         panel->SetProgress(c.value);
         EXPECT_NEAR(filler->sizeDelta.x, c.width, 1e-3) << c.value;
         EXPECT_EQ(label->text, c.text) << c.value;
@@ -163,11 +163,8 @@ TEST(StartupMigration, CampaignWinsMoveToDDayOnlyWhenAhead) {
         int expectedDDay;  // -1: left as first load stores it
     };
     const std::vector<Case> cases = {
-        {100, -1, 100},
-        {81, -1, -1},  // behind D-Day's first value (its first mission - 1): kept
-        {80, -1, -1},
-        {-1, -1, -1},
-        {100, 110, 110},  // a player who has since won more D-Day missions keeps them
+        {100, -1, 100},  {81, -1, -1},                   // behind D-Day's first value (its first mission - 1): kept
+        {80, -1, -1},    {-1, -1, -1}, {100, 110, 110},  // a player who has since won more D-Day missions keeps them
         {110, 100, 110},
     };
     for (const Case& c : cases) {
@@ -201,7 +198,9 @@ TEST_F(StartupTest, RestartWithResetClearsTheStoreBeforeTheMenu) {
     LocalStore::instance->SetCoinCount(777);
     std::vector<std::string> calls;
     StartupHooks::Get().windows.closeAllWindows = [&] { calls.push_back("close"); };
-    StartupHooks::Get().windows.showMainMenuWindow = [&] { calls.push_back("menu:" + std::to_string(LocalStore::instance->coinCount())); };
+    StartupHooks::Get().windows.showMainMenuWindow = [&] {
+        calls.push_back("menu:" + std::to_string(LocalStore::instance->coinCount()));
+    };
     Main::instance->Restart(false);
     EXPECT_EQ(LocalStore::instance->coinCount(), 777);
     Main::instance->Restart(true);

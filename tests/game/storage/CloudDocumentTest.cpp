@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "StoreFixture.h"
@@ -58,13 +57,30 @@ TEST_F(CloudDocumentTest, FieldsInTheirFixedOrder) {
 
     Play();
     doc = store->GetUserData();
-    EXPECT_EQ(Keys(doc), (std::vector<std::string>{
-                             "tutorial_tooltips", "nickname", "xp", "fuel_count", "fuel_production_start_time",
-                             "cash_count", "coin_count", "is_skincolors_unlocked", "daily_rewards", "campaign_wins",
-                             "dday_wins", "somme_wins", "boss_wins", "truck", "troops_data", "boosters",
-                             "map_unlocks", "popupads_removed", "dday_unlocked", "somme_unlocked",
-                             "preregister_done", "facebook_subscribed", "youtube_subscribed",
-                             "instagram_subscribed"}));
+    EXPECT_EQ(Keys(doc), (std::vector<std::string>{"tutorial_tooltips",
+                                                   "nickname",
+                                                   "xp",
+                                                   "fuel_count",
+                                                   "fuel_production_start_time",
+                                                   "cash_count",
+                                                   "coin_count",
+                                                   "is_skincolors_unlocked",
+                                                   "daily_rewards",
+                                                   "campaign_wins",
+                                                   "dday_wins",
+                                                   "somme_wins",
+                                                   "boss_wins",
+                                                   "truck",
+                                                   "troops_data",
+                                                   "boosters",
+                                                   "map_unlocks",
+                                                   "popupads_removed",
+                                                   "dday_unlocked",
+                                                   "somme_unlocked",
+                                                   "preregister_done",
+                                                   "facebook_subscribed",
+                                                   "youtube_subscribed",
+                                                   "instagram_subscribed"}));
     EXPECT_EQ(doc["tutorial_tooltips"].dump(), R"({"units_button":1})");
     EXPECT_EQ(doc["fuel_production_start_time"], "2026-12-27T10:59:00Z");
     EXPECT_EQ(doc["boss_wins"].dump(), R"({"boss_level_226":1,"boss_level_248":3})");
@@ -165,7 +181,10 @@ TEST_F(CloudDocumentTest, HostileDocumentsChangeNothing) {
         {"coins far below 0", [](Json& d) { d["coin_count"] = -50; }},
         {"a flag of 2", [](Json& d) { d["popupads_removed"] = 2; }},
         {"a flag as true", [](Json& d) { d["dday_unlocked"] = true; }},
-        {"a section as an array", [](Json& d) { d["boosters"] = Json::array({1, 2}); }},
+        {"a section as an array",
+         [](Json& d) {
+             d["boosters"] = Json::array({1, 2});
+         }},
         {"a huge level", [](Json& d) { d["troops_data"]["levels"]["item_level_56"] = 2147483647; }},
         {"a long nickname", [](Json& d) { d["nickname"] = std::string(5000, 'a'); }},
         {"a nickname with a line break", [](Json& d) { d["nickname"] = "Ann\nBo"; }},

@@ -20,25 +20,21 @@ public:
     std::vector<Location> locations{{445, 0, 1, "campaign_wins", "location_1"},
                                     {448, 1, 81, "dday_wins", "dday_event"},
                                     {449, 2, 161, "somme_wins", "somme_event"}};
-    std::map<int, Unit> units{
-        {56, {-1, false, 0}},  {58, {-1, false, 0}},   {57, {-1, false, 0}},   {68, {-1, false, 0}},
-        {59, {0, false, 0}},   {60, {-1, false, 0}},   {252, {148, false, 0}}, {297, {272, false, 10}},
-        {264, {-1, false, 0}}, {141, {-1, false, 0}},  {647, {-1, false, 0}},  {259, {-1, true, 0}},
-        {263, {-1, true, 5}}};
-    std::map<int, std::vector<int>> markets{
-        {kUnitsList, {56, 58, 57, 68, 59, 60, 252, 297, 264}},
-        {kAirUnitsList, {141, 647}},
-        {kTrucksList, {259, 263}},
-        {kBossesList, {226, 248}},
-        {kBoostersList, {106, 107, 108, 649, 650, 651}},
-        {kMapPagesList, {900, 901, 902}},
-        {kDealsList, {910, 911}},
-        {kSevenDaysList, {800, 801, 802, 803, 804, 805, 806}}};
-    std::map<int, Shop> shops{{900, {"1", 0.f}},
-                              {901, {"2", 0.f}},
-                              {902, {"3", 0.f}},
-                              {910, {"deal_a", 3600.f}},
-                              {911, {"deal_b", 3600.f}}};
+    std::map<int, Unit> units{{56, {-1, false, 0}},   {58, {-1, false, 0}},    {57, {-1, false, 0}},
+                              {68, {-1, false, 0}},   {59, {0, false, 0}},     {60, {-1, false, 0}},
+                              {252, {148, false, 0}}, {297, {272, false, 10}}, {264, {-1, false, 0}},
+                              {141, {-1, false, 0}},  {647, {-1, false, 0}},   {259, {-1, true, 0}},
+                              {263, {-1, true, 5}}};
+    std::map<int, std::vector<int>> markets{{kUnitsList, {56, 58, 57, 68, 59, 60, 252, 297, 264}},
+                                            {kAirUnitsList, {141, 647}},
+                                            {kTrucksList, {259, 263}},
+                                            {kBossesList, {226, 248}},
+                                            {kBoostersList, {106, 107, 108, 649, 650, 651}},
+                                            {kMapPagesList, {900, 901, 902}},
+                                            {kDealsList, {910, 911}},
+                                            {kSevenDaysList, {800, 801, 802, 803, 804, 805, 806}}};
+    std::map<int, Shop> shops{
+        {900, {"1", 0.f}}, {901, {"2", 0.f}}, {902, {"3", 0.f}}, {910, {"deal_a", 3600.f}}, {911, {"deal_b", 3600.f}}};
     std::map<int, int> dailyTimes{{800, 86400}, {801, 86400}, {802, 86400}, {803, 86400}, {804, 86400},
                                   {805, 86400}, {806, 86400}, {820, 86400}, {821, 5400}};
     int env = 0;

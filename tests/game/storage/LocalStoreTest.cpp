@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "StoreFixture.h"
 #include "game/storage/UnitRules.h"
@@ -119,11 +118,13 @@ TEST_F(StoreTest, SetterRulesForNegativeValuesAndTheMissingMark) {
         {"fuel below 0 over a value", [](engine::Settings& st) { st.SetInt("fuel_count", 3); },
          [](LocalStore& s) { s.SetFuelCount(-2); }, "fuel_count", 0},
         {"booster used at 0", {}, [](LocalStore& s) { s.UseBooster(106); }, "booster_106", 0},
-        {"booster level read stores 0", {}, [](LocalStore& s) { EXPECT_EQ(s.GetBoosterLevel(107), 0); },
-         "booster_level_107", 0},
+        {"booster level read stores 0",
+         {},
+         [](LocalStore& s) { EXPECT_EQ(s.GetBoosterLevel(107), 0); },
+         "booster_level_107",
+         0},
         {"item level read stores 0", {}, [](LocalStore& s) { EXPECT_EQ(s.GetItemLevel(56), 0); }, "item_level_56", 0},
-        {"boss level read stores 1", {}, [](LocalStore& s) { EXPECT_EQ(s.GetBossLevel(226), 1); }, "boss_level_226",
-         1},
+        {"boss level read stores 1", {}, [](LocalStore& s) { EXPECT_EQ(s.GetBossLevel(226), 1); }, "boss_level_226", 1},
         {"booster added", [](engine::Settings& st) { st.SetInt("booster_108", 2); },
          [](LocalStore& s) { s.AddBoosterCount(108, 3); }, "booster_108", 5},
     };
@@ -262,11 +263,11 @@ TEST_F(StoreTest, FuelClockReadsOlderTextsAndRestartsOnBadOnes) {
         int elapsed;  // now is 11:00 UTC, 12:00 local
     };
     const std::vector<Case> cases = {
-        {"12/27/2026 11:50:00 AM", 600},       // older per-device form, local time
-        {"27.12.2026 11:59:30", 30},           // another device's form
+        {"12/27/2026 11:50:00 AM", 600},      // older per-device form, local time
+        {"27.12.2026 11:59:30", 30},          // another device's form
         {"2026-12-27T12:00:00+02:00", 3600},  // ISO with an offset
-        {"not a date", 0},                     // restarts from now
-        {"2026-12-27T11:10:00Z", 0},           // ahead of the clock (moved back): restarts
+        {"not a date", 0},                    // restarts from now
+        {"2026-12-27T11:10:00Z", 0},          // ahead of the clock (moved back): restarts
     };
     engine::Log::SetEcho(false);
     for (const auto& c : cases) {

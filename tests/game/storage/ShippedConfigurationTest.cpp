@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -61,7 +60,8 @@ TEST(ShippedConfiguration, DevelopmentDayIsShort) {
         BuildConfig::env = env;
         Items items;
         items.SetFileRequest([](const std::string&, Items::FileDone done) { done(std::nullopt); });
-        ASSERT_TRUE(items.LoadConfigsFromFile(engine::io::Join(engine::io::AssetsPath(), AppConfig::kAssetFile), nullptr));
+        ASSERT_TRUE(
+            items.LoadConfigsFromFile(engine::io::Join(engine::io::AssetsPath(), AppConfig::kAssetFile), nullptr));
         engine::Settings settings(":memory:");
         ItemsStoreCatalog catalog(items);
         LocalStore store(settings, catalog);

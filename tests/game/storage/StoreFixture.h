@@ -1,22 +1,24 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 
+#include <gtest/gtest.h>
+
+#include "FakeCatalog.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
 #include "game/common/DateTime.h"
 #include "game/storage/LocalStore.h"
-#include "FakeCatalog.h"
 
 // A store over an in-memory settings table, the small catalog and a manual
 // clock (27 Dec 2026 11:00 UTC, local time one hour ahead). `changeRequests`
 // counts the store's save requests.
 class StoreTest : public ::testing::Test {
 public:
-    static engine::TimePoint Start() { return std::chrono::sys_days{std::chrono::December / 27 / 2026} + std::chrono::hours(11); }
+    static engine::TimePoint Start() {
+        return std::chrono::sys_days{std::chrono::December / 27 / 2026} + std::chrono::hours(11);
+    }
 
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(Start(), std::chrono::hours(1));
     engine::Settings settings{":memory:"};

@@ -57,7 +57,8 @@ TEST_F(DecorTest, BackgroundByMissionNumber) {
     const struct {
         int mission;
         const char* bg;
-    } rows[] = {{1, "BG_1"}, {96, "BG_5"}, {97, "BG_DDAY_1"}, {128, "BG_DDAY_4"}, {129, "BG_SOMME_1"}, {168, "BG_SOMME_5"}};
+    } rows[] = {{1, "BG_1"},        {96, "BG_5"},        {97, "BG_DDAY_1"},
+                {128, "BG_DDAY_4"}, {129, "BG_SOMME_1"}, {168, "BG_SOMME_5"}};
     for (const auto& r : rows) {
         director->LoadCampaign(r.mission);
         ASSERT_NE(director->GetActivatedStageItemBg(), nullptr) << r.mission;
@@ -81,7 +82,8 @@ TEST_F(DecorTest, EveryBackgroundLooksItsOwn) {
         std::string look;
         for (auto* r : bg->GetComponentsInChildren<engine::SpriteRenderer>(true))
             if (r->sprite && r->sprite->texture)
-                look += r->sprite->texture->name() + std::to_string(int(r->color.r * 1000)) + std::to_string(int(r->color.b * 1000));
+                look += r->sprite->texture->name() + std::to_string(int(r->color.r * 1000)) +
+                        std::to_string(int(r->color.b * 1000));
         for (auto* r : bg->GetComponentsInChildren<engine::MeshRenderer>(true))
             if (r->material) look += r->material->name + std::to_string(int(r->material->color.g * 1000));
         EXPECT_FALSE(look.empty()) << bg->name();

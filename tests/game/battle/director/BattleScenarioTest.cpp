@@ -19,7 +19,8 @@ public:
     BattleScenarioTest() {
         laneFiles.clear();
         for (int m = 0; m <= 168; ++m)
-            if (auto text = engine::io::ReadText(engine::io::Join(engine::io::StreamingAssetsPath(), Items::MissionFileName(m))))
+            if (auto text = engine::io::ReadText(
+                    engine::io::Join(engine::io::StreamingAssetsPath(), Items::MissionFileName(m))))
                 laneFiles[m] = *text;
     }
     void SetUp() override {
@@ -36,7 +37,9 @@ public:
         return out;
     }
     SceneController::BattleRecord Record() const { return director->BattleSummary().back(); }
-    float TrenchX(int k) const { return director->stage()->WaypointsHelper->Trenches[size_t(k)]->transform().position().x; }
+    float TrenchX(int k) const {
+        return director->stage()->WaypointsHelper->Trenches[size_t(k)]->transform().position().x;
+    }
     int LastTrench() const { return director->stage()->FlatTrenchCount() - 1; }
 };
 
@@ -190,10 +193,8 @@ TEST_F(BattleScenarioTest, CampaignPagesAndBackgroundsAcrossTheLocations) {
         int page;
         const char* background;
     } rows[] = {
-        {96, Data::LocationType::LOCATION_1, 11, "BG_5"},
-        {97, Data::LocationType::DDAY, 12, "BG_DDAY_1"},
-        {128, Data::LocationType::DDAY, 15, "BG_DDAY_4"},
-        {129, Data::LocationType::SOMME, 16, "BG_SOMME_1"},
+        {96, Data::LocationType::LOCATION_1, 11, "BG_5"},   {97, Data::LocationType::DDAY, 12, "BG_DDAY_1"},
+        {128, Data::LocationType::DDAY, 15, "BG_DDAY_4"},   {129, Data::LocationType::SOMME, 16, "BG_SOMME_1"},
         {168, Data::LocationType::SOMME, 20, "BG_SOMME_5"},
     };
     EXPECT_EQ(items->missionsCount, 168);
@@ -221,7 +222,8 @@ TEST_F(BattleScenarioTest, ALateOpponentFieldsVehiclesAndSpendsRageOnMoreThanMin
     store->SetWins(int(Data::LocationType::LOCATION_1), 89);
     AIController* ai = engine::GameObject::Create("AIController")->AddComponent<AIController>();
     std::map<int, int> deployed;
-    const int token = director->OnDropEnemy.Add([&] { ++deployed[director->GetItemIdFromBunchId(director->lastEnemyBunchId)]; });
+    const int token =
+        director->OnDropEnemy.Add([&] { ++deployed[director->GetItemIdFromBunchId(director->lastEnemyBunchId)]; });
     for (int seed = 1; seed <= 3; ++seed) {
         engine::Random::SeedAll(std::uint64_t(seed));
         ai->currentRagePoints = 40;  // rage carries over from the battles before

@@ -20,7 +20,9 @@ public:
             if (onResult) onResult(v);
         };
         h.overlayExists = [] { return true; };
-        h.overlayShowInstantMessage = [this](const std::string& t, engine::Color c, float) { messages.push_back({t, c}); };
+        h.overlayShowInstantMessage = [this](const std::string& t, engine::Color c, float) {
+            messages.push_back({t, c});
+        };
         InitDirector();
     }
 };
@@ -32,9 +34,9 @@ TEST_F(DirectorTest, MoraleSettersClampAndDecide) {
         const char* outcome;  // "", "victory", "defeat"
         Data::MissionType type;
     } rows[] = {
-        {true, 35, 30, "", Data::MissionType::CAMPAIGN},       {true, -3, 0, "victory", Data::MissionType::CAMPAIGN},
-        {false, 0, 0, "defeat", Data::MissionType::CAMPAIGN},  {false, 12, 12, "", Data::MissionType::CAMPAIGN},
-        {true, 0, 0, "", Data::MissionType::LIVE_MAIN_MENU},   {false, -1, 0, "", Data::MissionType::LIVE_MAIN_MENU},
+        {true, 35, 30, "", Data::MissionType::CAMPAIGN},      {true, -3, 0, "victory", Data::MissionType::CAMPAIGN},
+        {false, 0, 0, "defeat", Data::MissionType::CAMPAIGN}, {false, 12, 12, "", Data::MissionType::CAMPAIGN},
+        {true, 0, 0, "", Data::MissionType::LIVE_MAIN_MENU},  {false, -1, 0, "", Data::MissionType::LIVE_MAIN_MENU},
     };
     for (const Row& r : rows) {
         if (r.type == Data::MissionType::LIVE_MAIN_MENU) director->LoadLiveMenuCampaign();
@@ -70,8 +72,8 @@ TEST_F(DirectorTest, KillsAndFlanksMoveMoraleInOrder) {
         int dUser, dEnemy;
         const char* message;
     } rows[] = {
-        {true, false, false, +1, -1, "Enemy killed"},  {false, false, false, -1, +1, "Soldier killed"},
-        {false, false, true, 0, 0, "Soldier killed"},  {true, true, false, -2, 0, "Enemy flanked."},
+        {true, false, false, +1, -1, "Enemy killed"}, {false, false, false, -1, +1, "Soldier killed"},
+        {false, false, true, 0, 0, "Soldier killed"}, {true, true, false, -2, 0, "Enemy flanked."},
         {false, true, false, 0, -2, "You flanked."},
     };
     for (const Row& r : rows) {
@@ -93,9 +95,8 @@ TEST_F(DirectorTest, KillsAndFlanksMoveMoraleInOrder) {
 
 TEST_F(DirectorTest, VictoryAndDefeatBookkeeping) {
     std::vector<BattleHooks::Rewards> shown;
-    BattleHooks::Get().showCollectRewardsWindow = [&](const BattleHooks::Rewards& r, const BattleHooks::Rewards&, bool) {
-        shown.push_back(r);
-    };
+    BattleHooks::Get().showCollectRewardsWindow = [&](const BattleHooks::Rewards& r, const BattleHooks::Rewards&,
+                                                      bool) { shown.push_back(r); };
     store->SetWins(0, 11);
     director->LoadCampaign(12);
     director->Victory();
@@ -152,10 +153,9 @@ TEST_F(DirectorTest, EveryVictoryEndsTheStoredDamageBonus) {
 }
 
 TEST_F(DirectorTest, BackgroundNamesFollowTheMission) {
-    const std::pair<int, const char*> rows[] = {{1, "BG_1"},       {8, "BG_1"},        {9, "BG_2"},
-                                                {49, "BG_7"},      {57, "BG_1"},       {97, "BG_DDAY_1"},
-                                                {121, "BG_DDAY_4"}, {129, "BG_SOMME_1"}, {161, "BG_SOMME_5"},
-                                                {0, "BG_0"},       {200, "BG_2"}};
+    const std::pair<int, const char*> rows[] = {
+        {1, "BG_1"},        {8, "BG_1"},         {9, "BG_2"},         {49, "BG_7"}, {57, "BG_1"}, {97, "BG_DDAY_1"},
+        {121, "BG_DDAY_4"}, {129, "BG_SOMME_1"}, {161, "BG_SOMME_5"}, {0, "BG_0"},  {200, "BG_2"}};
     for (const auto& [mission, name] : rows) {
         director->currentMission = mission;
         director->ActivateStageItemBG(nullptr);

@@ -29,8 +29,8 @@ TEST_F(EconomyTest, UseCostPaysOrRefuses) {
         const char* message;
         int shop;
     } rows[] = {
-        {148, 30, 40, true, 10, "", 0},     {148, 50, 40, false, 40, "", 1},   {151, 100, 400, true, 300, "", 0},
-        {151, 500, 400, false, 400, "", 0}, {152, 2, 2, true, 0, "", 0},       {152, 3, 2, false, 2, "", 0},
+        {148, 30, 40, true, 10, "", 0},       {148, 50, 40, false, 40, "", 1},      {151, 100, 400, true, 300, "", 0},
+        {151, 500, 400, false, 400, "", 0},   {152, 2, 2, true, 0, "", 0},          {152, 3, 2, false, 2, "", 0},
         {257, 3, 2, false, 2, "No Fuel!", 0}, {272, 5, 4, false, 4, "No Cash!", 0}, {272, 4, 4, true, 0, "", 0},
         {999, 1, 0, false, 0, "", 0},
     };
@@ -168,7 +168,8 @@ TEST_F(EconomyTest, KillRewardsAndPendingRewards) {
 
     BattleHooks::Rewards shown;
     int windows = 0;
-    BattleHooks::Get().showCollectRewardsWindow = [&](const BattleHooks::Rewards& r, const BattleHooks::Rewards&, bool) {
+    BattleHooks::Get().showCollectRewardsWindow = [&](const BattleHooks::Rewards& r, const BattleHooks::Rewards&,
+                                                      bool) {
         shown = r;
         ++windows;
     };

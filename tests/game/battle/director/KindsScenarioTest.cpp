@@ -21,7 +21,8 @@ public:
     KindsScenarioTest() {
         laneFiles.clear();
         for (int m = 0; m <= 2; ++m)
-            if (auto text = engine::io::ReadText(engine::io::Join(engine::io::StreamingAssetsPath(), Items::MissionFileName(m))))
+            if (auto text = engine::io::ReadText(
+                    engine::io::Join(engine::io::StreamingAssetsPath(), Items::MissionFileName(m))))
                 laneFiles[m] = *text;
     }
     void SetUp() override {
@@ -44,7 +45,9 @@ public:
         auto it = r.byKind.find({enemy, itemId});
         return it == r.byKind.end() ? Kind{} : it->second;
     }
-    float TrenchX(int k) const { return director->stage()->WaypointsHelper->Trenches[size_t(k)]->transform().position().x; }
+    float TrenchX(int k) const {
+        return director->stage()->WaypointsHelper->Trenches[size_t(k)]->transform().position().x;
+    }
     int SeatedIn(bool enemy, int trench) const {
         int n = 0;
         for (const SceneItemBaseCtrl* u : Live(enemy)) n += u->isInCover && u->currentCoverIndex == trench;
@@ -117,7 +120,8 @@ TEST_F(KindsScenarioTest, ABossRollsIntoTheFieldFiresAndCanBeKilled) {
     ASSERT_EQ(bosses.size(), 1u);
     SceneItemBaseCtrl* boss = bosses.front();
     ASSERT_TRUE(boss->isBoss);
-    const float laneEnd = director->stage()->WaypointsHelper->GetPathway(boss->pathwayIndex)->EndPoint->transform().position().x;
+    const float laneEnd =
+        director->stage()->WaypointsHelper->GetPathway(boss->pathwayIndex)->EndPoint->transform().position().x;
     const int last = director->stage()->FlatTrenchCount() - 1;
     // It rolls in and takes the enemy's front trench.
     Until(60, [&] { return boss->isInCover; });
@@ -157,7 +161,7 @@ TEST_F(KindsScenarioTest, ThePlayersStrikesOnTheEnemyLineSpareThePlayersSoldiers
         int kind;
         bool drop;  // dropped at the enemy's trench (else deployed by a lane tap)
     } rows[] = {
-        {Ids::BOMBER, false}, {Ids::GAS, false},         {Ids::MORTAR, true},      {Ids::ANTI_TANK, true},
+        {Ids::BOMBER, false}, {Ids::GAS, false},           {Ids::MORTAR, true},      {Ids::ANTI_TANK, true},
         {Ids::GAS_AIR, true}, {Ids::USER_ARTILLERY, true}, {Ids::FIGHTER_JET, true},
     };
     for (const auto& row : rows) {

@@ -155,7 +155,9 @@ TEST_F(SpecialsTest, TheStageHelperSendsTheMaskRoomActions) {
     std::vector<nlohmann::ordered_json> sent;
     int handlers = 0;
     BattleHooks& hooks = BattleHooks::Get();
-    hooks.multiplayerAddRoomActionHandler = [&](std::function<void(const nlohmann::ordered_json&)>) { return ++handlers; };
+    hooks.multiplayerAddRoomActionHandler = [&](std::function<void(const nlohmann::ordered_json&)>) {
+        return ++handlers;
+    };
     hooks.multiplayerRemoveRoomActionHandler = [&](int) { --handlers; };
     hooks.multiplayerEmitEvent = [&](const std::string& name, const nlohmann::ordered_json& data, bool reliable) {
         EXPECT_EQ(name, "roomAction");
@@ -184,7 +186,8 @@ TEST_F(SpecialsTest, TheStageHelperSendsTheMaskRoomActions) {
     ASSERT_NE(enemy, nullptr);
     enemy->Kill();
     ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[3].dump(), R"({"actionName":"unitKilled","data":{"userId":"1","instanceId":")" + enemy->instanceId + R"("}})");
+    EXPECT_EQ(sent[3].dump(),
+              R"({"actionName":"unitKilled","data":{"userId":"1","instanceId":")" + enemy->instanceId + R"("}})");
     EXPECT_EQ(director->killedUnits, std::vector<std::string>{enemy->instanceId});
     director->UnloadMission();
     Step();

@@ -57,7 +57,7 @@ TEST_F(OpponentFixture, StartsWithItsPurseAndDecidesOnItsMissionsCadence) {
     world.currentMission = 1;
     ai->OnMissionLoaded(false);
     EXPECT_EQ(ai->currentCouragePoints, 500 + 100);  // 120 % of 100 + 400
-    EXPECT_EQ(ai->currentRagePoints, 7);              // rage carries over
+    EXPECT_EQ(ai->currentRagePoints, 7);             // rage carries over
     // Mission 1: the first decision after 2 s, then every 25 s (at most one deployment each).
     EXPECT_EQ(Decisions(1.9), 0);
     EXPECT_EQ(Decisions(0.2), 1);

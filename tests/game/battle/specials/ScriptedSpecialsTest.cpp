@@ -1,13 +1,12 @@
 // The real game, headless: a player in mission 28 who uses every booster kind,
 // sends gas that the opponent answers with masks, calls the support strike and
 // a medic kit. The summary shows what each did.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Settings.h"

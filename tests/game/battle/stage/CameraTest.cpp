@@ -142,7 +142,7 @@ TEST_F(CameraTest, InertiaDecaysWithTheFixedStep) {
     director->LoadCampaign(3);
     Settle();
     Drag(900, 200, -0.2f * PixelsPerUnit(), 1, false);  // start the drag
-    for (int i = 1; i <= 4; ++i) {  // half a unit a frame to the right
+    for (int i = 1; i <= 4; ++i) {                      // half a unit a frame to the right
         engine::Input::InjectPointer(900 - 0.2f * PixelsPerUnit() - 0.5f * PixelsPerUnit() * float(i), 200, true);
         Step();
     }

@@ -58,7 +58,8 @@ TEST_F(StageTest, LaneBuilderTable) {
         ASSERT_EQ(lane.Covers.size(), r.covers.size());
         for (size_t i = 0; i < r.covers.size(); ++i) EXPECT_NEAR(X(lane.Covers[i]) - origin, r.covers[i], 1e-4f);
         if (!r.covers.empty()) {
-            EXPECT_NEAR(lane.Points[2]->transform().position().y - lane.Points[1]->transform().position().y, 0.3f, 1e-5f);
+            EXPECT_NEAR(lane.Points[2]->transform().position().y - lane.Points[1]->transform().position().y, 0.3f,
+                        1e-5f);
             EXPECT_EQ(lane.Points[1], lane.Covers[0]);
         }
         for (const auto& p : lane.Points) EXPECT_EQ(p->name(), "WP");

@@ -5,9 +5,9 @@
 #include "engine/core/Transform.h"
 #include "game/battle/units/ProjectileCtrl.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
 #include "game/data/ProjectileItemData.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
 
 using namespace units_test;
 
@@ -29,7 +29,7 @@ TEST_F(UnitsFixture, DamagePipelineAtTheProbabilityBoundary) {
     engine::Random::OverrideSim(&stub);
     struct Case {
         const char* what;
-        float draw;           // the stubbed uniform draw
+        float draw;  // the stubbed uniform draw
         bool targetInCover;
         bool attackerSniper;
         bool enemyTarget;
@@ -55,8 +55,10 @@ TEST_F(UnitsFixture, DamagePipelineAtTheProbabilityBoundary) {
         stub.value = 0.5f;
         world.isAttack2XBoosterPackActive = c.attack2x;
         world.isShieldBoosterPackActive = c.shieldBooster;
-        world.settings = {{"PlayingLevel", c.playingLevel}, {"Winingstreak", c.streak},
-                          {"RewardDamage", c.reward}, {"ShieldDamage", c.shieldDamage}};
+        world.settings = {{"PlayingLevel", c.playingLevel},
+                          {"Winingstreak", c.streak},
+                          {"RewardDamage", c.reward},
+                          {"ShieldDamage", c.shieldDamage}};
         Rec(56).healthPoints = Rec(56).healthPointsMax = 300;
         SceneItemBaseCtrl* attacker = Add(c.attackerSniper ? 58 : 56, !c.enemyTarget, 3);
         SceneItemBaseCtrl* target = Add(56, c.enemyTarget, 4);
@@ -111,7 +113,7 @@ TEST_F(UnitsFixture, ASingleTargetPickIsThatOfAPassInPoolOrderWhateverTheCrowd) 
     for (int round = 0; round < 60; ++round) {
         for (SceneItemBaseCtrl* e : enemies) {
             e->lastAimedTime = now - ages[rng() % (round % 2 ? 3 : 6)];  // odd rounds: none fresh
-            pool.Aimed(*e);  // as the rules report it
+            pool.Aimed(*e);                                              // as the rules report it
             e->healthPoints = 30;
         }
         if (round % 3 == 1) enemies[rng() % enemies.size()]->SetPosition({uniform(-2, 8), 0, 0});
@@ -152,11 +154,11 @@ TEST_F(UnitsFixture, SingleTargetChoiceOnFiveUnits) {
     Rec(66).isAttackableByUnits = true;
     SceneItemBaseCtrl* attacker = Add(56, false, 0, 1);
     attacker->guardPositionReached = true;
-    SceneItemBaseCtrl* behind = Add(56, true, -1, 1);   // behind the attacker
-    SceneItemBaseCtrl* far = Add(56, true, 6, 1);       // out of range
-    SceneItemBaseCtrl* neighbour = Add(56, true, 2, 0); // the next lane: in reach
-    SceneItemBaseCtrl* sniper = Add(58, true, 4, 2);    // affinity 2
-    SceneItemBaseCtrl* gas = Add(66, true, 3, 1);       // affinity 100
+    SceneItemBaseCtrl* behind = Add(56, true, -1, 1);    // behind the attacker
+    SceneItemBaseCtrl* far = Add(56, true, 6, 1);        // out of range
+    SceneItemBaseCtrl* neighbour = Add(56, true, 2, 0);  // the next lane: in reach
+    SceneItemBaseCtrl* sniper = Add(58, true, 4, 2);     // affinity 2
+    SceneItemBaseCtrl* gas = Add(66, true, 3, 1);        // affinity 100
     FixedRandom hit;
     hit.value = 0.f;  // every roll lands: the health shows the choice
     engine::Random::OverrideSim(&hit);
@@ -230,8 +232,8 @@ TEST_F(UnitsFixture, SplashFallsOffLinearlyOnBothSidesButSparesShieldedPlayerUni
     SceneItemBaseCtrl* bomb = Add(195, true, 5);
     bomb->RenderHelper->randomPosX = bomb->RenderHelper->randomPosY = 0;
     SceneItemBaseCtrl* atCentre = Add(56, true, 5);
-    SceneItemBaseCtrl* ownSide = Add(56, false, 6);   // 1 away: half
-    SceneItemBaseCtrl* atEdge = Add(56, true, 7);     // at the radius: nothing
+    SceneItemBaseCtrl* ownSide = Add(56, false, 6);  // 1 away: half
+    SceneItemBaseCtrl* atEdge = Add(56, true, 7);    // at the radius: nothing
     Rec(57).initialShieldTime = 100;
     SceneItemBaseCtrl* shielded = Add(57, false, 5);  // under its initial shield
     for (auto* u : {atCentre, ownSide, atEdge, shielded}) u->RenderHelper->randomPosX = u->RenderHelper->randomPosY = 0;

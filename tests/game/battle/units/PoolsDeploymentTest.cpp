@@ -62,8 +62,8 @@ TEST_F(UnitsFixture, TapHeightPicksTheLastMatchingLaneBand) {
         int lane;
     };
     // Bands (y - 1.09, y + 0.6): lane 0 (-1.09, 0.6), lane 1 (-1.99, -0.3), lane 2 (-2.89, -1.2).
-    const Case cases[] = {{0.59f, 0}, {0.6f, 0}, {-0.9f + 0.59f, 1}, {-0.9f + 0.6f, 0}, {-1.0f, 1},
-                          {-1.5f, 2}, {-2.88f, 2}, {-2.89f, 0}, {5.f, 0}};
+    const Case cases[] = {{0.59f, 0}, {0.6f, 0},   {-0.9f + 0.59f, 1}, {-0.9f + 0.6f, 0}, {-1.0f, 1},
+                          {-1.5f, 2}, {-2.88f, 2}, {-2.89f, 0},        {5.f, 0}};
     for (const auto& c : cases) EXPECT_EQ(director->LaneForTap(c.y), c.lane) << c.y;
 }
 
@@ -222,7 +222,8 @@ TEST_F(UnitsFixture, UnitPoolStretchesMatchAFullPassThroughMovesLaneChangesAndLo
     };
     check("deployed");
     for (int round = 0; round < 50; ++round) {  // walking: small steps either way
-        for (SceneItemBaseCtrl* u : units) u->SetPosition(u->GetPosition() + engine::Vector3(uniform(-0.4f, 0.4f), 0, 0));
+        for (SceneItemBaseCtrl* u : units)
+            u->SetPosition(u->GetPosition() + engine::Vector3(uniform(-0.4f, 0.4f), 0, 0));
     }
     check("after walking");
     for (int i = 0; i < 10; ++i) units[size_t(i)]->SetPosition({uniform(0, 30), 0, 0});  // strikes move far

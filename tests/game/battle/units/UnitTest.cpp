@@ -1,10 +1,9 @@
 #include "UnitsFixture.h"
 #include "game/battle/units/SceneItemAttackHelperCtrl.h"
-#include "game/render/SceneItemRenderHelperCtrl.h"
 #include "game/battle/units/SceneItemWalkHelperCtrl.h"
+#include "game/render/SceneItemRenderHelperCtrl.h"
 
 using namespace units_test;
-
 
 TEST_F(UnitsFixture, ArrivalAtATrenchDependsOnSideRecordTrenchStateAndFront) {
     // Lane 0: trenches at x 2 and 6.2 (player stops at their first waypoint,
@@ -15,8 +14,8 @@ TEST_F(UnitsFixture, ArrivalAtATrenchDependsOnSideRecordTrenchStateAndFront) {
         bool runAndHit;
         bool avoidTrench;
         bool trenchOpen;
-        int front;          // the player's front trench
-        const char* stop;   // where the unit first stops, or "" when it walks on past trench 0
+        int front;         // the player's front trench
+        const char* stop;  // where the unit first stops, or "" when it walks on past trench 0
     };
     const Case cases[] = {
         {"player stops in the first trench", false, false, false, false, -1, "user:0"},
@@ -247,7 +246,7 @@ public:
 TEST_F(WireTest, WireItemsSlowWhoeverWalksThroughThem) {
     world.BuildLanes({"----------", "----------", "----------"}, 0.f, {0.f, -0.9f, -1.8f});
     auto& runner = Rec(56);
-    runner.runAndHit = true;  // no guard line: it walks the whole lane
+    runner.runAndHit = true;                                     // no guard line: it walks the whole lane
     SceneItemBaseCtrl* a = Add(SceneItemIds::WIRE, true, 2.5f);  // 2.0 .. 3.0
     SceneItemBaseCtrl* b = Add(SceneItemIds::WIRE, true, 3.2f);  // 2.7 .. 3.7
     ASSERT_TRUE(a && b);

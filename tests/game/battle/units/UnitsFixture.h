@@ -1,11 +1,11 @@
 #pragma once
 // A small battlefield for the unit tests: a tiny configuration, the player
 // store, a director with unit pools of two, and a fake world of three lanes.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,14 +17,14 @@
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/battle/units/SceneItemWorld.h"
 #include "game/data/AppConfig.h"
-#include "game/data/LocationItemData.h"
-#include "game/data/UnitLevelItemData.h"
 #include "game/data/Items.h"
+#include "game/data/LocationItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/data/UnitLevelItemData.h"
+#include "game/render/SceneItemRenderTemplates.h"
 #include "game/storage/ItemsStoreCatalog.h"
 #include "game/storage/LocalStore.h"
 #include "game/storage/StoreProgress.h"
-#include "game/render/SceneItemRenderTemplates.h"
 
 namespace units_test {
 
@@ -47,8 +47,12 @@ public:
 
     void DropTimeBomb(engine::Vector3, SceneItemBaseCtrl&) override { ++timeBombs; }
 
-    void OnUserUnitReachedCover(SceneItemBaseCtrl& u) override { reached.push_back("user:" + std::to_string(u.currentCoverIndex)); }
-    void OnEnemyUnitReachedCover(SceneItemBaseCtrl& u) override { reached.push_back("enemy:" + std::to_string(u.currentCoverIndex)); }
+    void OnUserUnitReachedCover(SceneItemBaseCtrl& u) override {
+        reached.push_back("user:" + std::to_string(u.currentCoverIndex));
+    }
+    void OnEnemyUnitReachedCover(SceneItemBaseCtrl& u) override {
+        reached.push_back("enemy:" + std::to_string(u.currentCoverIndex));
+    }
     void OnUnitKilled(SceneItemBaseCtrl& u) override {
         killed.push_back(u.instanceId);
         SceneItemWorld::OnUnitKilled(u);

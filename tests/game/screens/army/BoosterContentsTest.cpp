@@ -1,6 +1,5 @@
 // The booster panel: upgrading a booster pack against its next level's cost.
 #include "../WindowsFixture.h"
-
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

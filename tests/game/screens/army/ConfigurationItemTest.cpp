@@ -1,6 +1,5 @@
 // A unit card's statistic row: the value text and its two bars.
 #include "../WindowsFixture.h"
-
 #include "engine/core/Templates.h"
 #include "engine/ui/Text.h"
 #include "game/data/SceneItemData.h"

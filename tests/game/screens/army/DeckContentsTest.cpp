@@ -2,7 +2,6 @@
 // what is locked, not hired or beyond the slots), the ground/air switch, and a
 // new rank reached inside the window, which stays open and shows it.
 #include "../WindowsFixture.h"
-
 #include "engine/ui/Text.h"
 #include "game/data/MarketItemData.h"
 #include "game/screens/army/DeckContentsCtrl.h"
@@ -65,8 +64,8 @@ TEST_F(DeckContentsTest, TheDeckTabAddsAndTakesOutUnitsWithinItsSlots) {
     struct Row {
         const char* what;
         int unit;
-        bool add;                // add (else take out)
-        const char* message;     // the refusal shown, or null
+        bool add;             // add (else take out)
+        const char* message;  // the refusal shown, or null
         bool inDeckAfter;
     } rows[] = {
         {"a locked unit", locked, true, "Locked!", false},

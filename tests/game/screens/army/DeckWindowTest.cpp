@@ -1,7 +1,6 @@
 // The deck window: toggling units in and out of a full or empty deck, and the
 // battle button that pays the fuel and starts the mission, or refuses an empty deck.
 #include "../WindowsFixture.h"
-
 #include "game/data/MarketItemData.h"
 #include "game/screens/army/DeckWindowCtrl.h"
 

@@ -1,10 +1,10 @@
 // Every unit of the player's lists shows its own face: the baked portraits of
 // two different kinds differ over much of the badge.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <map>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/io/Files.h"
 #include "engine/io/ImageData.h"
@@ -35,10 +35,28 @@ float Difference(const engine::io::ImageData& a, const engine::io::ImageData& b)
 
 TEST(PortraitsTest, DifferentKindsHaveDifferentFaces) {
     // The player's ground and air units as the configuration names their portraits.
-    const char* kinds[] = {"rifleman",  "officer",     "mg",          "sniper",       "flamethrower",
-                           "assault_guy", "bazooka_guy", "smg_trooper", "trench_shotgun", "stromtrooper",
-                           "mortar_infantry", "commando", "double_flamethrower", "ghillie_man", "paratrooper",
-                           "spy_girl", "jeep", "armored_car", "m4_sherman", "mark_v", "mortar", "pillbox"};
+    const char* kinds[] = {"rifleman",
+                           "officer",
+                           "mg",
+                           "sniper",
+                           "flamethrower",
+                           "assault_guy",
+                           "bazooka_guy",
+                           "smg_trooper",
+                           "trench_shotgun",
+                           "stromtrooper",
+                           "mortar_infantry",
+                           "commando",
+                           "double_flamethrower",
+                           "ghillie_man",
+                           "paratrooper",
+                           "spy_girl",
+                           "jeep",
+                           "armored_car",
+                           "m4_sherman",
+                           "mark_v",
+                           "mortar",
+                           "pillbox"};
     std::map<std::string, engine::io::ImageData> pictures;
     for (const char* kind : kinds) {
         auto p = Portrait(std::string("thumb_") + kind);

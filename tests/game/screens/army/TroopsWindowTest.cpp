@@ -1,13 +1,12 @@
 // The troops window: hiring and upgrading the selected unit against the
 // coins the player has, through the battle director.
 #include "../WindowsFixture.h"
-
 #include "engine/ui/Text.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/render/UnitFigurePreviewCtrl.h"
 #include "game/screens/army/ArmyCardParts.h"
 #include "game/screens/army/DeckWindowCtrl.h"
-#include "game/render/UnitFigurePreviewCtrl.h"
 #include "game/screens/army/TroopsWindowCtrl.h"
 
 using namespace engine;
@@ -29,7 +28,8 @@ TEST_F(TroopsWindowTest, HireThenUpgradePayTheirCostsAndRefuseWhenShort) {
     int unit = -1;
     for (int id : items->GetMarketItem(159)->GetItems()) {
         const Data::SceneItemData* u = items->GetSceneItemById(id);
-        if (u && store->IsTroopUnlocked(id) && !store->IsTroopHired(id) && u->hireCost.costType == SceneController::kCoins && u->hireCost.cost > 0)
+        if (u && store->IsTroopUnlocked(id) && !store->IsTroopHired(id) &&
+            u->hireCost.costType == SceneController::kCoins && u->hireCost.cost > 0)
             unit = id;
     }
     ASSERT_GT(unit, 0) << "a unit for hire in the content";
@@ -105,7 +105,8 @@ namespace {
 int UnitForHire(const Items& items, LocalStore& store) {
     for (int id : items.GetMarketItem(159)->GetItems()) {
         const Data::SceneItemData* u = items.GetSceneItemById(id);
-        if (u && store.IsTroopUnlocked(id) && !store.IsTroopHired(id) && u->hireCost.costType == SceneController::kCoins)
+        if (u && store.IsTroopUnlocked(id) && !store.IsTroopHired(id) &&
+            u->hireCost.costType == SceneController::kCoins)
             return id;
     }
     return -1;

@@ -1,12 +1,11 @@
 // The truck window: upgrading the truck against its costs, choosing it, and
 // its paint colour kept in the player store.
 #include "../WindowsFixture.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/data/UnitLevelItemData.h"
 #include "game/data/MarketItemData.h"
+#include "game/data/UnitLevelItemData.h"
 #include "game/screens/army/DeckWindowCtrl.h"
 #include "game/screens/army/TruckWindowCtrl.h"
 #include "game/ui/widgets/PopupComponentCtrl.h"

@@ -1,10 +1,9 @@
 // The rank a unit's next level needs, at the ranks a player reaches through
 // missions 1 to 30: the card says what is needed and the director refuses to
 // upgrade before it, without taking the coins.
-#include "../WindowsFixture.h"
-
 #include <set>
 
+#include "../WindowsFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/MarketItemData.h"

@@ -3,8 +3,6 @@
 // mission 2, takes its mortar lesson, then sends nobody, loses it and retries
 // it from the result window; the next start of the game with the same
 // settings file remembers the victory.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "../../NewPlayerIntro.h"
@@ -39,8 +38,8 @@ std::string FlowScript() {
     lines.push_back({0, new_player::IntroLines()});
     for (int i = 0; i < 20; ++i) {
         const double t = new_player::kIntroDoneAt + 8 * i;
-        lines.push_back({t, "{\"t\": " + std::to_string(t) + ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " +
-                                std::to_string(i % 3) + "}"});
+        lines.push_back({t, "{\"t\": " + std::to_string(t) +
+                                ", \"do\": \"deploy\", \"unit\": 56, \"lane\": " + std::to_string(i % 3) + "}"});
     }
     lines.push_back({231, R"({"t": 231, "do": "press", "path": "ResultWindow/Frame/OKButton"})"});
     lines.push_back({244, R"({"t": 244, "do": "press", "path": "TutorialWindow/BG"})"});

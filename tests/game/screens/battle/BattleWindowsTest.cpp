@@ -1,31 +1,29 @@
 // The windows around a battle: the briefing's labels and pacing, the pause
 // window's buttons and what they pay, the result window's rewards and ways on,
 // the new rank's units, and the two-player result.
-#include "../WindowsFixture.h"
 #include "../../FillingAdProvider.h"
-
+#include "../WindowsFixture.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/BossItemData.h"
 #include "game/data/MarketItemData.h"
 #include "game/data/SceneItemData.h"
+#include "game/multiplayer/MultiplayerController.h"
 #include "game/screens/battle/BattleWindowParts.h"
 #include "game/screens/battle/MissionLoadingWindowCtrl.h"
 #include "game/screens/battle/NewRankWindowCtrl.h"
 #include "game/screens/battle/PauseWindowCtrl.h"
 #include "game/screens/battle/ResultWindowCtrl.h"
 #include "game/screens/battle/ResultWindowMultiplayerCtrl.h"
+#include "game/screens/shop/RewardWindows.h"
+#include "game/screens/shop/ShopWindows.h"
 #include "game/sound/SoundController.h"
-#include "game/multiplayer/MultiplayerController.h"
+#include "game/ui/overlay/BoosterPackItemCtrl.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
-#include "game/screens/shop/RewardWindows.h"
-#include "game/screens/shop/ShopWindows.h"
-#include "game/ui/overlay/BoosterPackItemCtrl.h"
-#include "engine/ui/Text.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Button.h"
 #include "game/ui/windows/MessageWindowCtrl.h"
 
 using namespace engine;
@@ -162,7 +160,8 @@ TEST_F(BattleWindowsTest, VictoryShowsTheMissionsRewardsAndMissionOneLeadsIntoMi
     const Data::OrderedMap<int, int>* gifts = items->GetGiftsFromMission(1);
     const int icons = int(rewards->size() + (gifts ? gifts->size() : 0));
     int live = 0;
-    for (int i = 0; i < result->RewardsPanel->childCount(); ++i) live += !result->RewardsPanel->GetChild(i)->IsDestroying();
+    for (int i = 0; i < result->RewardsPanel->childCount(); ++i)
+        live += !result->RewardsPanel->GetChild(i)->IsDestroying();
     EXPECT_EQ(live, icons);
     EXPECT_TRUE(result->RewardLabel->activeSelf());
     if (rewards->ContainsKey(SceneController::kCoins)) {
@@ -287,7 +286,9 @@ TEST_F(BattleWindowsTest, BonusRetryAndGetCoinsPayOnlyForAFinishedAd) {
     ASSERT_GT(result->coinCount(), 0);
     ASSERT_TRUE(result->GetRewardByAdPanel->activeSelf());
     const int coins = result->coinCount(), extra = result->rewardByAdCount;
-    auto earned = [&] { return director->earnedRewards ? director->earnedRewards->Get(SceneController::kCoins, 0) : 0; };
+    auto earned = [&] {
+        return director->earnedRewards ? director->earnedRewards->Get(SceneController::kCoins, 0) : 0;
+    };
     const int earnedBefore = earned();
     EXPECT_GT(extra, 0);
     result->OnClickGetButton();

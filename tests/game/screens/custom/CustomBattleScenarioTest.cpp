@@ -3,8 +3,6 @@
 // unit by pressing the window's controls and typing the count, plays the
 // battle to its end, and the summary shows the battle as it was set up. The
 // same seed and script play the same battle.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Settings.h"

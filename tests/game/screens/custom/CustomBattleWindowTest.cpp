@@ -31,7 +31,8 @@ public:
 
     void EditConfig(AppConfig& config) override {
         for (auto& unit : config.sceneItems) {
-            if (std::find(lockedByRank.begin(), lockedByRank.end(), unit.itemId) != lockedByRank.end()) unit.unlockRank = 99;
+            if (std::find(lockedByRank.begin(), lockedByRank.end(), unit.itemId) != lockedByRank.end())
+                unit.unlockRank = 99;
             if (std::find(openedByRank.begin(), openedByRank.end(), unit.itemId) != openedByRank.end()) {
                 unit.unlockRank = 0;
                 unit.hireCost = {};
@@ -117,7 +118,15 @@ TEST_F(CustomBattleWindowTest, EachSettingReachesTheBattle) {
         {"nothing touched", {}, D::MEDIUM, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, false, false, "BG_2"},
         {"easy", {"EasyToggle"}, D::EASY, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, false, false, "BG_2"},
         {"hard", {"HardToggle"}, D::HARD, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, false, false, "BG_2"},
-        {"hard, then medium again", {"HardToggle", "MediumToggle"}, D::MEDIUM, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, false, false, "BG_2"},
+        {"hard, then medium again",
+         {"HardToggle", "MediumToggle"},
+         D::MEDIUM,
+         L::MEDIUM,
+         A::GROUPED_AGGRESSIVE,
+         false,
+         false,
+         false,
+         "BG_2"},
         {"short", {"ShortMapToggle"}, D::MEDIUM, L::SHORT, A::GROUPED_AGGRESSIVE, false, false, false, "BG_2"},
         {"long", {"LongMapToggle"}, D::MEDIUM, L::LONG, A::GROUPED_AGGRESSIVE, false, false, false, "BG_2"},
         {"aggressive", {"AggressiveToggle"}, D::MEDIUM, L::MEDIUM, A::AGGRESSIVE, false, false, false, "BG_2"},
@@ -126,9 +135,25 @@ TEST_F(CustomBattleWindowTest, EachSettingReachesTheBattle) {
         {"bunkers", {"BunkersToggle"}, D::MEDIUM, L::MEDIUM, A::GROUPED_AGGRESSIVE, true, false, false, "BG_2"},
         {"wire", {"WiresToggle"}, D::MEDIUM, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, true, false, "BG_2"},
         {"rain", {"RainToggle"}, D::MEDIUM, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, false, true, "BG_2"},
-        {"rain on and off", {"RainToggle", "RainToggle"}, D::MEDIUM, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, false, false, "BG_2"},
+        {"rain on and off",
+         {"RainToggle", "RainToggle"},
+         D::MEDIUM,
+         L::MEDIUM,
+         A::GROUPED_AGGRESSIVE,
+         false,
+         false,
+         false,
+         "BG_2"},
         {"background 4", {"BG4"}, D::MEDIUM, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, false, false, "BG_4"},
-        {"background 1, then 5", {"BG1", "BG5"}, D::MEDIUM, L::MEDIUM, A::GROUPED_AGGRESSIVE, false, false, false, "BG_5"},
+        {"background 1, then 5",
+         {"BG1", "BG5"},
+         D::MEDIUM,
+         L::MEDIUM,
+         A::GROUPED_AGGRESSIVE,
+         false,
+         false,
+         false,
+         "BG_5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,9 +183,14 @@ TEST_F(CustomBattleWindowTest, TrenchFieldStaysWithinZeroToFiveAndShapesTheField
         int trenches;
     };
     const std::vector<Case> cases = {
-        {"4", "4", 4}, {"9", "5", 5}, {"-2", "0", 0}, {"0", "0", 0}, {"5", "5", 5},
+        {"4", "4", 4},
+        {"9", "5", 5},
+        {"-2", "0", 0},
+        {"0", "0", 0},
+        {"5", "5", 5},
         // Not a number: counts as none, and stays as typed.
-        {"", "", 0}, {"-", "-", 0},
+        {"", "", 0},
+        {"-", "-", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
@@ -171,7 +201,8 @@ TEST_F(CustomBattleWindowTest, TrenchFieldStaysWithinZeroToFiveAndShapesTheField
         Play();
         EXPECT_EQ(director->trenchCount, c.trenches);
         const WaypointsHelperCtrl* waypoints = director->stage()->WaypointsHelper.Get();
-        for (int lane = 0; lane < 3; ++lane) EXPECT_EQ(int(waypoints->Pathways[size_t(lane)].Covers.size()), c.trenches) << lane;
+        for (int lane = 0; lane < 3; ++lane)
+            EXPECT_EQ(int(waypoints->Pathways[size_t(lane)].Covers.size()), c.trenches) << lane;
         EXPECT_EQ(director->stage()->FlatTrenchCount(), c.trenches);
         // The battle runs on its field, trenchless or not.
         Unit(false, 1, 0);

@@ -1,12 +1,12 @@
 // The multiplayer windows over a real session on loopback: hosting, joining,
 // leaving the game page, the host leaving, and the found-hosts display as
 // hosts come and go.
-#include <enet/enet.h>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <enet/enet.h>
+#include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -228,8 +228,10 @@ TEST_F(LobbyTest, FoundHostsFollowTheListAsHostsComeAndExpire) {
         void (LocalGameWindowCtrl::*button)();
         const char* shown;
     };
-    for (Press p : {Press{&LocalGameWindowCtrl::OnClickLeftButton, "ada"}, Press{&LocalGameWindowCtrl::OnClickLeftButton, "cyd"},
-                    Press{&LocalGameWindowCtrl::OnClickRightButton, "ada"}, Press{&LocalGameWindowCtrl::OnClickRightButton, "bob"}}) {
+    for (Press p :
+         {Press{&LocalGameWindowCtrl::OnClickLeftButton, "ada"}, Press{&LocalGameWindowCtrl::OnClickLeftButton, "cyd"},
+          Press{&LocalGameWindowCtrl::OnClickRightButton, "ada"},
+          Press{&LocalGameWindowCtrl::OnClickRightButton, "bob"}}) {
         (lobby->*p.button)();
         EXPECT_EQ(lobby->PlayerNameText->text, p.shown);
     }
@@ -248,7 +250,8 @@ TEST_F(LobbyTest, FoundHostsFollowTheListAsHostsComeAndExpire) {
 
 TEST_F(LobbyTest, BotButtonOnlyInDevelopment) {
     const auto env = BuildConfig::env;
-    for (auto [mode, shown] : {std::pair{Data::ENVIRONMENT::PRODUCTION, false}, std::pair{Data::ENVIRONMENT::DEVELOPMENT, true}}) {
+    for (auto [mode, shown] :
+         {std::pair{Data::ENVIRONMENT::PRODUCTION, false}, std::pair{Data::ENVIRONMENT::DEVELOPMENT, true}}) {
         BuildConfig::env = mode;
         auto* window = dynamic_cast<MultiplayerWindowCtrl*>(ui->ShowMultiplayerWindow());
         ASSERT_NE(window, nullptr);

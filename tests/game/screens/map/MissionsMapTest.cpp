@@ -1,7 +1,6 @@
 // The missions map: its pages for every lock state of the two extra
 // locations, and starting a mission from it (what is refused, what is paid).
 #include "../WindowsFixture.h"
-
 #include "engine/core/Templates.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -221,7 +220,8 @@ TEST_F(MissionsMapTest, ThePlainStartDropsTheShieldAndTheAdButtonsPayOnlyForAFin
 TEST_F(MissionsMapTest, TheTimedMapLockHoldsTheNextMissionAndUnlocksTheMapItLocked) {
     const Data::ShopItemData* lock = nullptr;
     for (int id : items->GetMarketItem(350)->GetItems())
-        if (const Data::ShopItemData* item = items->GetShopItem(id); item && std::atoi(item->id.c_str()) >= 2 && item->offerTime > 10)
+        if (const Data::ShopItemData* item = items->GetShopItem(id);
+            item && std::atoi(item->id.c_str()) >= 2 && item->offerTime > 10)
             lock = item;
     ASSERT_NE(lock, nullptr) << "a timed map lock in the content";
     const int map = std::atoi(lock->id.c_str());

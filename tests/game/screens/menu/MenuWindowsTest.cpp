@@ -45,8 +45,11 @@ TEST_F(MenuWindowsTest, ButtonsAppearWithFirstLocationWins) {
     struct Case {
         int wins;
         bool rated, troops, rate;
-    } cases[] = {{2, false, false, false}, {3, false, true, false}, {9, false, true, false},
-                 {10, false, true, true}, {10, true, true, false}};
+    } cases[] = {{2, false, false, false},
+                 {3, false, true, false},
+                 {9, false, true, false},
+                 {10, false, true, true},
+                 {10, true, true, false}};
     for (const Case& c : cases) {
         store->SetWins(int(Data::LocationType::LOCATION_1), c.wins);
         store->SetData("rated_app", c.rated ? 1 : 0);
@@ -131,15 +134,17 @@ TEST_F(MenuWindowsTest, TimeTestSkipsABadStoredValue) {
     // 2026-12-27 11:00:00 UTC
     const long long now = 1798369200;
     EXPECT_EQ(SettingsWindowCtrl::TimeTestSeconds("2026-12-27 10:59:53", now), 7);
-    for (const char* bad : {"", "yesterday", "2026-13-99 xx"}) EXPECT_EQ(SettingsWindowCtrl::TimeTestSeconds(bad, now), -1) << bad;
+    for (const char* bad : {"", "yesterday", "2026-13-99 xx"})
+        EXPECT_EQ(SettingsWindowCtrl::TimeTestSeconds(bad, now), -1) << bad;
 }
 
 TEST_F(MenuWindowsTest, NicknameIsCheckedThenStored) {
     struct Case {
         std::string text;
         bool valid;
-    } cases[] = {{"", false}, {"Sapper", true}, {std::string(20, 'a'), true}, {std::string(21, 'a'), false},
-                 {"Bad\nname", false}, {"Tab\tname", false}, {"\xC3\xA9l\xC3\xA8ve", true}};
+    } cases[] = {
+        {"", false},          {"Sapper", true},     {std::string(20, 'a'), true}, {std::string(21, 'a'), false},
+        {"Bad\nname", false}, {"Tab\tname", false}, {"\xC3\xA9l\xC3\xA8ve", true}};
     for (const Case& c : cases) EXPECT_EQ(ProfileWindowCtrl::ValidateNickname(c.text).empty(), c.valid) << c.text;
 
     store->SetNickname("Old");
@@ -201,10 +206,12 @@ TEST_F(MenuWindowsTest, SharedCountersReadTheStoreAndTheBackButtonFollowsTheSett
 }
 
 TEST_F(MenuWindowsTest, MenuButtonsOpenTheirWindows) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"FuelRewardAdButton", "FuelRewardAdWindow"}, {"ShareButton", "ShareAppWindow"},
-        {"PVPButton", "PVPWindow"},                   {"SocialMediaButton", "SocialMediaWindow"},
-        {"OtherGamesButton", "OtherGamesWindow"},     {"ProfilePanel", "ProfileWindow"}};
+    const std::pair<const char*, const char*> cases[] = {{"FuelRewardAdButton", "FuelRewardAdWindow"},
+                                                         {"ShareButton", "ShareAppWindow"},
+                                                         {"PVPButton", "PVPWindow"},
+                                                         {"SocialMediaButton", "SocialMediaWindow"},
+                                                         {"OtherGamesButton", "OtherGamesWindow"},
+                                                         {"ProfilePanel", "ProfileWindow"}};
     for (const auto& [button, window] : cases) {
         MainMenuWindowCtrl* menu = Menu();
         ASSERT_NE(menu, nullptr);

@@ -1,20 +1,20 @@
 // A player action is stored whole or not at all: a daily claim, a purchase
 // and a victory are each killed at every one of their writes in turn.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <tuple>
 
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ScreenFixture.h"
+#include "engine/ui/Text.h"
 #include "game/data/CrateItemData.h"
 #include "game/screens/shop/ShopWindows.h"
 #include "game/storage/SaveProblem.h"
-#include "engine/ui/Text.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 
 using namespace engine;
@@ -121,7 +121,8 @@ TEST_F(ActionCommitTest, AKillAtAnyWriteKeepsTheWholeActionOrNone) {
             settings.reset();
         };
         auto run = [&](int killAt) {
-            return RunKilledAt(killAt, [&] { c.prepare(); }, [&] { c.action(); });
+            return RunKilledAt(
+                killAt, [&] { c.prepare(); }, [&] { c.action(); });
         };
         reset();
         const Snapshot before = Read();
@@ -134,7 +135,8 @@ TEST_F(ActionCommitTest, AKillAtAnyWriteKeepsTheWholeActionOrNone) {
             reset();
             if (!run(killAt)) break;
             const Snapshot now = Read();
-            EXPECT_TRUE(now == before || now == after) << "killed at write " << killAt << ": a part of the action was kept";
+            EXPECT_TRUE(now == before || now == after)
+                << "killed at write " << killAt << ": a part of the action was kept";
             none += now == before;
         }
         EXPECT_EQ(Read(), after);

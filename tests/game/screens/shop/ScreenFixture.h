@@ -1,9 +1,9 @@
 #pragma once
 // The game's own configuration, a player store on a manual clock, the
 // battle director and the interface facade with the shop and reward windows.
-#include <gtest/gtest.h>
-
 #include <chrono>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -18,6 +18,7 @@
 #include "game/battle/director/SceneController.h"
 #include "game/data/AppConfig.h"
 #include "game/data/Items.h"
+#include "game/render/SceneItemRenderTemplates.h"
 #include "game/screens/shop/RewardWindows.h"
 #include "game/services/AdController.h"
 #include "game/storage/ItemsStoreCatalog.h"
@@ -25,7 +26,6 @@
 #include "game/storage/StoreProgress.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
-#include "game/render/SceneItemRenderTemplates.h"
 
 using namespace engine;
 

@@ -26,10 +26,10 @@ TEST_F(ShopWindowsTest, PurchaseTable) {
     struct Row {
         const char* what;
         int offer;
-        int coins, cash;          // before
+        int coins, cash;            // before
         int coinsAfter, cashAfter;  // right after the purchase, before the collect window closes
-        int crate;                // crate window opened with this crate, -1 none
-        bool collect;             // the collect-rewards window opened
+        int crate;                  // crate window opened with this crate, -1 none
+        bool collect;               // the collect-rewards window opened
     };
     const Row rows[] = {
         {"crate for enough coins", 293, 500, 0, 100, 0, 291, false},

@@ -1,19 +1,20 @@
 // The social and promotion windows over the game's own configuration: each
 // reward is paid once (pressed twice, closed and opened again), its flag is
 // stored, and the share reward waits until the game has the focus.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "game/battle/BattleFixture.h"
+#include <gtest/gtest.h>
+
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/battle/BattleFixture.h"
+#include "game/render/SceneItemRenderTemplates.h"
 #include "game/screens/social/FeedbackWindowCtrl.h"
 #include "game/screens/social/OtherGamesWindowCtrl.h"
 #include "game/screens/social/PVPWindowCtrl.h"
@@ -26,7 +27,6 @@
 #include "game/ui/windows/MessageWindowCtrl.h"
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
-#include "game/render/SceneItemRenderTemplates.h"
 
 using namespace engine;
 
@@ -54,8 +54,7 @@ protected:
             if (const int* coins = r.Find(SocialServices::kCoins)) paid += *coins;
         };
         BattleHooks::Get().refreshMainMenu = [this] { ++menuRefreshes; };
-        SocialServices::hooks() = {[this](const std::string& e) { events.push_back(e); },
-                                   [this] { ++reviews; },
+        SocialServices::hooks() = {[this](const std::string& e) { events.push_back(e); }, [this] { ++reviews; },
                                    [this](const std::string& url) { opened.push_back(url); },
                                    [this](const std::string&, const std::string& text) {
                                        shared.push_back(text);

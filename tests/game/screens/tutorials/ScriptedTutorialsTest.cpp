@@ -2,8 +2,6 @@
 // settings: a new player plays missions 1 to 3 with their lessons through
 // taps alone (the introduction, the mortar's drag and drop, the swipe card),
 // going on from the result windows and the missions map, and wins all three.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "../../NewPlayerIntro.h"
 
 namespace {
 
-std::string TempPath(const std::string& name) { return std::string(TW_TEST_BINARY_DIR) + "/scripted_tutorials_" + name; }
+std::string TempPath(const std::string& name) {
+    return std::string(TW_TEST_BINARY_DIR) + "/scripted_tutorials_" + name;
+}
 
 // Top-left pixels of the 1280x720 headless screen: the ground of the three
 // lanes left of the unit row, and the rifle button (alone with the officer in
@@ -49,7 +50,7 @@ std::string NewPlayerScript() {
     Line(out, 267, std::string(R"("do": "drag", )") + kMortarDrag);
     // Mission 2 is fought out: riflemen against riflemen take four minutes or so.
     Steady(out, 270, 760, kRifleOfThree);
-    Line(out, 770, R"("do": "press", "name": "OKButton")");  // the missions map
+    Line(out, 770, R"("do": "press", "name": "OKButton")");      // the missions map
     Line(out, 786, R"("do": "press", "name": "BattleButton")");  // mission 3, selected
     Line(out, 800, R"("do": "press", "path": "TutorialWindow/BG")");
     Steady(out, 805, 1060, kRifleOfThree);
@@ -92,9 +93,10 @@ TEST(ScriptedTutorials, ANewPlayerPlaysMissionsOneToThreeWithTheirLessonsThrough
     EXPECT_EQ(tutorials["started"], nlohmann::json({112, 117, 118}));
     EXPECT_EQ(tutorials["marked"], nlohmann::json({112, 117, 118}));
     const auto& steps = tutorials["steps"];
-    for (const char* step : {"112 window Hello Commander", "112 arrow at the rifleman button", "112 window Move your men",
-                             "112 arrow at the trench's move button", "112 enemy squad in lane 2",
-                             "117 window Drag 'n' Drop", "117 arrow at the mortar button", "118 window Swipe"})
+    for (const char* step :
+         {"112 window Hello Commander", "112 arrow at the rifleman button", "112 window Move your men",
+          "112 arrow at the trench's move button", "112 enemy squad in lane 2", "117 window Drag 'n' Drop",
+          "117 arrow at the mortar button", "118 window Swipe"})
         EXPECT_TRUE(HasStep(steps, step)) << step << " in " << steps.dump();
     // Four lesson cards: greeting, "move your men", drag and drop, swipe.
     const std::vector<std::string> windows = summary["windows"];

@@ -1,8 +1,8 @@
 // The tutorial arrow stands beside its target on the side its angle names and
 // follows the target when it moves.
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +20,8 @@ TEST(TutorialArrowTest, StandsBesideItsTargetByAngleAndFollowsIt) {
     UiSystem::Install(engine).SetScreenSize({800, 600});
     GameObject* root = GameObject::Create("Canvas");
     root->AddComponent<Canvas>()->referenceResolution = {800, 600};
-    RectTransform* target = RectTransform::Create("Button", root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40});
+    RectTransform* target =
+        RectTransform::Create("Button", root)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40});
     RectTransform* rt = RectTransform::Create("Arrow", root);
     GameObject* art = RectTransform::Create("Art", rt->gameObject())->gameObject();
     auto* arrow = rt->gameObject()->AddComponent<TutorialArrowCtrl>();

@@ -1,10 +1,10 @@
 // The tutorial scripts over a real battle with the overlay and the facade:
 // which mission load plays which lesson, the intro's steps, and what an
 // unload or a broken record leaves behind.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <typeinfo>
+
+#include <gtest/gtest.h>
 
 #include "../../battle/BattleFixture.h"
 #include "../../ui/WindowCanvas.h"
@@ -66,7 +66,8 @@ public:
     }
     // The lesson card once the script's first wait is over.
     TutorialWindowCtrl* Card() {
-        for (int i = 0; i < 300 && !(TutorialWindowCtrl::instance && TutorialWindowCtrl::instance->IsActive()); ++i) Step();
+        for (int i = 0; i < 300 && !(TutorialWindowCtrl::instance && TutorialWindowCtrl::instance->IsActive()); ++i)
+            Step();
         return TutorialWindowCtrl::instance;
     }
     int LiveEnemies() const {
@@ -107,12 +108,9 @@ TEST_F(TutorialControllerTest, AMissionLoadPlaysItsLessonOnlyForANewPlayer) {
         int mission;
         bool plays;
     } rows[] = {
-        {"new player, mission 1", false, 0, false, 1, true},
-        {"new player, mission 2", false, 1, true, 2, true},
-        {"development run", true, 0, false, 1, false},
-        {"won mission 1 before", false, 1, false, 1, false},
-        {"intro already played", false, 0, true, 1, false},
-        {"mission 4 has no lesson", false, 3, true, 4, false},
+        {"new player, mission 1", false, 0, false, 1, true}, {"new player, mission 2", false, 1, true, 2, true},
+        {"development run", true, 0, false, 1, false},       {"won mission 1 before", false, 1, false, 1, false},
+        {"intro already played", false, 0, true, 1, false},  {"mission 4 has no lesson", false, 3, true, 4, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

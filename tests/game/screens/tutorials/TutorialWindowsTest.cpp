@@ -38,7 +38,8 @@ TEST_F(TutorialTooltipTest, AHintShowsUntilTheFirstPressAndNeverAgain) {
         const std::string id = type == TutorialTooltipCtrl::Types::Text ? "units_button" : "campaign_button";
         SCOPED_TRACE(id);
         TutorialTooltipCtrl* hint = MakeButton(id, type);
-        GameObject* shown = type == TutorialTooltipCtrl::Types::Text ? hint->toolTipInstance() : hint->tutorialArrowInstance();
+        GameObject* shown =
+            type == TutorialTooltipCtrl::Types::Text ? hint->toolTipInstance() : hint->tutorialArrowInstance();
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->activeInHierarchy());
         button->onClick.Invoke();

@@ -1,9 +1,8 @@
 // The development log console (collects only while enabled, in a bounded
 // buffer, no warnings; kinds, colours, expanded entry, export), the
 // performance test and the self-logging text.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -66,7 +65,8 @@ TEST_F(DiagnosticsTest, ADevelopmentRunListsTheNewestLinesWithoutWarnings) {
     engine.Step(1.0 / 60);
     const auto messages = console->m_Messages();
     ASSERT_EQ(messages.size(), DebugListener::kCapacity);  // the ring buffer keeps the newest
-    EXPECT_TRUE(messages.front().Condition.ends_with("] line " + std::to_string(total - int(DebugListener::kCapacity) + 1)))
+    EXPECT_TRUE(
+        messages.front().Condition.ends_with("] line " + std::to_string(total - int(DebugListener::kCapacity) + 1)))
         << messages.front().Condition;
     EXPECT_EQ(messages.front().Condition.front(), '[');
     for (const auto& m : messages) EXPECT_NE(m.Type, DebugListener::LogType::Warning);
@@ -88,8 +88,7 @@ TEST_F(DiagnosticsTest, ADevelopmentRunListsTheNewestLinesWithoutWarnings) {
     engine.Step(1.0 / 60);
     EXPECT_EQ(console->m_ExpandedEntry, last);
     bool stackShown = false;
-    for (Text* t : console->Panel()->GetComponentsInChildren<Text>())
-        stackShown |= t->text == "at Fire()\nat Update()";
+    for (Text* t : console->Panel()->GetComponentsInChildren<Text>()) stackShown |= t->text == "at Fire()\nat Update()";
     EXPECT_TRUE(stackShown);
     console->OnClickEntry(last);
     EXPECT_EQ(console->m_ExpandedEntry, -1);

@@ -1,8 +1,8 @@
 // Feedback through the webhook: what is posted, where the token goes, and
 // what happens when the post fails or may not be made.
-#include <gtest/gtest.h>
-
 #include <mutex>
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "WebhookServer.h"

@@ -1,10 +1,6 @@
 #pragma once
 // A loopback https webhook on 127.0.0.1 with a certificate made for the test;
 // it records what is posted to it and answers with a set status.
-#include <httplib.h>
-#include <openssl/pem.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -13,6 +9,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <unistd.h>
 
 #include "fixtures/net/SelfSignedCert.h"
 

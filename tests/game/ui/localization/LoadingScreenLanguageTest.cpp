@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include "game/data/BuildConfig.h"
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/data/BuildConfig.h"
 #include "game/startup/Main.h"
 #include "game/startup/StartupScenes.h"
 #include "game/storage/LocalStore.h"

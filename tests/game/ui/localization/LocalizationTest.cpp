@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -83,8 +83,7 @@ TEST_F(LocalizationTest, TableRowsCaretsCaseAndFallbacks) {
              Case{"Hold the line.", 0, "Hold the line."},  // the first language is the word itself
              Case{"READY, SET", 1, "Achtung, fertig"},     // "^" is ",", keys ignore case, first row wins
              Case{"Untranslated", 1, "Untranslated"},      // an empty cell falls back
-             Case{"No such word", 2, "No such word"},
-             Case{"Hold the line.", 7, "Hold the line."},  // no such language
+             Case{"No such word", 2, "No such word"}, Case{"Hold the line.", 7, "Hold the line."},  // no such language
          })
         EXPECT_EQ(c->GetLocalizedWord(k.word, k.language), k.expected) << k.word << " / " << k.language;
     EXPECT_EQ(c->localizationEntries.size(), 3u);
@@ -102,11 +101,12 @@ TEST_F(LocalizationTest, ShortRowsAndOtherHeadersKeepTheRestOfTheTable) {
         const char* expected;
     };
     for (const Case& k : {
-             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2", "Hold the line.", 2,
-                  "Hold the line."},
-             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2", "Hold the line.", 1,
-                  "Haltet die Linie."},
-             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2", "OK", 2, "Bien"},
+             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2",
+                  "Hold the line.", 2, "Hold the line."},
+             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2",
+                  "Hold the line.", 1, "Haltet die Linie."},
+             Case{"English,Deutsch,Francais\nHold the line.,Haltet die Linie.\nOk,Gut,Bien\n", "line 2", "OK", 2,
+                  "Bien"},
              Case{"English,Deutsch,Francais\nOk,Gut,Bien\n\nLonely\n", "line 4", "Lonely", 1, "Lonely"},
              Case{"English,Klingon,Francais\nHold the line.,x,y\n", "line 1", "Hold the line.", 1, "x"},
              Case{"English,Deutsch\nOk,Gut\n", "line 1", "Ok", 1, "Gut"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,9 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ui/windows/CustomEventTriggers.h"
 #include "game/ui/localization/SafeAreaPanelCtrl.h"
 #include "game/ui/localization/ScaleWidthCamera.h"
+#include "game/ui/windows/CustomEventTriggers.h"
 
 using namespace engine;
 
@@ -42,9 +42,9 @@ TEST_F(ScreenFittingTest, ReferenceAndCameraHeightByAspect) {
         Vector2 reference;
         float cameraY;
     };
-    for (const Case& c : {Case{2340, 1080, {950, 600}, 1.0f}, Case{1920, 1080, {850, 600}, 1.0f},
-                          Case{2048, 1536, {1000, 750}, 1.9f}, Case{1500, 1000, {850, 600}, 1.0f},
-                          Case{2000, 1000, {950, 600}, 1.0f}}) {
+    for (const Case& c :
+         {Case{2340, 1080, {950, 600}, 1.0f}, Case{1920, 1080, {850, 600}, 1.0f}, Case{2048, 1536, {1000, 750}, 1.9f},
+          Case{1500, 1000, {850, 600}, 1.0f}, Case{2000, 1000, {950, 600}, 1.0f}}) {
         ui->SetScreenSize({c.width, c.height});
         Frame();
         EXPECT_EQ(fit->lastScreenWidth, int(c.width));

@@ -1,9 +1,9 @@
 // The overlay's custom battle editing layer on a custom battle's field: drag
 // handles move placed units along the ground only, and trenches with their
 // neighbouring waypoints but never the field's ends; play clears the handles.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "../../battle/BattleFixture.h"
 #include "../WindowCanvas.h"
@@ -34,8 +34,8 @@ public:
         RegisterOverlayTemplates();
         windows = MakeWindowCanvas();
         InitDirector();
-        director->LoadCustomCampaign(Data::Difficulty::HARD, Data::MapLength::MEDIUM, Data::AISetting::BALANCED, 3, {56},
-                                     false, false, 100, "BG_1");
+        director->LoadCustomCampaign(Data::Difficulty::HARD, Data::MapLength::MEDIUM, Data::AISetting::BALANCED, 3,
+                                     {56}, false, false, 100, "BG_1");
         auto options = std::make_shared<GameOverlayWindowOptions>();
         options->noQueue = true;
         overlay = dynamic_cast<GameOverlayWindowCtrl*>(windows->ShowWindow(GameOverlayWindowCtrl::kTemplate, options));
@@ -144,8 +144,10 @@ TEST_F(CustomBattleEditorTest, ATrenchMovesWithItsNeighboursButNeverTheFieldsEnd
         EXPECT_FLOAT_EQ(X(w.StartPoint), start);
         EXPECT_FLOAT_EQ(X(points.front()), firstPoint);
         // The drag's end leaves the points and trenches in x order.
-        EXPECT_TRUE(std::is_sorted(points.begin(), points.end(), [](const auto& a, const auto& b) { return X(a) < X(b); }));
-        EXPECT_TRUE(std::is_sorted(w.Trenches.begin(), w.Trenches.end(), [](const auto& a, const auto& b) { return X(a) < X(b); }));
+        EXPECT_TRUE(
+            std::is_sorted(points.begin(), points.end(), [](const auto& a, const auto& b) { return X(a) < X(b); }));
+        EXPECT_TRUE(std::is_sorted(w.Trenches.begin(), w.Trenches.end(),
+                                   [](const auto& a, const auto& b) { return X(a) < X(b); }));
     }
 }
 

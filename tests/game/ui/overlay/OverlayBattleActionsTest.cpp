@@ -1,9 +1,9 @@
 // The overlay opened by the interface facade over a real battle: booster
 // slots, the special-action buttons, money-box tap points and trench buttons
 // reach the battle director and come back through its hooks.
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../../battle/BattleFixture.h"
 #include "../WindowCanvas.h"
@@ -129,7 +129,8 @@ TEST_F(OverlayBattleActionsTest, TheArtilleryButtonShowsTheRangeCircleAndAGround
     director->OnTapGround(Vector3{1, officer->GetPosition().y, 0}, false);
     int strikes = 0;
     for (int i = 0; i < director->userUnitsPooler.Count(); ++i)
-        if (SceneItemBaseCtrl* u = director->userUnitsPooler.At(i); u && u->IsLive() && u->itemData->itemId == USER_ARTILLERY)
+        if (SceneItemBaseCtrl* u = director->userUnitsPooler.At(i);
+            u && u->IsLive() && u->itemData->itemId == USER_ARTILLERY)
             ++strikes;
     EXPECT_EQ(strikes, 1);
     EXPECT_FALSE(director->isArtilleryModeActive);
@@ -167,9 +168,12 @@ TEST_F(OverlayBattleActionsTest, SpecialButtonsShowTheirPriceAndFollowTheEconomy
         bool usable;
     };
     const Case cases[] = {
-        {MASK, 0, false, true},          {MASK, -1, false, false},
-        {FIGHTER_JET, 0, false, true},   {FIGHTER_JET, -1, false, false},
-        {USER_ARTILLERY, 0, true, true}, {USER_ARTILLERY, -1, true, false},
+        {MASK, 0, false, true},
+        {MASK, -1, false, false},
+        {FIGHTER_JET, 0, false, true},
+        {FIGHTER_JET, -1, false, false},
+        {USER_ARTILLERY, 0, true, true},
+        {USER_ARTILLERY, -1, true, false},
         {USER_ARTILLERY, 5, false, false},  // no officer to direct it
     };
     SceneItemBaseCtrl* officer = nullptr;

@@ -2,9 +2,9 @@
 // the common screen shapes: nothing of it covers a lane (from the lane's start
 // to the enemy's entry, its soldiers and trenches included), and the lesson's
 // tap area spans all three lanes.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "../../battle/BattleFixture.h"
 #include "engine/ui/Graphic.h"
@@ -72,7 +72,8 @@ public:
 };
 
 bool Overlap(Rect a, Rect b) {
-    return std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) > 0.5f && std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) > 0.5f;
+    return std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) > 0.5f &&
+           std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) > 0.5f;
 }
 
 TEST_P(OverlayLayoutTest, NothingOfTheOverlayCoversALaneAndTheLessonAreaSpansThemAll) {
@@ -94,9 +95,10 @@ TEST_P(OverlayLayoutTest, NothingOfTheOverlayCoversALaneAndTheLessonAreaSpansThe
     camera->ClampCamera();
     for (int i = 0; i < 240; ++i) Step();
     const Rect lanesAtTheEnemyEnd[3] = {LaneBand(0), LaneBand(1), LaneBand(2)};
-    const float end = mainCamera->WorldToScreenPoint(
-                                    director->stage()->WaypointsHelper->Pathways[0].Points.back()->transform().position())
-                          .x;
+    const float end =
+        mainCamera
+            ->WorldToScreenPoint(director->stage()->WaypointsHelper->Pathways[0].Points.back()->transform().position())
+            .x;
     EXPECT_LT(end, float(s.width)) << "the enemy's entry is on the screen";
 
     // Every drawn element of the overlay but those that belong over the field.

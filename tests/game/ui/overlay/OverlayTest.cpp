@@ -4,9 +4,9 @@
 // listeners when it closes.
 #include <gtest/gtest.h>
 
+#include "../../FillingAdProvider.h"
 #include "../../battle/BattleFixture.h"
 #include "../WindowCanvas.h"
-#include "../../FillingAdProvider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -14,8 +14,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "game/data/SceneItemData.h"
-#include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/overlay/BoosterPackItemCtrl.h"
+#include "game/ui/overlay/GameOverlayWindowCtrl.h"
 #include "game/ui/overlay/ItemButtonCtrl.h"
 #include "game/ui/overlay/OverlayElements.h"
 #include "game/ui/overlay/OverlayTemplates.h"
@@ -105,10 +105,14 @@ TEST_F(OverlayTest, UnitButtonStateAgainstTheBattleEconomy) {
     const std::vector<Case> cases = {
         {"affordable", [](OverlayTest&) {}, kRifleman, true, false},
         {"unaffordable", [](OverlayTest& t) { t.director->SetCurrentCouragePoints(50); }, kRifleman, false, false},
-        {"cooling down", [](OverlayTest& t) { t.overlay->StartUnitButtonCooldown(kRifleman); }, kRifleman, false, false},
+        {"cooling down", [](OverlayTest& t) { t.overlay->StartUnitButtonCooldown(kRifleman); }, kRifleman, false,
+         false},
         {"locked", [](OverlayTest&) {}, kSniper, false, true},
         // Without a unit limit in this game a full field never blocks a button.
-        {"many on the field", [](OverlayTest& t) { for (int i = 0; i < 12; ++i) t.Unit(false, 7, 0, -1, false, kRifleman); },
+        {"many on the field",
+         [](OverlayTest& t) {
+             for (int i = 0; i < 12; ++i) t.Unit(false, 7, 0, -1, false, kRifleman);
+         },
          kRifleman, true, false},
     };
     for (const Case& c : cases) {
@@ -210,7 +214,8 @@ TEST_F(OverlayTest, DragFromTheMortarButtonDropsOnTheGroundAndNotOverTheInterfac
     Input::InjectPointer(from.x, from.y, true);
     Step();
     for (int i = 1; i <= 8; ++i) {
-        Input::InjectPointer(from.x + (ground.x - from.x) * float(i) / 8, from.y + (ground.y - from.y) * float(i) / 8, true);
+        Input::InjectPointer(from.x + (ground.x - from.x) * float(i) / 8, from.y + (ground.y - from.y) * float(i) / 8,
+                             true);
         Step();
     }
     EXPECT_TRUE(overlay->TargetItem->gameObject()->activeSelf());

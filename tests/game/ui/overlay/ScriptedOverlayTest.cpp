@@ -1,14 +1,13 @@
 // The real game, headless, played only through the battle overlay: a player
 // who presses the rifle button and taps the ground wins mission 1 against an
 // opponent that fights back; the same script without the presses loses.
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Settings.h"

@@ -39,7 +39,8 @@ public:
     engine::Vector2 Expected(engine::Vector3 world) const {
         const engine::Vector3 screen = mainCamera->WorldToScreenPoint(world);
         engine::Vector2 local;
-        EXPECT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(middle, {screen.x, screen.y}, local));
+        EXPECT_TRUE(
+            engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(middle, {screen.x, screen.y}, local));
         return local;
     }
 };

@@ -39,7 +39,8 @@ public:
         BattleHooks& hooks = BattleHooks::Get();
         hooks.overlayExists = [] { return true; };
         hooks.uiOnUnitReachedTrench = [this](SceneItemBaseCtrl& u) {
-            if (u.itemData && u.itemData->runAndHit) buttons.ShowTrenchActionButton(u.pathwayIndex, u.currentCoverIndex);
+            if (u.itemData && u.itemData->runAndHit)
+                buttons.ShowTrenchActionButton(u.pathwayIndex, u.currentCoverIndex);
         };
         hooks.overlayRefreshTrenchActionButtons = [this] { buttons.RefreshTreanchActionButtons(); };
         hooks.overlayHideTrenchActionButton = [this](int p, int t) { buttons.HideTrenchActionButton(p, t); };
@@ -52,18 +53,17 @@ public:
     int Seated(int trench, std::initializer_list<int> bunches = {}) const {
         int n = 0;
         for (int i = 0; i < director->userUnitsPooler.Count(); ++i)
-            if (SceneItemBaseCtrl* u = director->userUnitsPooler.At(i); u && u->IsLive() && u->isInCover &&
-                                                                           u->currentCoverIndex == trench &&
-                                                                           (bunches.size() == 0 ||
-                                                                            std::find(bunches.begin(), bunches.end(),
-                                                                                      u->bunchId) != bunches.end()))
+            if (SceneItemBaseCtrl* u = director->userUnitsPooler.At(i);
+                u && u->IsLive() && u->isInCover && u->currentCoverIndex == trench &&
+                (bunches.size() == 0 || std::find(bunches.begin(), bunches.end(), u->bunchId) != bunches.end()))
                 ++n;
         return n;
     }
     engine::Vector2 Over(engine::Vector3 world) const {
         const engine::Vector3 screen = mainCamera->WorldToScreenPoint(world);
         engine::Vector2 local;
-        EXPECT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(area, {screen.x, screen.y}, local));
+        EXPECT_TRUE(
+            engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(area, {screen.x, screen.y}, local));
         return local;
     }
 };
@@ -119,7 +119,8 @@ TEST_F(TrenchActionButtonTest, AGroupEntrySendsItsOwnSquadOut) {
     ASSERT_EQ(button->groupEntryCount(), 2);
     TrenchActionGroupItemButtonCtrl* entry = nullptr;
     for (int i = 0; i < button->GroupContainer->childCount(); ++i)
-        if (auto* e = button->GroupContainer->GetChild(i)->GetComponent<TrenchActionGroupItemButtonCtrl>(); e && e->bunchId() == first)
+        if (auto* e = button->GroupContainer->GetChild(i)->GetComponent<TrenchActionGroupItemButtonCtrl>();
+            e && e->bunchId() == first)
             entry = e;
     ASSERT_NE(entry, nullptr);
     entry->OnClickThis();

@@ -123,7 +123,8 @@ TEST_F(WidgetsTest, TabStripSelectsOneTabAndItsContent) {
     root->SetActive(false);
     auto* strip = root->AddComponent<TabComponentCtrl>();
     strip->TabItem = "TestTab";
-    strip->DataList = Ref<DataListComponentCtrl>(GameObject::Create("List", root)->AddComponent<DataListComponentCtrl>());
+    strip->DataList =
+        Ref<DataListComponentCtrl>(GameObject::Create("List", root)->AddComponent<DataListComponentCtrl>());
     for (int i = 0; i < 3; ++i) strip->tabContents.push_back(Ref<GameObject>(GameObject::Create("Content", root)));
     root->SetActive(true);
     TabComponentOptions options;
@@ -268,12 +269,15 @@ TEST_F(WidgetsTest, CollectIconOfCashFliesToTheBackButton) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->SetActive(false);
     canvasObject->AddComponent<Canvas>()->referenceResolution = {1280, 720};
-    RectTransform* back = RectTransform::Create("BackButton", canvasObject)->Set({0, 1}, {0, 1}, {0, 1}, {16, -12}, {120, 56});
-    RectTransform* coins = RectTransform::Create("CoinResourcePanel", canvasObject)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 40});
+    RectTransform* back =
+        RectTransform::Create("BackButton", canvasObject)->Set({0, 1}, {0, 1}, {0, 1}, {16, -12}, {120, 56});
+    RectTransform* coins =
+        RectTransform::Create("CoinResourcePanel", canvasObject)->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 40});
     auto* windows = canvasObject->AddComponent<WindowController>();
     windows->BackButton = Ref<GameObject>(back->gameObject());
     windows->CoinResourcePanel = Ref<GameObject>(coins->gameObject());
-    RectTransform* icon = RectTransform::Create("Collect", canvasObject)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    RectTransform* icon =
+        RectTransform::Create("Collect", canvasObject)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
     canvasObject->SetActive(true);
     auto* collect = icon->gameObject()->AddComponent<CollectItemCtrl>();
     Ref<GameObject> alive(icon->gameObject());

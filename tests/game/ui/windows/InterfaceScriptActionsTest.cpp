@@ -1,9 +1,9 @@
 // The runner's "press": found by name or path, it taps through the engine's
 // input like a real finger; a missing, hidden, disabled or covered element
 // stops the run with the reason.
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -76,7 +76,8 @@ TEST_F(PressTest, RefusesWhatAPlayerCouldNotTap) {
     locked->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
     MakeButton("Under", canvas, {0, -150}, &fired);
     MakeButton("Cover", canvas, {0, -150}, &other);
-    RectTransform* away = RectTransform::Create("Away", canvas)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 0}, {50, 50});
+    RectTransform* away =
+        RectTransform::Create("Away", canvas)->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 0}, {50, 50});
     away->gameObject()->AddComponent<UiImage>();
     RectTransform::Create("Label", canvas);  // no graphic: nothing there takes a tap
 

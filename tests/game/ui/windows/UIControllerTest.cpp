@@ -1,10 +1,10 @@
 // The facade: every show operation's record (flags, key, title, fields) and
 // template; windows not built yet open as stand-ins; the message log; the
 // mission hooks; the default back/home step through the loading curtain.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +15,9 @@
 #include "engine/ui/Text.h"
 #include "game/battle/director/BattleHooks.h"
 #include "game/battle/director/SceneController.h"
-#include "game/screens/tutorials/TutorialArrowCtrl.h"
 #include "game/common/StartupHooks.h"
+#include "game/render/SceneItemRenderTemplates.h"
+#include "game/screens/tutorials/TutorialArrowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
 #include "game/ui/windows/MessageWindowCtrl.h"
@@ -25,7 +26,6 @@
 #include "game/ui/windows/UIController.h"
 #include "game/ui/windows/WindowController.h"
 #include "game/ui/windows/WindowOptions.h"
-#include "game/render/SceneItemRenderTemplates.h"
 
 using namespace engine;
 
@@ -113,10 +113,18 @@ TEST_F(UIControllerTest, EveryShowOperationOpensItsWindowWithItsFlagsAndKey) {
              auto* r = dynamic_cast<const ResultWindowMultiplayerOptions*>(&o);
              return r && r->victory;
          }},
-        {"CompanyLogoWindow", [](UIController& u) { return u.ShowCompanyLogoWindow(); }, "company_logo_window", "",
-         "000000000", {}},
-        {"MainMenuWindow", [](UIController& u) { return u.ShowMainMenuWindow(); }, "main_menu_window", "",
-         "110111100", {}},
+        {"CompanyLogoWindow",
+         [](UIController& u) { return u.ShowCompanyLogoWindow(); },
+         "company_logo_window",
+         "",
+         "000000000",
+         {}},
+        {"MainMenuWindow",
+         [](UIController& u) { return u.ShowMainMenuWindow(); },
+         "main_menu_window",
+         "",
+         "110111100",
+         {}},
         {"BoosterPackPurchaseWindow", [](UIController& u) { return u.ShowBoosterPackPurchaseWindow(649, [] {}); },
          "boster_pack_purchase_window", "", "000000000",
          [](const ClosableWindowOptions& o) {
@@ -128,10 +136,13 @@ TEST_F(UIControllerTest, EveryShowOperationOpensItsWindowWithItsFlagsAndKey) {
              auto* r = dynamic_cast<const MissionsWindowOptions*>(&o);
              return r && !r->isLocationsMode;
          }},
-        {"CustomBattleWindow", [](UIController& u) { return u.ShowCustomBattleWindow(); }, "custom_battle_window", "",
-         "110000000", {}},
-        {"MissionsWindow", [](UIController& u) { return u.ShowLocationsWindow(); }, "missions_window", "",
-         "111101000",
+        {"CustomBattleWindow",
+         [](UIController& u) { return u.ShowCustomBattleWindow(); },
+         "custom_battle_window",
+         "",
+         "110000000",
+         {}},
+        {"MissionsWindow", [](UIController& u) { return u.ShowLocationsWindow(); }, "missions_window", "", "111101000",
          [](const ClosableWindowOptions& o) {
              auto* r = dynamic_cast<const MissionsWindowOptions*>(&o);
              return r && r->isLocationsMode;
@@ -152,8 +163,12 @@ TEST_F(UIControllerTest, EveryShowOperationOpensItsWindowWithItsFlagsAndKey) {
              return r && r->mission == 4;
          }},
         {"TruckWindow", [](UIController& u) { return u.ShowTruckWindow(); }, "truck_window", "", "011111100", {}},
-        {"DailyRewardsWindow", [](UIController& u) { return u.ShowDailyRewardsWindow(); }, "daily_rewards", "",
-         "111111000", {}},
+        {"DailyRewardsWindow",
+         [](UIController& u) { return u.ShowDailyRewardsWindow(); },
+         "daily_rewards",
+         "",
+         "111111000",
+         {}},
         {"ShopWindow", [&sets](UIController& u) { return u.ShowShopWindow(9, &sets, 148); }, "", "", "110010010",
          [](const ClosableWindowOptions& o) {
              auto* r = dynamic_cast<const ShopWindowOptions*>(&o);
@@ -166,26 +181,41 @@ TEST_F(UIControllerTest, EveryShowOperationOpensItsWindowWithItsFlagsAndKey) {
              auto* r = dynamic_cast<const TutorialWindowOptions*>(&o);
              return r && r->caption == "Cap" && r->description == "Desc" && r->imageName == "pic" && !r->pauseNeeded;
          }},
-        {"MultiplayerWindow", [](UIController& u) { return u.ShowMultiplayerWindow(); }, "", "MULTIPLAYER",
-         "111000000", {}},
-        {"LocalGameWindow", [](UIController& u) { return u.ShowLocalGameWindow(); }, "", "LOCAL MULTIPLAYER",
-         "111000000", {}},
+        {"MultiplayerWindow",
+         [](UIController& u) { return u.ShowMultiplayerWindow(); },
+         "",
+         "MULTIPLAYER",
+         "111000000",
+         {}},
+        {"LocalGameWindow",
+         [](UIController& u) { return u.ShowLocalGameWindow(); },
+         "",
+         "LOCAL MULTIPLAYER",
+         "111000000",
+         {}},
         {"MessageWindow", [](UIController& u) { return u.ShowMessageWindow("Locked!", 2); }, "", "", "000000010",
          [](const ClosableWindowOptions& o) {
              auto* r = dynamic_cast<const MessageWindowOptions*>(&o);
              return r && r->message == "Locked!" && r->time == 2;
          }},
         {"AlertWindow",
-         [](UIController& u) { return u.ShowAlertWindow("T", "M", "Yes", "No", [] {}, nullptr, true); }, "", "",
-         "000000010",
+         [](UIController& u) {
+             return u.ShowAlertWindow(
+                 "T", "M", "Yes", "No", [] {}, nullptr, true);
+         },
+         "", "", "000000010",
          [](const ClosableWindowOptions& o) {
              auto* r = dynamic_cast<const AlertWindowOptions*>(&o);
              return r && r->alerttitle == "T" && r->message == "M" && r->button1String == "Yes" &&
                     r->button2String == "No" && r->button1Callback && !r->button2Callback && r->enableCloseButton;
          }},
         {"SettingsWindow", [](UIController& u) { return u.ShowSettingsWindow(); }, "", "SETTINGS", "111000000", {}},
-        {"FeedbackWindow", [](UIController& u) { return u.ShowFeedbackWindow(); }, "feedback_window", "FEEDBACK",
-         "111000000", {}},
+        {"FeedbackWindow",
+         [](UIController& u) { return u.ShowFeedbackWindow(); },
+         "feedback_window",
+         "FEEDBACK",
+         "111000000",
+         {}},
         {"ProfileWindow", [](UIController& u) { return u.ShowProfileWindow(); }, "profile_window", "PROFILE",
          "111000000",
          [](const ClosableWindowOptions& o) { return dynamic_cast<const FeedbackWindowOptions*>(&o) != nullptr; }},
@@ -253,9 +283,15 @@ TEST_F(UIControllerTest, EveryShowOperationOpensItsWindowWithItsFlagsAndKey) {
             EXPECT_EQ(wc->GetSingleton(row.singleton), w->gameObject());
         }
         EXPECT_EQ(o.title, row.title);
-        const bool got[] = {o.showBG, o.showBackButton, o.showHomeButton, o.showCashResourcePanel,
-                            o.showCoinResourcePanel, o.showFuelResourcePanel, o.showTruckContainer,
-                            o.isOverAnotherWindow, o.popupOverlay};
+        const bool got[] = {o.showBG,
+                            o.showBackButton,
+                            o.showHomeButton,
+                            o.showCashResourcePanel,
+                            o.showCoinResourcePanel,
+                            o.showFuelResourcePanel,
+                            o.showTruckContainer,
+                            o.isOverAnotherWindow,
+                            o.popupOverlay};
         std::string flags;
         for (bool b : got) flags += b ? '1' : '0';
         EXPECT_EQ(flags, row.flags);
@@ -271,7 +307,8 @@ TEST_F(UIControllerTest, EveryShowOperationOpensItsWindowWithItsFlagsAndKey) {
     Frames(20);
     GameObject* strip = wc->GetSingleton("tutorial_message_window");
     ASSERT_NE(strip, nullptr);
-    auto* stripOptions = dynamic_cast<TutorialMessageWindowOptions*>(strip->GetComponent<ClosableWindowCtrl>()->options.get());
+    auto* stripOptions =
+        dynamic_cast<TutorialMessageWindowOptions*>(strip->GetComponent<ClosableWindowCtrl>()->options.get());
     ASSERT_NE(stripOptions, nullptr);
     EXPECT_EQ(stripOptions->message, "Hold!");
     EXPECT_TRUE(stripOptions->isOverAnotherWindow);
@@ -416,7 +453,8 @@ TEST_F(UIControllerTest, GeneralWindowsApplyTheirRecords) {
     EXPECT_EQ(static_cast<OverlayMessageWindowCtrl*>(overlayMessage.Get())->MessageText->text, "Still waiting");
 
     int yes = 0;
-    Ref<ClosableWindowCtrl> alert(ui->ShowAlertWindow("Leave Game?", "Sure?", "Yes", "No", [&] { ++yes; }, nullptr, false));
+    Ref<ClosableWindowCtrl> alert(ui->ShowAlertWindow(
+        "Leave Game?", "Sure?", "Yes", "No", [&] { ++yes; }, nullptr, false));
     auto* a = dynamic_cast<AlertWindowCtrl*>(alert.Get());
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->TitleText->text, "Leave Game?");

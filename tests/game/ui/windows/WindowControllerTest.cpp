@@ -1,10 +1,10 @@
 // Windows opened through WindowController: the chrome, the back/home list, the
 // singleton cache, closing animations and buttons while a window closes.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -82,8 +82,7 @@ class WindowTest : public ::testing::Test {
 protected:
     Engine engine;
     WindowController* wc = nullptr;
-    GameObject *overlay = nullptr, *popup = nullptr, *bg = nullptr, *back = nullptr, *home = nullptr,
-               *coin = nullptr;
+    GameObject *overlay = nullptr, *popup = nullptr, *bg = nullptr, *back = nullptr, *home = nullptr, *coin = nullptr;
     Text* title = nullptr;
     RectTransform* resources = nullptr;
 
@@ -167,12 +166,14 @@ TEST_F(WindowTest, OnlyTheNewestListedWindowAnswersBackAndHome) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         g_clicks.clear();
-        for (size_t i = 0; i < row.windows.size(); ++i) ASSERT_NE(Show("w" + std::to_string(i), row.windows[i]), nullptr);
+        for (size_t i = 0; i < row.windows.size(); ++i)
+            ASSERT_NE(Show("w" + std::to_string(i), row.windows[i]), nullptr);
         row.pressHome ? wc->OnClickHomeButton() : wc->OnClickBackButton();
         EXPECT_EQ(g_clicks.empty() ? std::string() : g_clicks.back(), row.expected);
         EXPECT_LE(g_clicks.size(), 1u);
         wc->CloseAllWindows();
-        for (int i = overlay->childCount() - 1; i >= 0; --i) wc->CloseWindow(overlay->GetChild(i)->GetComponent<ClosableWindowCtrl>());
+        for (int i = overlay->childCount() - 1; i >= 0; --i)
+            wc->CloseWindow(overlay->GetChild(i)->GetComponent<ClosableWindowCtrl>());
         Frames(1);
         EXPECT_TRUE(wc->activedWindows().empty());
     }
@@ -186,7 +187,7 @@ TEST_F(WindowTest, ChromeFollowsTheWindowUnlessItOpensOverAnother) {
 
     resources->anchoredPosition = {40, 7};
     auto* over = Show("over", {.home = true, .over = true, .title = "OVER"});
-    EXPECT_EQ(Chrome(), "BK-C");  // kept exactly as it was
+    EXPECT_EQ(Chrome(), "BK-C");                    // kept exactly as it was
     EXPECT_EQ(resources->anchoredPosition.x, 0.f);  // the coin panel is set again at x 0
     EXPECT_EQ(resources->anchoredPosition.y, 7.f);
     over->Close();

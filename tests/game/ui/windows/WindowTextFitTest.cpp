@@ -2,11 +2,11 @@
 // game's own content: each text is drawn inside its rectangle (shrunk or
 // wrapped as it needs), no two visible buttons overlap, and no hint sits on a
 // button it does not belong to.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../../battle/BattleFixture.h"
 #include "engine/render/Camera.h"
@@ -16,16 +16,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/StartupHooks.h"
+#include "game/screens/army/DeckWindowCtrl.h"
 #include "game/screens/battle/BattleWindowTemplates.h"
 #include "game/screens/custom/CustomBattleWindowCtrl.h"
 #include "game/screens/lobby/LobbyWindows.h"
 #include "game/screens/map/MapWindowTemplates.h"
 #include "game/screens/menu/MenuWindows.h"
-#include "game/screens/army/DeckWindowCtrl.h"
 #include "game/screens/shop/RewardWindows.h"
 #include "game/screens/social/SocialTemplates.h"
 #include "game/screens/tutorials/TutorialTemplates.h"
-#include "game/common/StartupHooks.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/widgets/PopupComponentCtrl.h"
 #include "game/ui/windows/UIController.h"
@@ -147,12 +147,13 @@ TEST_P(WindowTextFitTest, EveryWindowKeepsItsTextsInsideAndItsButtonsApart) {
         {"login", [](UIController& u) { return u.ShowLoginWindow(); }},
         {"tutorial card",
          [](UIController& u) {
-             return u.ShowTutorialWindow("Swipe", "Swipe the screen to view the whole battlefield!", "swipe_thumb", false);
+             return u.ShowTutorialWindow("Swipe", "Swipe the screen to view the whole battlefield!", "swipe_thumb",
+                                         false);
          }},
         {"alert",
          [](UIController& u) {
-             return u.ShowAlertWindow("Leave Game?", "Are you sure want to leave the game?", "Yes", "No", nullptr, nullptr,
-                                      true);
+             return u.ShowAlertWindow("Leave Game?", "Are you sure want to leave the game?", "Yes", "No", nullptr,
+                                      nullptr, true);
          }},
         {"message", [](UIController& u) { return u.ShowMessageWindow("Troop is not hired!", 0); }},
         {"overlay message", [](UIController& u) { return u.ShowOverlayMessageWindow("Please wait...", -1); }},
@@ -168,13 +169,14 @@ TEST_P(WindowTextFitTest, EveryWindowKeepsItsTextsInsideAndItsButtonsApart) {
         const float k = canvas ? canvas->scaleFactor() : 1.f;  // canvas units to pixels
 
         std::vector<Text*> texts = root->GetComponentsInChildren<Text>(false);
-        if (Text* title = wc->TitleText.Get(); title && title->gameObject()->activeInHierarchy()) texts.push_back(title);
+        if (Text* title = wc->TitleText.Get(); title && title->gameObject()->activeInHierarchy())
+            texts.push_back(title);
         for (Text* t : texts) {
             if (!t->gameObject()->activeInHierarchy() || !t->enabled() || t->text.empty()) continue;
             const Vector2 drawn = t->DrawnSize(k);
             const Vector2 box = t->rectTransform()->size();
-            EXPECT_FALSE(t->Overflows(k)) << PathOf(t->gameObject()) << " \"" << t->text << "\" needs " << drawn.x << "x"
-                                         << drawn.y << " in " << box.x << "x" << box.y;
+            EXPECT_FALSE(t->Overflows(k)) << PathOf(t->gameObject()) << " \"" << t->text << "\" needs " << drawn.x
+                                          << "x" << drawn.y << " in " << box.x << "x" << box.y;
         }
 
         // Buttons of the window and of the shared chrome that shows with it.
@@ -187,7 +189,8 @@ TEST_P(WindowTextFitTest, EveryWindowKeepsItsTextsInsideAndItsButtonsApart) {
                         buttons.push_back(rt);
         };
         take(root);
-        for (GameObject* chrome : {wc->BackButton.Get(), wc->HomeButton.Get(), wc->ResourcePanel->gameObject()}) take(chrome);
+        for (GameObject* chrome : {wc->BackButton.Get(), wc->HomeButton.Get(), wc->ResourcePanel->gameObject()})
+            take(chrome);
         for (size_t i = 0; i < buttons.size(); ++i)
             for (size_t j = i + 1; j < buttons.size(); ++j) {
                 GameObject *a = buttons[i]->gameObject(), *b = buttons[j]->gameObject();
