@@ -327,6 +327,10 @@ void RegisterStartupScenes() {
     SceneManager::Register("MainScene", BuildMainScene);
     RegisterStageTemplates();
     RegisterDecorTemplates();
+    RegisterInterfaceTemplates();
+}
+
+void RegisterInterfaceTemplates() {
     RegisterOverlayTemplates();
     RegisterSocialTemplates();
     RegisterBattleWindowTemplates();

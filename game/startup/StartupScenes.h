@@ -3,3 +3,5 @@
 // a first run), "LoadingScene" (Main and its progress bar) and "MainScene"
 // (the managers of the game and the platform services).
 void RegisterStartupScenes();
+// The templates of the battle overlay and of every window (part of the above).
+void RegisterInterfaceTemplates();

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "game/battle/stage/StageItemBaseCtrl.h"
 #include "game/battle/stage/WaypointsHelperCtrl.h"
 #include "game/battle/units/SceneItemBaseCtrl.h"
+#include "game/battle/units/SceneItemTemplates.h"
 #include "game/data/AppConfig.h"
 #include "game/data/Items.h"
 #include "game/data/ResourceItemData.h"
@@ -167,5 +169,38 @@ public:
         u->currentCoverIndex = cover;
         u->isInCover = inCover;
         return u;
+    }
+};
+
+// A battle on the shipped content: the shipped lane files of missions 0 to
+// `lastMission`, the real unit template, the director's own world. Units are
+// deployed as the player and the opponent deploy them and left to fight.
+class ShippedBattleTest : public BattleTest {
+public:
+    explicit ShippedBattleTest(int lastMission) {
+        laneFiles.clear();
+        for (int m = 0; m <= lastMission; ++m)
+            if (auto text = engine::io::ReadText(
+                    engine::io::Join(engine::io::StreamingAssetsPath(), Items::MissionFileName(m))))
+                laneFiles[m] = *text;
+    }
+    void SetUp() override {
+        BattleTest::SetUp();
+        for (SceneItemPooler* pool : {&director->userUnitsPooler, &director->enemyUnitsPooler})
+            pool->itemToPool = SceneItemTemplates::kUnit;
+        InitDirector();
+    }
+    // The live units of a side, of one kind or (-1) all, in pool order.
+    std::vector<SceneItemBaseCtrl*> Live(bool enemy, int itemId = -1) const {
+        std::vector<SceneItemBaseCtrl*> out;
+        const auto& pool = enemy ? director->enemyUnitsPooler : director->userUnitsPooler;
+        for (int i = 0; i < pool.Count(); ++i)
+            if (SceneItemBaseCtrl* u = pool.At(i); u && u->IsLive() && (itemId == -1 || u->itemData->itemId == itemId))
+                out.push_back(u);
+        return out;
+    }
+    SceneController::BattleRecord Record() const { return director->BattleSummary().back(); }
+    float TrenchX(int k) const {
+        return director->stage()->WaypointsHelper->Trenches[size_t(k)]->transform().position().x;
     }
 };

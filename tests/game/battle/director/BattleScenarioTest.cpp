@@ -14,32 +14,9 @@
 
 namespace {
 
-class BattleScenarioTest : public BattleTest {
+class BattleScenarioTest : public ShippedBattleTest {
 public:
-    BattleScenarioTest() {
-        laneFiles.clear();
-        for (int m = 0; m <= 168; ++m)
-            if (auto text = engine::io::ReadText(
-                    engine::io::Join(engine::io::StreamingAssetsPath(), Items::MissionFileName(m))))
-                laneFiles[m] = *text;
-    }
-    void SetUp() override {
-        BattleTest::SetUp();
-        for (SceneItemPooler* pool : {&director->userUnitsPooler, &director->enemyUnitsPooler})
-            pool->itemToPool = SceneItemTemplates::kUnit;
-        InitDirector();
-    }
-    std::vector<SceneItemBaseCtrl*> Live(bool enemy) const {
-        std::vector<SceneItemBaseCtrl*> out;
-        const auto& pool = enemy ? director->enemyUnitsPooler : director->userUnitsPooler;
-        for (int i = 0; i < pool.Count(); ++i)
-            if (SceneItemBaseCtrl* u = pool.At(i); u && u->IsLive()) out.push_back(u);
-        return out;
-    }
-    SceneController::BattleRecord Record() const { return director->BattleSummary().back(); }
-    float TrenchX(int k) const {
-        return director->stage()->WaypointsHelper->Trenches[size_t(k)]->transform().position().x;
-    }
+    BattleScenarioTest() : ShippedBattleTest(168) {}
     int LastTrench() const { return director->stage()->FlatTrenchCount() - 1; }
 };
 

@@ -16,37 +16,13 @@ namespace {
 using Ids = Data::SceneItemIDs;
 using Kind = SceneController::BattleRecord::Kind;
 
-class KindsScenarioTest : public BattleTest {
+class KindsScenarioTest : public ShippedBattleTest {
 public:
-    KindsScenarioTest() {
-        laneFiles.clear();
-        for (int m = 0; m <= 2; ++m)
-            if (auto text = engine::io::ReadText(
-                    engine::io::Join(engine::io::StreamingAssetsPath(), Items::MissionFileName(m))))
-                laneFiles[m] = *text;
-    }
-    void SetUp() override {
-        BattleTest::SetUp();
-        for (SceneItemPooler* pool : {&director->userUnitsPooler, &director->enemyUnitsPooler})
-            pool->itemToPool = SceneItemTemplates::kUnit;
-        InitDirector();
-    }
-    std::vector<SceneItemBaseCtrl*> Live(bool enemy, int itemId = -1) const {
-        std::vector<SceneItemBaseCtrl*> out;
-        const auto& pool = enemy ? director->enemyUnitsPooler : director->userUnitsPooler;
-        for (int i = 0; i < pool.Count(); ++i)
-            if (SceneItemBaseCtrl* u = pool.At(i); u && u->IsLive() && (itemId == -1 || u->itemData->itemId == itemId))
-                out.push_back(u);
-        return out;
-    }
-    SceneController::BattleRecord Record() const { return director->BattleSummary().back(); }
+    KindsScenarioTest() : ShippedBattleTest(2) {}
     Kind Tally(bool enemy, int itemId) const {
         const auto r = Record();
         auto it = r.byKind.find({enemy, itemId});
         return it == r.byKind.end() ? Kind{} : it->second;
-    }
-    float TrenchX(int k) const {
-        return director->stage()->WaypointsHelper->Trenches[size_t(k)]->transform().position().x;
     }
     int SeatedIn(bool enemy, int trench) const {
         int n = 0;

@@ -26,6 +26,7 @@
 #include "game/screens/shop/RewardWindows.h"
 #include "game/screens/social/SocialTemplates.h"
 #include "game/screens/tutorials/TutorialTemplates.h"
+#include "game/startup/StartupScenes.h"
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/widgets/PopupComponentCtrl.h"
 #include "game/ui/windows/UIController.h"
@@ -75,16 +76,7 @@ public:
         const Vector2 screen = GetParam();
         Camera::SetFallbackScreenSize(int(screen.x), int(screen.y));
         UiSystem::Install(*engine).SetScreenSize(screen);
-        RegisterOverlayTemplates();
-        RegisterSocialTemplates();
-        RegisterBattleWindowTemplates();
-        RegisterMapWindowTemplates();
-        RegisterArmyWindowTemplates();
-        RegisterRewardWindowTemplates();
-        RegisterLobbyTemplates();
-        RegisterMenuTemplates();
-        RegisterCustomBattleTemplates();
-        RegisterTutorialTemplates();
+        RegisterInterfaceTemplates();
         BuildWindowCanvas();
         InitDirector();
         BattleHooks::Get().showMissionLoadingWindow = nullptr;
