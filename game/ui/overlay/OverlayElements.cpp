@@ -14,6 +14,7 @@
 #include "game/data/SceneItemData.h"
 #include "game/render/SceneItemRenderHelperCtrl.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/ui/widgets/WidgetSprites.h"
 
 using namespace engine;
 
@@ -33,8 +34,10 @@ void BossHealthComponentCtrl::SetData(SceneItemBaseCtrl* boss) {
     if (!boss || !boss->itemData) return;
     bossItem = Ref<SceneItemBaseCtrl>(boss);
     if (ThumbImage) {
+        // A boss without a picture of its own here shows its unit's portrait.
         auto it = bossThumbnails.find(std::to_string(boss->itemData->itemId));
-        ThumbImage->sprite = it != bossThumbnails.end() ? it->second : nullptr;
+        ThumbImage->sprite =
+            it != bossThumbnails.end() ? it->second : WidgetSprites::Get(boss->itemData->renderData.thumbName);
     }
     fullHealth = UtilsCommon::GetLevelItemValue(*boss->itemData, boss->itemLevel, true, LevelItemValueType::HEALTH);
     Refresh();

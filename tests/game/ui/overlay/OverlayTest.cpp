@@ -303,6 +303,8 @@ TEST_F(OverlayTest, BossBarFollowsTheBossHealth) {
     SceneItemBaseCtrl* unit = bar->bossItem.Get();
     ASSERT_NE(unit, nullptr);
     EXPECT_TRUE(unit->isBoss);
+    ASSERT_TRUE(bar->ThumbImage);
+    EXPECT_NE(bar->ThumbImage->sprite, nullptr) << "the boss's portrait";
     ASSERT_GT(bar->fullHealth, 0);
     EXPECT_EQ(bar->HealthText->text, "Health: " + std::to_string(unit->healthPoints));
     unit->healthPoints = int(bar->fullHealth / 2);
