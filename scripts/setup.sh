@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev libasio-dev
   libtweeny-dev libimgui-dev libstb-dev libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb  # a virtual display for the window benchmark; tests need none
 )
 
 missing=()
