@@ -136,6 +136,8 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
                             texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_UpdateTexture(c.texture, nullptr, texture.image().pixels().data(), texture.width() * 4);
     c.revision = texture.revision();
+    // The device copy is the one drawn: a texture read from a file need not keep its own.
+    texture.ReleasePixels();
     return c.texture;
 }
 

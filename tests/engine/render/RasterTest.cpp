@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -266,4 +268,31 @@ TEST(SdlRenderer, RenderTargetWithRepeatMatchesSoftware) {
         EXPECT_EQ(a->GetPixel(2, 37), (Color32{255, 0, 0, 255}));
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(TextureTest, PixelsLetGoAreReadAgainFromTheirFile) {
+    const std::string path = std::string(TW_TEST_BINARY_DIR) + "/texture_release_test.png";
+    Image img(3, 2, {10, 20, 30, 255});
+    img.SetPixel(2, 1, {200, 0, 0, 128});
+    ASSERT_TRUE(img.SavePng(path));
+    auto read = Texture::LoadPng(path);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->ReleasePixels());
+    EXPECT_TRUE(read->pixelsReleased());
+    EXPECT_EQ(read->width(), 3);  // the size stays known without the pixels
+    EXPECT_EQ(read->image().pixels(), img.pixels());
+    EXPECT_FALSE(read->pixelsReleased());
+    // Edited pixels exist nowhere else: they stay.
+    read->SetPixel(0, 0, {1, 2, 3, 4});
+    EXPECT_FALSE(read->ReleasePixels());
+    EXPECT_EQ(read->GetPixel(0, 0), (Color32{1, 2, 3, 4}));
+    // Made in memory, or a render target: nothing to read again.
+    EXPECT_FALSE(Texture::FromImage(Image(2, 2))->ReleasePixels());
+    EXPECT_FALSE(Texture::CreateRenderTarget(2, 2)->ReleasePixels());
+    // A file gone by then gives clear pixels of the same size, with an error line.
+    auto gone = Texture::LoadPng(path);
+    ASSERT_TRUE(gone && gone->ReleasePixels());
+    std::remove(path.c_str());
+    EXPECT_EQ(gone->image().width(), 3);
+    EXPECT_EQ(gone->GetPixel(2, 1), (Color32{0, 0, 0, 0}));
 }
