@@ -1,6 +1,9 @@
-// Drawing a battle: a frame with 300 and 1,000 units drawn through the
-// sprite-sheet renderer (the baked rifleman atlas) by the software backend,
-// and the sheet-authoring tool composing one unit's atlas.
+// Drawing a battle: a frame with 300, 1,000 and 3,000 units drawn through the
+// sprite-sheet renderer (the baked rifleman atlas, both sides' looks) by the
+// software backend and by the SDL window renderer on its default driver (with
+// the process's resident memory), and the sheet-authoring tool composing one
+// unit's atlas.
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +25,16 @@
 #include "game/render/SpriteSheetAuthoringScene.h"
 
 namespace {
+
+// The process's resident memory in MB (0 where /proc is not there).
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(f);
+    return read ? double(resident) * 4096.0 / (1024.0 * 1024.0) : 0;
+}
 
 // The battle drawn by `backend` (the software one when null).
 void RunDrawnBattle(benchmark::State& state, std::unique_ptr<engine::RenderBackend> backend) {
@@ -49,16 +62,18 @@ void RunDrawnBattle(benchmark::State& state, std::unique_ptr<engine::RenderBacke
     state.counters["units"] = units;
     state.counters["drawn"] = drawn;
     if (auto* rs = engine::RenderSystem::Current()) state.counters["draw_items"] = rs->lastItemCount();
+    state.counters["rss_mb"] = ResidentMb();
 }
 
 void DrawnBattleFrame(benchmark::State& state) { RunDrawnBattle(state, nullptr); }
-BENCHMARK(DrawnBattleFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawnBattleFrame)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 // The same through the SDL window renderer (needs a display, e.g. a virtual one:
-// xvfb-run -s "-screen 0 1280x720x24" bench/bench_unit_render).
+// xvfb-run -s "-screen 0 1280x720x24" bench/bench_unit_render); without one it
+// says so and is skipped.
 void DrawnBattleFrameWindow(benchmark::State& state) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display for a window");
+        state.SkipWithError((std::string("skipped: no display for a window (") + SDL_GetError() + ")").c_str());
         return;
     }
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
@@ -68,11 +83,13 @@ void DrawnBattleFrameWindow(benchmark::State& state) {
         if (window) SDL_DestroyWindow(window);
         return;
     }
-    state.SetLabel(SDL_GetCurrentVideoDriver());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(backend->renderer(), &info);
+    state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + "/" + (info.name ? info.name : "?"));
     RunDrawnBattle(state, std::move(backend));
     SDL_DestroyWindow(window);
 }
-BENCHMARK(DrawnBattleFrameWindow)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawnBattleFrameWindow)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 // One unit's atlas: six animations of eight frames, rendered, trimmed, packed, written.
 void ComposeOneAtlas(benchmark::State& state) {

@@ -10,6 +10,8 @@ packages=(
   libtweeny-dev libimgui-dev libstb-dev libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 clang-format clang-tidy
+  sqlite3  # the save-problem scenario's refused writes and scripts/battle_hashes.sh
+  xvfb  # a virtual display for the window benchmark; tests need none
 )
 
 missing=()

@@ -53,33 +53,67 @@ void DrawList::Sort() {
 }
 
 void DrawList::Submit(RenderBackend& backend, const OrthoView& view) const {
-    std::vector<RenderVertex> verts;
-    std::vector<int> idx;
-    const Texture* batchTexture = nullptr;
-    auto flush = [&] {
-        if (!idx.empty())
-            backend.DrawTriangles(batchTexture, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
-        verts.clear();
-        idx.clear();
+    // Items go into batches of one texture. An item may join an earlier batch of
+    // its texture when no batch after that one touches its device bounds: items
+    // that overlap keep their order, and the order of items that share no pixel
+    // does not change what is drawn, so atlases interleaved by depth still draw
+    // in a few calls.
+    struct Batch {
+        const Texture* texture = nullptr;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // device bounds of its items, 1 px wider
+        std::vector<RenderVertex> verts;
+        std::vector<int> idx;
     };
+    constexpr size_t kLookBack = 16;
+    std::vector<Batch> batches;
     for (const Item& it : items_) {
-        if (it.indexCount == 0) continue;
-        if (it.texture.get() != batchTexture) {
-            flush();
-            batchTexture = it.texture.get();
-        }
-        const int base = int(verts.size());
+        if (it.indexCount == 0 || it.vertexCount == 0) continue;
+        const Texture* texture = it.texture.get();
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        const size_t first = size_t(it.firstVertex);
         for (int i = 0; i < it.vertexCount; ++i) {
-            const Vertex& v = vertices_[size_t(it.firstVertex + i)];
+            Vector2 d = view.WorldToDevice(vertices_[first + size_t(i)].position);
+            if (i == 0 || d.x < x0) x0 = d.x;
+            if (i == 0 || d.x > x1) x1 = d.x;
+            if (i == 0 || d.y < y0) y0 = d.y;
+            if (i == 0 || d.y > y1) y1 = d.y;
+        }
+        x0 -= 1, y0 -= 1, x1 += 1, y1 += 1;
+        Batch* into = nullptr;
+        // NaN bounds compare false everywhere: such an item only joins the last batch.
+        const bool finite = x0 == x0 && y0 == y0 && x1 == x1 && y1 == y1;
+        for (size_t k = batches.size(), seen = 0; k-- > 0 && seen < kLookBack; ++seen) {
+            Batch& b = batches[k];
+            if (b.texture == texture) {
+                into = &b;
+                break;
+            }
+            const bool apart = finite && (x1 < b.x0 || b.x1 < x0 || y1 < b.y0 || b.y1 < y0);
+            if (!apart) break;
+        }
+        if (!into) {
+            batches.emplace_back();
+            into = &batches.back();
+            into->texture = texture;
+            into->x0 = x0, into->y0 = y0, into->x1 = x1, into->y1 = y1;
+        } else {
+            into->x0 = std::min(into->x0, x0), into->y0 = std::min(into->y0, y0);
+            into->x1 = std::max(into->x1, x1), into->y1 = std::max(into->y1, y1);
+        }
+        const int base = int(into->verts.size());
+        for (int i = 0; i < it.vertexCount; ++i) {
+            const Vertex& v = vertices_[first + size_t(i)];
             Vector2 d = view.WorldToDevice(v.position);
-            verts.push_back({d.x, d.y, Color32::From(v.color), v.uv.x, v.uv.y});
+            into->verts.push_back({d.x, d.y, Color32::From(v.color), v.uv.x, v.uv.y});
         }
         for (int i = 0; i < it.indexCount; ++i) {
             int k = indices_[size_t(it.firstIndex + i)];
-            idx.push_back(k >= 0 && k < it.vertexCount ? base + k : -1);
+            into->idx.push_back(k >= 0 && k < it.vertexCount ? base + k : -1);
         }
     }
-    flush();
+    for (const Batch& b : batches)
+        if (!b.idx.empty())
+            backend.DrawTriangles(b.texture, b.verts.data(), int(b.verts.size()), b.idx.data(), int(b.idx.size()));
 }
 
 }  // namespace engine

@@ -136,6 +136,8 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
                             texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_UpdateTexture(c.texture, nullptr, texture.image().pixels().data(), texture.width() * 4);
     c.revision = texture.revision();
+    // The device copy is the one drawn: a texture read from a file need not keep its own.
+    texture.ReleasePixels();
     return c.texture;
 }
 
@@ -187,10 +189,22 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, const RenderVertex*
 
 void SdlRenderBackend::DrawClipped(SDL_Texture* tex, const Texture* texture, const RenderVertex* v, int count,
                                    const int* idx, int idxCount) {
-    std::vector<SDL_Vertex> out;
-    out.reserve(size_t(idxCount));
-    std::vector<ClipVertex> poly;
+    // Scratch kept between calls (drawing is on the main thread only).
+    static std::vector<SDL_Vertex> out;
+    static std::vector<ClipVertex> poly;
+    out.clear();
     const bool repeat = tex && texture->wrapMode == WrapMode::Repeat;
+    if (!repeat && std::all_of(idx, idx + (idxCount - idxCount % 3), [count](int k) { return k >= 0 && k < count; })) {
+        // Clamped: the vertices as they are, drawn by index.
+        out.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const RenderVertex& r = v[i];
+            out[size_t(i)] = {{r.x, r.y}, {r.color.r, r.color.g, r.color.b, r.color.a}, {r.u, 1.f - r.v}};
+        }
+        if (idxCount >= 3) SDL_RenderGeometry(renderer_, tex, out.data(), count, idx, idxCount - idxCount % 3);
+        return;
+    }
+    out.reserve(size_t(idxCount));
     for (int i = 0; i + 2 < idxCount; i += 3) {
         int ii[3] = {idx[i], idx[i + 1], idx[i + 2]};
         if (std::any_of(ii, ii + 3, [count](int k) { return k < 0 || k >= count; })) continue;

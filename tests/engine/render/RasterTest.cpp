@@ -1,5 +1,11 @@
 // The software rasterizer, the draw order and the SDL backend's render target,
 // checked at chosen pixels.
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -61,6 +67,86 @@ TEST(DrawOrder, LayerThenOrderThenFartherZFirst) {
     ASSERT_EQ(list.items().size(), 4u);
     EXPECT_EQ(list.items()[0].key.order, -1);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(list.items()[size_t(i)].sequence, std::uint64_t(i - 1));
+}
+
+// Counts the backend calls of a software backend.
+class CountingBackend final : public RenderBackend {
+public:
+    explicit CountingBackend(SoftwareRenderBackend& inner) : inner_(inner) {}
+    const char* name() const override { return "counting"; }
+    int screenWidth() const override { return inner_.screenWidth(); }
+    int screenHeight() const override { return inner_.screenHeight(); }
+    void BeginPass(Texture* target, const Color* clear) override { inner_.BeginPass(target, clear); }
+    void DrawTriangles(const Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override {
+        ++calls;
+        inner_.DrawTriangles(texture, vertices, vertexCount, indices, indexCount);
+    }
+    void EndPass() override { inner_.EndPass(); }
+    bool ReadScreen(Image& out) override { return inner_.ReadScreen(out); }
+    int calls = 0;
+
+private:
+    SoftwareRenderBackend& inner_;
+};
+
+TEST(DrawList, BatchedSubmitDrawsWhatItemByItemDraws) {
+    // Half-clear textures of three colours (and untextured items), quads that
+    // often overlap, keys that interleave them: the batched list must leave the
+    // same pixels as drawing every item on its own in sorted order.
+    std::vector<TexturePtr> textures = {nullptr};
+    for (Color32 c : {Color32{255, 40, 0, 140}, Color32{0, 200, 90, 120}, Color32{30, 60, 255, 200}}) {
+        Image img(2, 2, c);
+        img.SetPixel(1, 0, {c.r, c.g, c.b, 255});
+        auto t = Texture::FromImage(std::move(img));
+        t->wrapMode = WrapMode::Clamp;
+        textures.push_back(t);
+    }
+    struct Quad {
+        SortKey key;
+        int texture;
+        Rect r;
+        Color c;
+    };
+    std::mt19937 rng(5);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Quad> quads;
+        const int count = 50 + round * 20;
+        const float spread = round % 2 ? 1.9f : 0.6f;  // wide (few overlaps) or crowded
+        for (int i = 0; i < count; ++i)
+            quads.push_back(
+                {{int(rng() % 2), int(rng() % 40), uniform(-1, 1)},
+                 int(rng() % textures.size()),
+                 {uniform(-spread, spread), uniform(-spread, spread), uniform(0.05f, 0.5f), uniform(0.05f, 0.5f)},
+                 Color{uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0.3f, 1)}});
+        DrawList batched;
+        for (const Quad& q : quads) AddQuad(batched, q.key, textures[size_t(q.texture)], q.r, {0, 0}, {1, 1}, q.c);
+        batched.Sort();
+        SoftwareRenderBackend a(40, 40), b(40, 40);
+        CountingBackend counted(a);
+        Color clear = Color::Black();
+        counted.BeginPass(nullptr, &clear);
+        batched.Submit(counted, SquareView());
+        counted.EndPass();
+
+        std::vector<size_t> order(quads.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t x, size_t y) { return DrawsBefore(quads[x].key, quads[y].key); });
+        b.BeginPass(nullptr, &clear);
+        for (size_t i : order) {
+            DrawList one;
+            AddQuad(one, quads[i].key, textures[size_t(quads[i].texture)], quads[i].r, {0, 0}, {1, 1}, quads[i].c);
+            one.Submit(b, SquareView());
+        }
+        b.EndPass();
+        ASSERT_TRUE(a.screen().pixels() == b.screen().pixels()) << "round " << round;
+        EXPECT_LE(counted.calls, count);
+        if (round % 2) {
+            EXPECT_LT(counted.calls, count / 2) << "round " << round;  // the wide scenes batch
+        }
+    }
 }
 
 TEST(SoftwareRenderer, SortedSceneShowsTheRightColours) {
@@ -182,4 +268,31 @@ TEST(SdlRenderer, RenderTargetWithRepeatMatchesSoftware) {
         EXPECT_EQ(a->GetPixel(2, 37), (Color32{255, 0, 0, 255}));
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(TextureTest, PixelsLetGoAreReadAgainFromTheirFile) {
+    const std::string path = std::string(TW_TEST_BINARY_DIR) + "/texture_release_test.png";
+    Image img(3, 2, {10, 20, 30, 255});
+    img.SetPixel(2, 1, {200, 0, 0, 128});
+    ASSERT_TRUE(img.SavePng(path));
+    auto read = Texture::LoadPng(path);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->ReleasePixels());
+    EXPECT_TRUE(read->pixelsReleased());
+    EXPECT_EQ(read->width(), 3);  // the size stays known without the pixels
+    EXPECT_EQ(read->image().pixels(), img.pixels());
+    EXPECT_FALSE(read->pixelsReleased());
+    // Edited pixels exist nowhere else: they stay.
+    read->SetPixel(0, 0, {1, 2, 3, 4});
+    EXPECT_FALSE(read->ReleasePixels());
+    EXPECT_EQ(read->GetPixel(0, 0), (Color32{1, 2, 3, 4}));
+    // Made in memory, or a render target: nothing to read again.
+    EXPECT_FALSE(Texture::FromImage(Image(2, 2))->ReleasePixels());
+    EXPECT_FALSE(Texture::CreateRenderTarget(2, 2)->ReleasePixels());
+    // A file gone by then gives clear pixels of the same size, with an error line.
+    auto gone = Texture::LoadPng(path);
+    ASSERT_TRUE(gone && gone->ReleasePixels());
+    std::remove(path.c_str());
+    EXPECT_EQ(gone->image().width(), 3);
+    EXPECT_EQ(gone->GetPixel(2, 1), (Color32{0, 0, 0, 0}));
 }
