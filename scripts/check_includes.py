@@ -9,6 +9,11 @@ include itself. Every `#include "engine/..."`, `"platform/..."` or `"game/..."`
 line of engine/, platform/ and game/ is checked; each one that crosses a floor
 the table does not allow is printed, and the exit code is 1.
 
+The table itself must keep the role folders in one order: engine/, platform/,
+game/<role>/ (the sub-folders of battle/, ui/ and screens/ share their folder's
+role) and the runner game/. When its rules let two roles include each other,
+directly or around a circle, the circle is printed and the exit code is 1.
+
 Usage: check_includes.py [--root DIR] [--graph]
   --graph prints the include graph between floors (with counts) instead.
 """
@@ -129,6 +134,49 @@ def allowed(src, dst, rules):
     return any(fnmatch.fnmatchcase(src, a) and fnmatch.fnmatchcase(dst, b) for a, b, _ in TEMPORARY_EXCEPTIONS)
 
 
+def role_of(floor):
+    """battle/director -> battle; screens/* -> screens; engine, data, game stay."""
+    return floor.split("/")[0]
+
+
+def role_cycle(rules):
+    """A circle between role folders that the rules allow, as a list of
+    (role, role, from floor, to floor) steps, or None."""
+    floors = sorted(rules)
+    edges = collections.defaultdict(dict)  # role -> {role: (from floor, to floor)}
+    for src in floors:
+        for pattern in rules[src]:
+            for dst in floors:
+                if pattern == "*" or fnmatch.fnmatchcase(dst, pattern) or fnmatch.fnmatchcase(pattern, dst):
+                    a, b = role_of(src), role_of(dst)
+                    if a != b:
+                        edges[a].setdefault(b, (src, dst))
+    state = {}  # role -> 1 on the path, 2 done
+    path = []
+
+    def visit(role):
+        state[role] = 1
+        path.append(role)
+        for nxt in sorted(edges[role]):
+            if state.get(nxt) == 1:
+                circle = path[path.index(nxt):] + [nxt]
+                return [(a, b) + edges[a][b] for a, b in zip(circle, circle[1:])]
+            if nxt not in state:
+                found = visit(nxt)
+                if found:
+                    return found
+        path.pop()
+        state[role] = 2
+        return None
+
+    for role in sorted({role_of(f) for f in floors}):
+        if role not in state:
+            found = visit(role)
+            if found:
+                return found
+    return None
+
+
 def scan(root):
     """Yields (path, line number, target, source floor, target floor)."""
     for top in SOURCE_TOPS:
@@ -167,6 +215,13 @@ def main():
         rules = read_rules(architecture)
     except (OSError, ValueError) as e:
         print("check_includes: %s" % e, file=sys.stderr)
+        return 1
+
+    circle = role_cycle(rules)
+    if circle:
+        print("check_includes: the Folders table of docs/ARCHITECTURE.md lets role folders include each other:")
+        for a, b, src, dst in circle:
+            print("  %s -> %s (%s may include %s)" % (a, b, src, dst))
         return 1
 
     problems = 0

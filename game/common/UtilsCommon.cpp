@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
-#include "game/ui/localization/LocalizationText.h"
 
 float UtilsCommon::GetLevelItemValue(const Data::SceneItemData& item, int level, bool isBossItem,
                                      LevelItemValueType type) {
@@ -59,10 +58,7 @@ bool UtilsCommon::IsNetworkConnected() { return internetReachable ? internetReac
 
 void UtilsCommon::ChangeText(engine::Text* textComponent, const std::string& text) {
     if (!textComponent) return;
-    if (auto* holder = textComponent->GetComponent<LocalizationText>()) {
-        holder->SetText(text);
-        return;
-    }
+    if (textToHolder && textToHolder(textComponent, text)) return;
     textComponent->SetText(text);
 }
 

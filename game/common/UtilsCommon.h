@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
-#include "game/common/DateTime.h"
+#include "game/data/DateTime.h"
 
 namespace Data {
 class SceneItemData;
@@ -45,6 +45,10 @@ public:
     // Shows `text` on a label: through its localisation holder when it carries
     // one (LocalizationText), else as written. Nothing for a null label.
     static void ChangeText(engine::Text* textComponent, const std::string& text);
+    // Hands `text` to the label's localisation holder, false when it has none;
+    // set by LocalizationText, whose code comes with every program that can
+    // add a holder.
+    static inline bool (*textToHolder)(engine::Text* textComponent, const std::string& text) = nullptr;
 
     // Whether an interface element lies under the pointer (the first touch,
     // else the mouse): false over none, and false when the topmost one's layer

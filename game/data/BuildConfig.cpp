@@ -6,12 +6,18 @@
 
 #include "engine/core/Log.h"
 
+#ifndef TW_APP_VERSION
+#define TW_APP_VERSION "0.0.0"
+#endif
+
 namespace {
 std::string FromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
 }
 }  // namespace
+
+std::string BuildConfig::appVersion() { return TW_APP_VERSION; }
 
 const std::string& BuildConfig::apiPath() {
     static const std::string value = FromEnvironment("TRENCHWORK_API_PATH");

@@ -23,6 +23,9 @@ public:
     static constexpr float dailyRewardCycleMultiplier = 1.0f;
     static constexpr int secondsRegardingDayForTest = 20;
 
+    // The version the build carries, e.g. "0.1.0".
+    static std::string appVersion();
+
     // Settings read once from the environment (empty when unset):
     // TRENCHWORK_API_PATH, TRENCHWORK_PATCH_NAME, TRENCHWORK_STORE_LINK, TRENCHWORK_TEST_GPG_UID.
     static const std::string& apiPath();

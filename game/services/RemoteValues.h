@@ -6,6 +6,7 @@
 // failed fetch leaves it as it was (5 from the start of the process).
 // InterValue() reads the active value at each call.
 #include "engine/core/Component.h"
+#include "game/battle/director/SceneItemBattleWorld.h"
 #include "game/services/Liveness.h"
 #include "platform/RemoteConfig.h"
 
@@ -17,7 +18,8 @@ public:
     static constexpr int kInterstitialLevelDefault = 8;
     static constexpr int kDifficultyDefault = 1;
 
-    static inline int DifficultyValue = 5;  // until a fetch succeeds
+    // The battle's own (5 until a fetch succeeds).
+    static inline int& DifficultyValue = SceneItemBattleWorld::difficultyValue;
 
     // The service; the process's (PlatformServices) when null.
     platform::RemoteConfig* config = nullptr;

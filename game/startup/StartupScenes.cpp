@@ -50,7 +50,6 @@
 #include "game/services/RemoteValues.h"
 #include "game/services/SocketController.h"
 #include "game/services/WorldClock.h"
-#include "game/services/diagnostics/DebugListener.h"
 #include "game/sound/SoundController.h"
 #include "game/startup/Main.h"
 #include "game/ui/localization/LocalizationController.h"
@@ -60,6 +59,7 @@
 #include "game/ui/overlay/OverlayTemplates.h"
 #include "game/ui/widgets/ConnectionLostComponent.h"
 #include "game/ui/widgets/ProgressPanelCtrl.h"
+#include "game/ui/windows/DebugListener.h"
 #include "game/ui/windows/WindowCanvas.h"
 #include "game/ui/windows/WindowController.h"
 

@@ -21,7 +21,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Event.h"
-#include "game/common/DateTime.h"
+#include "game/data/DateTime.h"
 #include "game/data/UserData.h"
 #include "game/storage/MarkedTimer.h"
 #include "game/storage/StoreCatalog.h"

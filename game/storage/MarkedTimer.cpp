@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/storage/Settings.h"
-#include "game/common/DateTime.h"
+#include "game/data/DateTime.h"
 
 namespace {
 

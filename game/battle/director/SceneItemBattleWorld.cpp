@@ -12,7 +12,6 @@
 #include "game/battle/units/SceneItemBaseCtrl.h"
 #include "game/data/MissionItemData.h"
 #include "game/data/SceneItemData.h"
-#include "game/services/RemoteValues.h"
 #include "game/sound/SoundController.h"
 #include "game/storage/LocalStore.h"
 
@@ -162,7 +161,7 @@ void SceneItemBattleWorld::CreateMoneyBonusItem(engine::Vector3 position, SceneI
                                                 std::function<void()> collected) {
     if (Director()) Director()->CreateMoneyBonusItem(position, std::move(collected));
 }
-int SceneItemBattleWorld::DifficultyValue() const { return RemoteValues::DifficultyValue; }
+int SceneItemBattleWorld::DifficultyValue() const { return difficultyValue; }
 
 int SceneItemBattleWorld::GetSetting(const char* key) const {
     return LocalStore::instance ? LocalStore::instance->GetDataInt(key, 0) : 0;

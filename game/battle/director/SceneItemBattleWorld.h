@@ -10,6 +10,10 @@ class StageItemBaseCtrl;
 
 class SceneItemBattleWorld : public engine::Component, public SceneItemWorld {
 public:
+    // The battle's difficulty factor, which the remote values set
+    // (RemoteValues::DifficultyValue names it): 5 until a fetch succeeds.
+    static inline int difficultyValue = 5;
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class Text;
@@ -15,10 +16,6 @@ class UiImage;
 namespace Data {
 class SceneItemData;
 }
-
-struct DeckWindowOptions : ClosableWindowOptions {
-    int mission = 0;
-};
 
 struct DeckContentItemOptions : UIBehaviourOptions {
     enum Type { UNIT_ITEM = 0, DECK_ITEM = 1, EMPTY = 2 };

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "game/screens/army/ConfigurationItemComponentCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class Button;
@@ -20,12 +21,6 @@ class Text;
 class UiImage;
 }  // namespace engine
 class CostItemCtrl;
-
-struct TroopsWindowOptions : ClosableWindowOptions {
-    std::string fromWindow;
-    bool isMiniWindow = false;
-    int selectedItemId = -1;
-};
 
 // A unit's button in the list: portrait, level, lock and the new and upgrade markers.
 class UnitItemButtonCtrl : public UIBehaviour {

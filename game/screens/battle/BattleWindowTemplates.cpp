@@ -302,6 +302,7 @@ void RegisterBattleWindowTemplates() {
     Templates::Register("UnlockedUnitItem", BuildUnlockedUnitItem);
     Templates::Register("NewRankWindow", BuildNewRankWindow);
     Templates::Register("ResultWindowMultiplayer", BuildResultWindowMultiplayer);
+    UIController::AddScreenHooks(WireBattleWindowHooks, ClearBattleWindowHooks);
 }
 
 void WireBattleWindowHooks() {

@@ -8,15 +8,12 @@
 
 #include "engine/core/Routine.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class Text;
 }
 class ProgressPanelCtrl;
-
-struct MissionLoadingWindowOptions : ClosableWindowOptions {
-    int mission = 0;
-};
 
 class MissionLoadingWindowCtrl : public ClosableWindowCtrl {
 public:

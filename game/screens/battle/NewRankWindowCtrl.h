@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class Text;
 class UiImage;
 }  // namespace engine
-
-struct NewLevelWindowOptions : ClosableWindowOptions {
-    int level = 0;  // the new rank
-};
 
 struct UnlockedUnitItemOptions {
     // What the new rank did with the unit: put it in the deck, or left it to be

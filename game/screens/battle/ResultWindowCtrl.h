@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class Text;
 }
-
-struct ResultWindowOptions : ClosableWindowOptions {
-    bool victory = false;
-};
 
 class ResultWindowCtrl : public ClosableWindowCtrl {
 public:

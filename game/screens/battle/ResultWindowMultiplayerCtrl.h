@@ -7,14 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class Text;
 }
-
-struct ResultWindowMultiplayerOptions : ClosableWindowOptions {
-    bool victory = false;
-};
 
 // What the window needs from the multiplayer session; the lobby fills it in.
 struct MultiplayerSessionLink {

@@ -12,6 +12,7 @@
 #include "game/screens/map/MissionPages.h"
 #include "game/ui/widgets/TabComponentCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace Data {
 class ShopItemData;
@@ -23,10 +24,6 @@ class Text;
 class UiImage;
 class RectTransform;
 }  // namespace engine
-
-struct MissionsWindowOptions : ClosableWindowOptions {
-    bool isLocationsMode = false;
-};
 
 // A location of the locations list: its name, picture and lock.
 class LocationItemCtrl : public UIBehaviour {

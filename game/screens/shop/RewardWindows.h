@@ -13,6 +13,7 @@
 #include "engine/core/Scheduler.h"
 #include "game/data/OrderedMap.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class Button;
@@ -41,8 +42,6 @@ struct RewardCredit {
 };
 
 // ---- Seven-day row ----
-
-struct DailyRewardsWindowOptions : ClosableWindowOptions {};
 
 struct SevenDaysRewardItemOptions : UIBehaviourOptions {
     int index = 0;
@@ -126,13 +125,6 @@ private:
 
 // ---- Collect rewards ----
 
-struct CollectRewardsWindowOptions : ClosableWindowOptions {
-    RewardMap earnedRewards;
-    RewardMap earnedGifts;
-    // Already in the player store (a claim stored with its credit): only shown.
-    bool credited = false;
-};
-
 class CollectRewardsWindowCtrl : public ClosableWindowCtrl {
 public:
     static CollectRewardsWindowCtrl* instance;
@@ -154,11 +146,6 @@ private:
 };
 
 // ---- Crates ----
-
-struct CrateOpenWindowOptions : ClosableWindowOptions {
-    int crateId = 0;
-    int count = 0;  // crates still to open
-};
 
 class CrateCollectItemCtrl : public UIBehaviour {
 public:
@@ -208,10 +195,6 @@ private:
 };
 
 // ---- Ads ----
-
-struct AdWindowOptions : ClosableWindowOptions {
-    std::function<void()> callback;
-};
 
 class FuelRewardAdWindowCtrl : public ClosableWindowCtrl {
 public:

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scheduler.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class Button;
@@ -21,20 +22,6 @@ class UiImage;
 namespace Data {
 class ShopItemData;
 }
-
-struct ShopWindowOptions : ClosableWindowOptions {
-    int selectedShopSet = -1;
-    std::vector<int> shopSets;
-    int filterItemId = -1;  // carried, not applied
-};
-struct PurchaseItemWindowOptions : ClosableWindowOptions {
-    int shopItemId = 0;
-    std::string alerttitle;
-};
-struct BoosterPackPurchaseWindowOptions : ClosableWindowOptions {
-    int itemId = 0;
-    std::function<void()> OnSuccess;
-};
 
 class IAPController {
 public:

@@ -5,8 +5,8 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/screens/tutorials/TutorialArrowCtrl.h"
 #include "game/storage/LocalStore.h"
+#include "game/ui/widgets/TutorialArrowCtrl.h"
 #include "game/ui/windows/UIController.h"
 
 using namespace engine;

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
+#include "game/ui/windows/WindowOptions.h"
 
 namespace engine {
 class CanvasGroup;
@@ -15,13 +16,6 @@ class GameObject;
 class Text;
 class UiImage;
 }  // namespace engine
-
-struct TutorialWindowOptions : ClosableWindowOptions {
-    std::string caption;
-    std::string description;
-    std::string imageName;  // one of the four pictures; anything else shows none
-    bool pauseNeeded = true;
-};
 
 class TutorialWindowCtrl : public ClosableWindowCtrl {
 public:
@@ -48,10 +42,6 @@ public:
 private:
     std::shared_ptr<TutorialWindowOptions> _options;
     bool _closeOnOutsideClick = true;
-};
-
-struct TutorialMessageWindowOptions : ClosableWindowOptions {
-    std::string message;
 };
 
 class TutorialMessageWindowCtrl : public ClosableWindowCtrl {

@@ -15,7 +15,6 @@
 #include "game/data/BuildConfig.h"
 #include "game/services/LogText.h"
 #include "game/storage/LocalStore.h"
-#include "game/ui/localization/VersionPrint.h"
 #include "platform/BackendAddress.h"
 
 namespace {
@@ -58,7 +57,7 @@ std::string Slackbot::_GetAppDetails() {
     std::string d;
     d += "user_name : " + (store ? store->nickname() : std::string()) + "\n";
     d += "user_rank : " + std::to_string(store ? store->currentRank() : 0) + "\n";
-    d += "version : " + VersionPrint::ApplicationVersion() + "\n";
+    d += "version : " + BuildConfig::appVersion() + "\n";
     d += "patch : " + BuildConfig::patchName() + "\n";
     d += "device_model : " + std::string(haveUts ? uts.machine : "unknown") + "\n";
     d += "os : " + (haveUts ? std::string(uts.sysname) + " " + uts.release : std::string("unknown")) + "\n";

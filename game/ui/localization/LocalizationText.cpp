@@ -1,9 +1,20 @@
 #include "game/ui/localization/LocalizationText.h"
 
 #include "engine/ui/Text.h"
+#include "game/common/UtilsCommon.h"
 #include "game/ui/localization/LocalizationController.h"
 
 namespace {
+
+// UtilsCommon::ChangeText's way to the holder.
+[[maybe_unused]] const bool kTextToHolderSet = (
+    UtilsCommon::textToHolder =
+        [](engine::Text* text, const std::string& value) {
+            auto* holder = text->GetComponent<LocalizationText>();
+            if (holder) holder->SetText(value);
+            return holder != nullptr;
+        },
+    true);
 
 std::string WithoutBreaks(std::string s) {
     for (size_t at; (at = s.find("<br>")) != std::string::npos;) s.erase(at, 4);

@@ -1,12 +1,9 @@
 #include "game/ui/localization/VersionPrint.h"
 
 #include "engine/ui/Text.h"
+#include "game/data/BuildConfig.h"
 
-#ifndef TW_APP_VERSION
-#define TW_APP_VERSION "0.0.0"
-#endif
-
-std::string VersionPrint::ApplicationVersion() { return TW_APP_VERSION; }
+std::string VersionPrint::ApplicationVersion() { return BuildConfig::appVersion(); }
 
 void VersionPrint::Start() {
     if (engine::Text* text = VersionText.Get()) text->SetText(ApplicationVersion());

@@ -17,10 +17,9 @@
 #include "game/data/BuildConfig.h"
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
-#include "game/screens/battle/BattleWindowTemplates.h"
-#include "game/screens/tutorials/TutorialArrowCtrl.h"
 #include "game/storage/SaveProblem.h"
 #include "game/ui/overlay/GameOverlayWindowCtrl.h"
+#include "game/ui/widgets/TutorialArrowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
 #include "game/ui/windows/MessageWindowCtrl.h"
@@ -37,6 +36,14 @@ UIController* UIController::instance = nullptr;
 
 namespace {
 bool Alive(const GameObject* obj) { return obj && !obj->IsDestroying(); }
+struct ScreenHooks {
+    void (*wire)();
+    void (*clear)();
+};
+std::vector<ScreenHooks>& AddedScreenHooks() {
+    static std::vector<ScreenHooks> hooks;
+    return hooks;
+}
 bool Alive(const ClosableWindowCtrl* w) { return w && !w->IsDestroying() && Alive(w->gameObject()); }
 }  // namespace
 
@@ -61,6 +68,13 @@ std::shared_ptr<T> UIController::_Options(const char* flags, std::string singlet
     o->isOverAnotherWindow = has("O");
     o->popupOverlay = has("P");
     return o;
+}
+
+void UIController::AddScreenHooks(void (*wire)(), void (*clear)()) {
+    auto& added = AddedScreenHooks();
+    for (const ScreenHooks& h : added)
+        if (h.wire == wire && h.clear == clear) return;
+    added.push_back({wire, clear});
 }
 
 void UIController::Awake() {
@@ -102,7 +116,7 @@ void UIController::_WireHooks() {
     hooks.showOtherGamesWindow = [](int id) {
         if (instance) instance->ShowOtherGamesWindow(id);
     };
-    WireBattleWindowHooks();
+    for (const ScreenHooks& h : AddedScreenHooks()) h.wire();
     hooks.showCollectRewardsWindow = [](const BattleHooks::Rewards& rewards, const BattleHooks::Rewards& gifts,
                                         bool credited) {
         if (instance) instance->ShowCollectRewardsWindow(rewards, gifts, credited);
@@ -135,7 +149,7 @@ void UIController::OnDestroy() {
     hooks.showMessageWindow = nullptr;
     hooks.showShopWindow = nullptr;
     hooks.showOtherGamesWindow = nullptr;
-    ClearBattleWindowHooks();
+    for (const ScreenHooks& h : AddedScreenHooks()) h.clear();
     hooks.showCollectRewardsWindow = nullptr;
     hooks.showCrateOpenWindow = nullptr;
     StartupHooks::Get().windows.showMainMenuWindow = nullptr;

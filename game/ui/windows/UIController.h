@@ -165,6 +165,11 @@ public:
     // Nothing while a loading window exists (the callback is dropped).
     ClosableWindowCtrl* ShowLoadingWindow(std::function<void()> callback);
 
+    // The screens' own battle hooks (e.g. the battle windows'), which the facade
+    // sets while it lives: `wire` on its Awake, `clear` on its OnDestroy. A
+    // screen adds its pair with its templates at start-up; a pair is kept once.
+    static void AddScreenHooks(void (*wire)(), void (*clear)());
+
     // Battle hooks.
     void OnMissionLoaded();
     void OnMissionUnloaded();

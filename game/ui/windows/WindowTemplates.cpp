@@ -12,7 +12,7 @@
 #include "game/data/Items.h"
 #include "game/data/SceneItemData.h"
 #include "game/render/UnitFigurePreviewCtrl.h"
-#include "game/screens/tutorials/TutorialArrowCtrl.h"
+#include "game/ui/widgets/TutorialArrowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/CompanyLogoWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
-#include "game/common/DateTime.h"
+#include "game/data/DateTime.h"
 #include "game/storage/LocalStore.h"
 
 // A store over an in-memory settings table, the small catalog and a manual

@@ -17,7 +17,7 @@
 #include "game/battle/director/SceneController.h"
 #include "game/common/StartupHooks.h"
 #include "game/render/SceneItemRenderTemplates.h"
-#include "game/screens/tutorials/TutorialArrowCtrl.h"
+#include "game/ui/widgets/TutorialArrowCtrl.h"
 #include "game/ui/windows/AlertWindowCtrl.h"
 #include "game/ui/windows/LoadingWindowCtrl.h"
 #include "game/ui/windows/MessageWindowCtrl.h"

@@ -1,4 +1,4 @@
-#include "game/common/DateTime.h"
+#include "game/data/DateTime.h"
 
 #include <cctype>
 #include <cmath>

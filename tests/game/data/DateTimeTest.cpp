@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/common/DateTime.h"
 #include "game/common/UtilsCommon.h"
+#include "game/data/DateTime.h"
 
 namespace {
 

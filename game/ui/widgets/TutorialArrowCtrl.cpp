@@ -1,4 +1,4 @@
-#include "game/screens/tutorials/TutorialArrowCtrl.h"
+#include "game/ui/widgets/TutorialArrowCtrl.h"
 
 #include <cmath>
 

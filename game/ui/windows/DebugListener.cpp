@@ -1,4 +1,4 @@
-#include "game/services/diagnostics/DebugListener.h"
+#include "game/ui/windows/DebugListener.h"
 
 #include <ctime>
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/screens/tutorials/TutorialArrowCtrl.h"
+#include "game/ui/widgets/TutorialArrowCtrl.h"
 
 using namespace engine;
 
