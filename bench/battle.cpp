@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BattleBench.h"
+#include "BenchReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Log.h"
@@ -88,10 +89,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Aggregate && !median) continue;
-            if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
-            if (r.error_occurred) continue;
+            if (!IsFigure(r)) continue;
             const std::string name = r.run_name.function_name;
             if (name != "BattleFrame" && name != "BattleFrameHeadless") continue;
             times_[name][std::stoi(r.run_name.args)] = r.GetAdjustedRealTime();

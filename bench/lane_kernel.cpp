@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchReport.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -199,9 +200,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Aggregate && !median) continue;
-            if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
+            if (!IsFigure(r)) continue;
             const std::string name = r.run_name.function_name;
             const std::string arg = r.run_name.args;
             (name == "LanePlain" ? plain_ : engine_)[arg] = r.GetAdjustedRealTime();
