@@ -67,9 +67,7 @@ void CreatePrivateFolder(const std::string& path) {
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) ::mkdir(it->c_str(), 0700);
     CreateDirectories(path);  // tells why when the folder is still not there
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
-        ::chmod(path.c_str(), st.st_mode & 0700);
+    MakePrivate(path, true);
 }
 
 template <typename Container>
@@ -215,6 +213,13 @@ std::string Join(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
     return (fs::path(a) / b).string();
+}
+
+void MakePrivate(const std::string& path, bool folder) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return;
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return;
+    if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 0700);
 }
 
 }  // namespace engine::io

@@ -27,6 +27,9 @@ bool WriteText(const std::string& path, const std::string& text);
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool Exists(const std::string& path);
 bool CreateDirectories(const std::string& path);
+// A regular file (with `folder`, a folder) of the user's that others may read or
+// enter becomes the user's alone; anything else, or anyone else's, is left as it is.
+void MakePrivate(const std::string& path, bool folder = false);
 // Path rules: an absolute `b` replaces `a`. Never join text from outside (hash it).
 std::string Join(const std::string& a, const std::string& b);
 

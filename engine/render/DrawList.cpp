@@ -66,13 +66,16 @@ void DrawList::Submit(RenderBackend& backend, const OrthoView& view) const {
     };
     constexpr size_t kLookBack = 16;
     std::vector<Batch> batches;
+    std::vector<Vector2> device;  // the item's vertices on the device, for its bounds and its batch
     for (const Item& it : items_) {
         if (it.indexCount == 0 || it.vertexCount == 0) continue;
         const Texture* texture = it.texture.get();
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         const size_t first = size_t(it.firstVertex);
+        device.clear();
         for (int i = 0; i < it.vertexCount; ++i) {
-            Vector2 d = view.WorldToDevice(vertices_[first + size_t(i)].position);
+            const Vector2 d = view.WorldToDevice(vertices_[first + size_t(i)].position);
+            device.push_back(d);
             if (i == 0 || d.x < x0) x0 = d.x;
             if (i == 0 || d.x > x1) x1 = d.x;
             if (i == 0 || d.y < y0) y0 = d.y;
@@ -103,7 +106,7 @@ void DrawList::Submit(RenderBackend& backend, const OrthoView& view) const {
         const int base = int(into->verts.size());
         for (int i = 0; i < it.vertexCount; ++i) {
             const Vertex& v = vertices_[first + size_t(i)];
-            Vector2 d = view.WorldToDevice(v.position);
+            const Vector2 d = device[size_t(i)];
             into->verts.push_back({d.x, d.y, Color32::From(v.color), v.uv.x, v.uv.y});
         }
         for (int i = 0; i < it.indexCount; ++i) {

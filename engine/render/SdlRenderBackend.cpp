@@ -137,7 +137,7 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
     SDL_UpdateTexture(c.texture, nullptr, texture.image().pixels().data(), texture.width() * 4);
     c.revision = texture.revision();
     // The device copy is the one drawn: a texture read from a file need not keep its own.
-    texture.ReleasePixels();
+    c.onlyCopy = texture.ReleasePixels();
     return c.texture;
 }
 
@@ -270,7 +270,7 @@ void SdlRenderBackend::Present() {
 void SdlRenderBackend::Evict() {
     for (auto* map : {&cache_, &targets_})
         for (auto it = map->begin(); it != map->end();) {
-            if (frame_ - it->second.lastUsedFrame > kEvictAfterFrames) {
+            if (!it->second.onlyCopy && frame_ - it->second.lastUsedFrame > kEvictAfterFrames) {
                 SDL_DestroyTexture(it->second.texture);
                 it = map->erase(it);
             } else {

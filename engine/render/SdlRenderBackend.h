@@ -47,6 +47,9 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUsedFrame = 0;
         bool target = false;
+        // The texture let its pixels go: this is their only copy, so it is not evicted
+        // (drawing it again would read its file back on the frame).
+        bool onlyCopy = false;
     };
     SDL_Texture* Upload(const Texture& texture);
     SDL_Texture* TargetFor(Texture& texture);

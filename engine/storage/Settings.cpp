@@ -25,14 +25,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// The file and its journals belong to the user alone. Files of other owners
-// are left as they are.
-void MakePrivate(const std::string& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
-    if ((st.st_mode & 077) != 0) ::chmod(file.c_str(), st.st_mode & 0700);
-}
-
 // Resets a cached statement and drops its bindings when the call is done, so
 // bound texts (bound without a copy) never outlive the caller's strings.
 struct StatementUse {
@@ -257,8 +249,9 @@ struct Settings::Impl {
             Close();
             return;
         }
+        // The file and its journals belong to the user alone.
         if (path != kMemory)
-            for (const char* suffix : {"", "-wal", "-shm"}) MakePrivate(path + suffix);
+            for (const char* suffix : {"", "-wal", "-shm"}) io::MakePrivate(path + suffix);
     }
 
     // Binds a text without copying it. An empty view may have no data; a null

@@ -26,6 +26,23 @@ namespace {
 bool FitsBox(Vector2 drawn, Vector2 box, int size) {
     return drawn.x <= box.x + 0.5f && drawn.y <= box.y + 0.5f + 0.2f * float(size);
 }
+
+// The largest size from `from` to `to` for which `fits(size)` holds (sizes that
+// fit are all smaller than those that do not), or -1.
+template <typename Fits>
+int LargestFitting(int from, int to, Fits&& fits) {
+    int best = -1, lo = from, hi = to;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (fits(mid)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
 }  // namespace
 
 int Text::FittedSize(float pixelScale, Vector2 box) const {
@@ -41,19 +58,8 @@ int Text::FittedSize(float pixelScale, Vector2 box) const {
         if (!wrapped) r.wrapWidth = 0;
         return FitsBox(cache.Measure(r) / pixelScale, box, size);
     };
-    // The largest size from `from` to `to` that fits, or -1.
     auto largest = [&](int from, int to, bool wrapped) {
-        int best = -1, lo = from, hi = to;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            if (fits(mid, wrapped)) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-        return best;
+        return LargestFitting(from, to, [&](int size) { return fits(size, wrapped); });
     };
     int best = fontSize;
     if (!fits(fontSize, true)) {
@@ -79,19 +85,14 @@ int Text::EffectiveFontSize(float pixelScale) const {
     }
     if (!rt) return fontSize;
     const Vector2 box = rt->size();
-    int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize), best = lo;
+    const int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
     TextCache& cache = TextCache::Shared();
-    while (lo <= hi) {  // largest size whose text fits the rectangle
-        int mid = (lo + hi) / 2;
-        Vector2 m = cache.Measure(Request(mid, pixelScale, box.x)) / pixelScale;
-        if (m.x <= box.x + 0.5f && m.y <= box.y + 0.5f) {
-            best = mid;
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-        }
-    }
-    return best;
+    // The largest size whose text fits the rectangle, else the smallest.
+    const int best = LargestFitting(lo, hi, [&](int size) {
+        const Vector2 m = cache.Measure(Request(size, pixelScale, box.x)) / pixelScale;
+        return m.x <= box.x + 0.5f && m.y <= box.y + 0.5f;
+    });
+    return best < 0 ? lo : best;
 }
 
 void Text::Populate(UiDrawList& list, const UiDrawState& state) const {
