@@ -29,7 +29,6 @@
 #include "game/screens/shop/RewardSampleScene.h"
 #include "game/screens/tutorials/TutorialController.h"
 #include "game/services/ConsentManagementSystem.h"
-#include "game/services/PlatformServices.h"
 #include "game/startup/Main.h"
 #include "game/startup/StartupScenes.h"
 #include "game/storage/LocalStore.h"
@@ -284,7 +283,6 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
     if (options.environment == "development") BuildConfig::env = Data::ENVIRONMENT::DEVELOPMENT;
     else if (options.environment == "production") BuildConfig::env = Data::ENVIRONMENT::PRODUCTION;
     Main::paths.settings = options.settingsPath;
-    SaveProblem::Reset();
     int code = 0;
     {
         engine::Application app(options);
@@ -310,7 +308,6 @@ int RunTrenchwork(const engine::LaunchOptions& options) {
             if (code == 0 && SaveProblem::Any()) code = 3;
         }
     }
-    PlatformServices::Reset();  // before the process stores they may point at
     ForgetRun(buildEnvironment);
     engine::Audio::Close();
     SDL_Quit();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
+#include "game/data/Data.h"
 #include "game/data/OrderedMap.h"
 #include "game/storage/LocalStore.h"
 
@@ -17,7 +18,20 @@ constexpr int kDay = 86400;
 constexpr int kCoin = 148, kXp = 155, kFuel = 257, kCash = 272, kBomber = 545;
 
 // All six boosters: offers and daily gifts hand out 106-108 as well as 649-651.
-bool IsBooster(int id) { return (id >= 106 && id <= 108) || (id >= 649 && id <= 651); }
+bool IsBooster(int id) {
+    const auto& all = Data::BoosterPackItemIDs::kAll;
+    return std::find(all.begin(), all.end(), id) != all.end();
+}
+
+// Coins, experience, fuel and cash added to the store; false for other ids.
+bool CreditCurrency(LocalStore& store, int id, int count) {
+    if (id == kCoin) store.SetCoinCount(store.coinCount() + count);
+    else if (id == kXp) store.SetXp(store.xp() + count);
+    else if (id == kFuel) store.SetFuelCount(store.fuelCount() + count);
+    else if (id == kCash) store.SetCashCount(store.cashCount() + count);
+    else return false;
+    return true;
+}
 
 std::string RewardKey(int id) { return "daily_reward_" + std::to_string(id); }
 
@@ -147,11 +161,8 @@ bool LocalStore::CreditRewards(const Data::OrderedMap<int, int>& rewards, const 
     engine::Settings::Transaction tx(*settings_);
     const int rankBefore = currentRank();
     for (const auto& [id, count] : rewards) {
-        if (id == kCoin) SetCoinCount(coinCount() + count);
-        else if (id == kXp) SetXp(xp() + count);
-        else if (id == kFuel) SetFuelCount(fuelCount() + count);
-        else if (id == kCash) SetCashCount(cashCount() + count);
-        else if (id == kBomber) UnlockBomber();
+        if (CreditCurrency(*this, id, count)) continue;
+        if (id == kBomber) UnlockBomber();
         else if (IsBooster(id)) AddBoosterCount(id, count);
     }
     for (const auto& [id, count] : gifts)
@@ -161,11 +172,10 @@ bool LocalStore::CreditRewards(const Data::OrderedMap<int, int>& rewards, const 
 }
 
 void LocalStore::CreditCratePiece(int itemId, int count) {
-    if (itemId >= 106 && itemId <= 108) AddBoosterCount(itemId, count);
-    else if (itemId == kCoin) SetCoinCount(coinCount() + count);
-    else if (itemId == kXp) SetXp(xp() + count);
-    else if (itemId == kFuel) SetFuelCount(fuelCount() + count);
-    else if (itemId == kCash) SetCashCount(cashCount() + count);
+    using Boosters = Data::BoosterPackItemIDs;
+    if (itemId == Boosters::PRODUCTION_2X || itemId == Boosters::SHIELD || itemId == Boosters::ATTACK_2X)
+        AddBoosterCount(itemId, count);
+    else CreditCurrency(*this, itemId, count);
 }
 
 // ---- Crates paid for ----

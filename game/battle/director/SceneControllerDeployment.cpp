@@ -128,10 +128,10 @@ bool SideFront(const SceneController& d, bool enemy, const SceneItemBaseCtrl* ex
 // A gas cloud sets out just ahead of its own side's front, so that it drifts
 // away from its soldiers rather than through them; a bomber flies in over the
 // opponent's front line and starts its run there (its run begins 2 behind it),
-// never over its own soldiers.
+// never over its own soldiers. Other kinds stay where they were placed.
 void PlaceOverFront(const SceneController& d, SceneItemBaseCtrl& u) {
     SceneItemWorld* w = World();
-    if (!w || !u.itemData) return;
+    if (!w || !u.itemData || (u.itemData->itemId != GAS && u.itemData->itemId != BOMBER)) return;
     const float toward = u.isEnemy ? -1.f : 1.f;
     const Vector3 at = u.GetPosition();
     float own = 0;
@@ -323,7 +323,7 @@ bool SceneController::DropBunchUnit(int itemId, const std::string& instanceId, b
         u->SetGhostAttacker(ghost);
         if (u->WalkHelper) {
             u->WalkHelper->SetInterpolationPosition(rnd.Range(0.005f, 0.04f));
-            if (id == GAS || id == BOMBER) PlaceOverFront(*this, *u);
+            PlaceOverFront(*this, *u);
             u->WalkHelper->StartWalk();
         }
         u->ActivateMask(isMaskActivatedUser);
@@ -377,7 +377,7 @@ SceneItemBaseCtrl* SceneController::DropUnit(int itemId, const std::string& inst
     if (!rec || !w->UseCost(rec->cost.costType, rec->cost.cost)) return nullptr;
     SceneItemBaseCtrl* u = AddSceneItem(itemId, instanceId, false, w->startPoint, 0);
     if (!u) return nullptr;
-    if (itemId == GAS || itemId == BOMBER) PlaceOverFront(*this, *u);
+    PlaceOverFront(*this, *u);
     if (u->WalkHelper) u->WalkHelper->StartWalk();
     u->ActivateMask(isMaskActivatedUser);
     if (!rec->dropSound.empty()) w->PlaySound(rec->dropSound, 1, true);
@@ -429,7 +429,7 @@ void SceneController::DropBunchEnemy(int itemId, const std::string& instanceId, 
         u->bunchId = bunch;
         if (u->WalkHelper) {
             u->WalkHelper->SetInterpolationPosition(rnd.Range(0.005f, 0.04f));
-            if (itemId == GAS || itemId == BOMBER) PlaceOverFront(*this, *u);
+            PlaceOverFront(*this, *u);
             u->WalkHelper->StartWalk();
         }
         u->ActivateMask(isMaskActivatedEnemy);

@@ -163,8 +163,7 @@ void SceneController::DropSpecialItem(int itemId) {
     }
     engine::Scheduler* scheduler = Scheduler();
     if (itemId == MASK) {
-        const Data::SceneItemData* mask = Items::instance ? Items::instance->GetSceneItemById(MASK) : nullptr;
-        if (mask && UseCost(mask->cost.costType, mask->cost.cost)) {
+        if (record && UseCost(record->cost.costType, record->cost.cost)) {
             UseMask(false);
             IncrementUsedItems(MASK);
         }

@@ -20,7 +20,6 @@ public:
     void Kill() {
         if (engine::ParticleField* f = _field.Get()) f->Kill(_emitter);
     }
-    engine::ParticleField* field() const { return _field.Get(); }
 
 private:
     engine::Ref<engine::ParticleField> _field;

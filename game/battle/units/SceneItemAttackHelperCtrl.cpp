@@ -116,13 +116,16 @@ bool SceneItemAttackHelperCtrl::_OwnSoldierNear(const SceneItemBaseCtrl& target,
     const SceneItemPooler& own = _parent->isEnemy ? sc->enemyUnitsPooler : sc->userUnitsPooler;
     // Both drawn up to 0.54 off their places (their formation offsets).
     const float reach = radius + 1.1f;
-    for (int i = 0; i < own.Count(); ++i) {
-        const SceneItemBaseCtrl* c = own.At(i);
-        if (!c || c == _parent || !c->IsLive() || !c->itemData || c->itemData->healthPoints <= 0) continue;
-        if (std::abs(c->pathwayIndex - target.pathwayIndex) > 1) continue;
-        if (std::abs(c->currentPositionX - target.currentPositionX) <= reach) return true;
-    }
-    return false;
+    bool near = false;
+    _Scan(own, target.pathwayIndex - 1, target.pathwayIndex + 1, target.currentPositionX - reach,
+          target.currentPositionX + reach, [&](int i) {
+              const SceneItemBaseCtrl* c = own.At(i);
+              if (!c || c == _parent || !c->IsLive() || !c->itemData || c->itemData->healthPoints <= 0) return true;
+              if (std::abs(c->currentPositionX - target.currentPositionX) > reach) return true;
+              near = true;
+              return false;
+          });
+    return near;
 }
 
 bool SceneItemAttackHelperCtrl::_IsTargetable(const SceneItemBaseCtrl& c) const {
@@ -257,39 +260,32 @@ void SceneItemAttackHelperCtrl::UpdateAttackForUnit() {
                 oldestPick = c;
             }
         });
-        if (freshPick) {
-            freshPick->lastAimedTime = now;
-            pool->Aimed(*freshPick);
-        }
+        if (freshPick) freshPick->MarkAimed(now);
     } else
-        // The stretch in scan order. Without affinities the first fresh candidate is
-        // the target, so the scan stops there.
-        _Scan(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, u->isEnemy ? ux - range : ux,
-              u->isEnemy ? ux : ux + range, [&](int i) {
-                  SceneItemBaseCtrl* c = pool->At(i);
-                  float d = 0;
-                  if (!inReach(c, d)) return true;
-                  const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
-                  if (affinity) {
-                      if (*affinity < bestAffinity) {
-                          bestAffinity = *affinity;
-                          affinityPick = c;
-                      }
-                      return true;
-                  }
-                  const float t = now - c->lastAimedTime;
-                  if (!freshPick && t > 1.f) {
-                      freshPick = c;
-                      c->lastAimedTime = now;
-                      pool->Aimed(*c);
-                      if (r.attackAffinity.empty()) return false;
-                  }
-                  if (t > 0 && t > oldest) {
-                      oldest = t;
-                      oldestPick = c;
-                  }
-                  return true;
-              });
+        // The stretch in scan order: an affinity pick may come after the fresh one.
+        _Scan(*pool, u->pathwayIndex - 1, u->pathwayIndex + 1, xLo, xHi, [&](int i) {
+            SceneItemBaseCtrl* c = pool->At(i);
+            float d = 0;
+            if (!inReach(c, d)) return true;
+            const int* affinity = r.attackAffinity.Find(c->itemData->itemId);
+            if (affinity) {
+                if (*affinity < bestAffinity) {
+                    bestAffinity = *affinity;
+                    affinityPick = c;
+                }
+                return true;
+            }
+            const float t = now - c->lastAimedTime;
+            if (!freshPick && t > 1.f) {
+                freshPick = c;
+                c->MarkAimed(now);
+            }
+            if (t > 0 && t > oldest) {
+                oldest = t;
+                oldestPick = c;
+            }
+            return true;
+        });
     SceneItemBaseCtrl* target = affinityPick ? affinityPick : (freshPick ? freshPick : oldestPick);
     if (target) {
         if (r.inCoverAttack && !u->isInCover) return;

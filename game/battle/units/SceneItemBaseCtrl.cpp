@@ -126,8 +126,7 @@ void SceneItemBaseCtrl::SetData(int itemId, const std::string& id, bool enemy, V
     guardPositionReached = false;
     spyPlanted = false;
     SetPosition(position);
-    lastAimedTime = 0;
-    if (_pool) _pool->Aimed(*this);
+    MarkAimed(0);
     waitingToUnload = false;
     // 8.
     if (RenderHelper) {
@@ -456,6 +455,11 @@ bool SceneItemBaseCtrl::AssignNewGuardDistanceEnemy() {
         return true;
     }
     return false;
+}
+
+void SceneItemBaseCtrl::MarkAimed(float time) {
+    lastAimedTime = time;
+    if (_pool) _pool->Aimed(*this);
 }
 
 void SceneItemBaseCtrl::ActivateGhostAttacker() {

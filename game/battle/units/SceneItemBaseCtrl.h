@@ -44,6 +44,8 @@ public:
     float currentPositionX = 0.f;
     int pathwayIndex = 0;
     float lastAimedTime = 0.f;
+    // Sets lastAimedTime and tells the pool, which keeps a copy for its target scans.
+    void MarkAimed(float time);
     bool isEnemy = false;
     bool isInCover = false;
     bool isDestroyed = false;

@@ -59,9 +59,7 @@ public:
     // cheapest pass, for choices that do not depend on the order met.
     template <class Fn>
     void ForEachInStretch(int laneLo, int laneHi, float xLo, float xHi, Fn&& fn) const;
-    // What the scans read of a unit, kept here beside each other: the x it was
-    // placed at, and its lastAimedTime as last reported.
-    float PlacedX(int index) const { return _xOf[size_t(index)]; }
+    // The unit's lastAimedTime as last reported, kept here for the scans.
     float AimedAt(int index) const { return _aimedOf[size_t(index)]; }
     // A unit's lastAimedTime changed.
     void Aimed(const SceneItemBaseCtrl& unit);

@@ -83,10 +83,6 @@ void RewardCredit::CreditRewards(const RewardMap& rewards, const RewardMap& gift
         SceneController::instance->rankChanged = true;
 }
 
-void RewardCredit::CreditCratePiece(int itemId, int count) {
-    if (LocalStore* store = LocalStore::instance) store->CreditCratePiece(itemId, count);
-}
-
 std::string RewardCredit::CratePieceSprite(int itemId) {
     switch (itemId) {
         case 106: return "booster_production_icon";

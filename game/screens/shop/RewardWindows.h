@@ -32,8 +32,6 @@ struct RewardCredit {
     // Others are skipped.
     // Sets the director's rankChanged when the rank rose.
     static void CreditRewards(const RewardMap& rewards, const RewardMap& gifts);
-    // A crate piece: 106-108 boosters, 148, 155, 257, 272; others skipped.
-    static void CreditCratePiece(int itemId, int count);
     // The baked icon of a crate piece; empty for other ids.
     static std::string CratePieceSprite(int itemId);
     // The icon an entry shows for any reward id: the resource's own picture,
