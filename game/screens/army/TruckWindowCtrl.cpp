@@ -148,8 +148,7 @@ void TruckWindowCtrl::_Refresh() {
     if (NeedPlayerRankInfoText)
         NeedPlayerRankInfoText->text =
             need.any() ? ArmyCard::NeedLabel(need) + std::to_string(ArmyCard::NeedValue(need)) : "";
-    for (auto& row : StatRows)
-        if (row) row->SetData(selectedTruck, row->type);
+    ArmyCard::FillStatRows(StatRows, selectedTruck);
     if (SelectButton) SelectButton->SetInteractable(unlocked);
 }
 

@@ -461,10 +461,15 @@ void GameOverlayWindowCtrl::OnClickSpecialActionButton(int itemId) {
 }
 
 bool GameOverlayWindowCtrl::IsSpecialItemAvailable(int itemId) {
-    SceneController* director = Director();
     const Data::SceneItemData* record = Items::instance ? Items::instance->GetSceneItemById(itemId) : nullptr;
-    if (!director || !record || !director->warStarted || director->warEnded) return false;
-    if (!director->IsCostAvailable(record->cost.costType, record->cost.cost)) return false;
+    return record && IsSpecialItemAvailable(*record);
+}
+
+bool GameOverlayWindowCtrl::IsSpecialItemAvailable(const Data::SceneItemData& record) {
+    SceneController* director = Director();
+    const int itemId = record.itemId;
+    if (!director || !director->warStarted || director->warEnded) return false;
+    if (!director->IsCostAvailable(record.cost.costType, record.cost.cost)) return false;
     if (!director->IsSpecialItemRequirementMet(itemId)) return false;
     if (itemId == SceneItemIds::MASK) return !director->isMaskActivatedUser;
     if (itemId == SceneItemIds::USER_ARTILLERY) return !director->isArtilleryModeActive;
@@ -478,7 +483,7 @@ void GameOverlayWindowCtrl::RefreshSpecialButtons() {
         const Data::SceneItemData* record = Items::instance ? Items::instance->GetSceneItemById(b.itemId) : nullptr;
         if (!record) continue;
         const bool payable = director && director->IsCostAvailable(record->cost.costType, record->cost.cost);
-        const bool available = IsSpecialItemAvailable(b.itemId);
+        const bool available = IsSpecialItemAvailable(*record);
         if (b.group) b.group->alpha = available ? 1.f : 0.5f;
         if (Text* price = b.price.Get()) {
             const std::string amount = std::to_string(record->cost.cost);

@@ -15,6 +15,9 @@
 #include "game/ui/overlay/TrenchActionButtonCtrl.h"
 #include "game/ui/windows/ClosableWindowCtrl.h"
 
+namespace Data {
+class SceneItemData;
+}
 namespace engine {
 class CanvasGroup;
 class GameObject;
@@ -135,6 +138,8 @@ public:
     // paid, what it needs is on the field (an officer for the artillery) and it
     // is not already running.
     static bool IsSpecialItemAvailable(int itemId);
+    // The same, for a record already looked up.
+    static bool IsSpecialItemAvailable(const Data::SceneItemData& record);
     // Prices and states of the special-action buttons.
     void RefreshSpecialButtons();
     // The band a lane's soldiers and trenches take on the screen (screen

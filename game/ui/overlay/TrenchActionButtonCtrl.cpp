@@ -147,8 +147,7 @@ void TrenchActionButtonCtrl::Init() {
 }
 
 void TrenchActionButtonCtrl::Refresh() {
-    const SceneController* director = SceneController::instance;
-    const bool troops = director && director->GetUnitsCount(pathIndex, coverIndex) >= 1;
+    const bool troops = HasTroops();
     if (UnitActionMoveButton) UnitActionMoveButton->gameObject()->SetActive(troops);
     // The group button shows the newest squad seated here, and how many squads there are.
     const auto squads = _SeatedSquads();
