@@ -195,6 +195,8 @@ public:
     std::vector<int> GetUnlockedTrucks() const;
     std::vector<int> GetSevenDaysRewards() const;
     std::vector<int> GetUpgradeAvailableUnits() const;
+    // Whether that unit of the player's lists is among them.
+    bool IsUpgradeAvailable(int unitId) const;
 
     // Import walks, in the order of the groups.
     void PopulateAllItems();

@@ -259,14 +259,16 @@ std::vector<int> Items::GetSevenDaysRewards() const {
 
 std::vector<int> Items::GetUpgradeAvailableUnits() const {
     std::vector<int> result;
-    const PlayerProgress& progress = Progress(_progress);
-    const int levels = static_cast<int>(_config->unitLevelItems.size());
-    for (int id : GetAllUnitsList()) {
-        if (id == Data::SceneItemIDs::MASK || progress.IsItemLocked(id)) continue;
-        const int level = progress.GetItemLevel(id);
-        if (level >= levels) continue;
-        const Data::UnitLevelItemData* next = GetUnitLevelItem(level + 1);
-        if (next && next->unlockRank <= progress.CurrentRank()) result.push_back(id);
-    }
+    for (int id : GetAllUnitsList())
+        if (IsUpgradeAvailable(id)) result.push_back(id);
     return result;
+}
+
+bool Items::IsUpgradeAvailable(int unitId) const {
+    const PlayerProgress& progress = Progress(_progress);
+    if (unitId == Data::SceneItemIDs::MASK || progress.IsItemLocked(unitId)) return false;
+    const int level = progress.GetItemLevel(unitId);
+    if (level >= static_cast<int>(_config->unitLevelItems.size())) return false;
+    const Data::UnitLevelItemData* next = GetUnitLevelItem(level + 1);
+    return next && next->unlockRank <= progress.CurrentRank();
 }

@@ -70,7 +70,7 @@ void DeckContentItemCtrl::Refresh() {
     if (LockImage) LockImage->SetActive(locked);
     if (NewIndicator) NewIndicator->SetActive(!hired && !locked);
     if (UpgradeIndicator && type == Type::UNIT_ITEM && hired && Items::instance)
-        UpgradeIndicator->SetActive(Contains(Items::instance->GetUpgradeAvailableUnits(), itemId));
+        UpgradeIndicator->SetActive(Items::instance->IsUpgradeAvailable(itemId));
 }
 
 void DeckContentItemCtrl::SetSelected(bool selected) {

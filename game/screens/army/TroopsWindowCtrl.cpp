@@ -34,7 +34,6 @@ TroopsWindowCtrl* TroopsWindowCtrl::instance = nullptr;
 
 namespace {
 const Data::SceneItemData* Unit(int id) { return Items::instance ? Items::instance->GetSceneItemById(id) : nullptr; }
-bool Contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 void SetActive(const Ref<GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -58,8 +57,7 @@ void UnitItemButtonCtrl::Refresh() {
     const bool hired = store->IsTroopHired(itemId);
     const int level = store->GetItemLevel(itemId);
     SetActive(NewIndicator, !hired && !isLocked);
-    SetActive(UpgradeNotification,
-              hired && Items::instance && Contains(Items::instance->GetUpgradeAvailableUnits(), itemId));
+    SetActive(UpgradeNotification, hired && Items::instance && Items::instance->IsUpgradeAvailable(itemId));
     SetActive(LevelPanel, level > 0);
     if (LevelText) LevelText->text = "LV " + std::to_string(level);
     SetActive(LockImage, isLocked);
