@@ -13,12 +13,13 @@ import argparse
 import concurrent.futures
 import json
 import os
-import sqlite3
 import subprocess
 import sys
 import tempfile
 
 ROOT = sys.argv[1]
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from balance import write_settings  # noqa: E402  (the same settings file as balance.sh writes)
 RIFLEMAN, OFFICER = 56, 57
 MISSION_ASKED, BATTLE_START = 10, 14.5   # script time: the mission is asked for, the battle runs
 STAGE_LEFT, APPROACH, TRENCH_STEP, ENEMY_SEAT = -8.8, 3, 4.2, 1.2  # the campaign stage's lanes
@@ -203,15 +204,10 @@ def run(game, spec, seed, seconds, work):
     for suffix in ("", "-wal", "-shm"):  # a fresh player every run
         if os.path.exists(settings + suffix):
             os.remove(settings + suffix)
-    db = sqlite3.connect(settings)
-    db.execute("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value)")
     values = {"campaign_wins": 9, "xp": 300}
     if spec["how"] == "booster":
         values["booster_%d" % spec["kind"]] = 9
-    for k, v in values.items():
-        db.execute("INSERT OR REPLACE INTO settings(key, value) VALUES(?, ?)", (k, v))
-    db.commit()
-    db.close()
+    write_settings(settings, values)
     script = os.path.join(work, tag + ".jsonl")
     with open(script, "w") as f:
         for line in script_for(spec, spec.get("mission", 10), spec.get("seconds", seconds)):
