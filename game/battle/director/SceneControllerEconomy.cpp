@@ -215,22 +215,26 @@ SceneItemBaseCtrl* SceneController::CreateMoneyBonusItem(engine::Vector3 positio
 
 // ---- Earned rewards ----
 
+namespace {
+// Adds each count of `from` to its id in `into`.
+void Merge(SceneController::Rewards& into, const SceneController::Rewards& from) {
+    for (const auto& [id, count] : from) {
+        if (int* have = into.Find(id)) *have += count;
+        else into.Add(id, count);
+    }
+}
+}  // namespace
+
 void SceneController::AddToEarnedRewards(const Rewards* rewards) {
     if (!rewards) return;
     if (!earnedRewards) earnedRewards.emplace();
-    for (const auto& [id, count] : *rewards) {
-        if (int* pending = earnedRewards->Find(id)) *pending += count;
-        else earnedRewards->Add(id, count);
-    }
+    Merge(*earnedRewards, *rewards);
 }
 
 void SceneController::AddToEarnedGifts(const Rewards* gifts) {
     if (!gifts) return;
     if (!earnedGifts) earnedGifts.emplace();
-    for (const auto& [id, count] : *gifts) {
-        if (int* pending = earnedGifts->Find(id)) *pending += count;
-        else earnedGifts->Add(id, count);
-    }
+    Merge(*earnedGifts, *gifts);
 }
 
 void SceneController::CreditEarnedRewards(const Rewards* rewards, const Rewards* gifts) {
@@ -244,15 +248,8 @@ void SceneController::CreditEarnedRewards(const Rewards* rewards, const Rewards*
     if (store->CreditRewards(rewards ? *rewards : none, gifts ? *gifts : none)) rankChanged = true;
     AddToEarnedRewards(rewards);
     AddToEarnedGifts(gifts);
-    auto add = [](Rewards& into, const Rewards* from) {
-        if (!from) return;
-        for (const auto& [id, count] : *from) {
-            if (int* have = into.Find(id)) *have += count;
-            else into.Add(id, count);
-        }
-    };
-    add(creditedRewards, rewards);
-    add(creditedGifts, gifts);
+    if (rewards) Merge(creditedRewards, *rewards);
+    if (gifts) Merge(creditedGifts, *gifts);
 }
 
 void SceneController::CheckAndUpdateEarnedRewards() {
